@@ -1,0 +1,54 @@
+#pragma once
+
+// The rename command: every listed file of the folder renamed by the template, in the chosen
+// order, with a report line per file and, on request, the undo scripts. Never overwrites or
+// deletes a file.
+
+#include "engine/dialogs.h"
+#include "engine/renaming.h"
+#include "support/file_system.h"
+#include "support/native_name.h"
+
+#include <QStringList>
+#include <vector>
+
+namespace kalvimbra {
+
+enum class TriFichiers { ParNom = 0, ParDateCliche = 1, ParDateCreation = 2 };
+
+struct DemandeRenommage {
+    QString dossier;                // the folder of the file list
+    std::vector<NomNatif> fichiers; // the listed names, in the list's order
+    ReglagesModele reglages;        // the template and its options
+    TriFichiers tri = TriFichiers::ParNom;
+    bool fichierAnnulation = false; // "Créer un fichier BAT permettant d'annuler les modifications"
+    bool simulation = false;        // dry run: the same report, nothing renamed or written
+};
+
+enum class IssueFichier {
+    Renomme,         // "A -> B.EXT"
+    DejaSelonModele, // "B déjà selon le modèle."
+    ExisteDeja,      // "B existe déjà !"
+    NonTrouve,       // "A non trouvé !"
+    Refuse,          // "A n'a pas pu être renommé : <reason>"
+    NonTraite,       // the run stopped before this file
+};
+
+struct ResultatFichier {
+    NomNatif ancien;
+    NomNatif nouveau; // empty unless a new name was computed
+    IssueFichier issue = IssueFichier::NonTraite;
+};
+
+struct ResultatRenommage {
+    bool lance = false;      // false: stopped before anything (empty list, No, undo file error)
+    bool interrompu = false; // stopped by the user or by an undo file that could not be written
+    QStringList rapport;     // the report lines, in processing order
+    std::vector<ResultatFichier> fichiers; // in processing order
+    QString fichierAnnulation;             // full path of the script named to the user, if any
+};
+
+ResultatRenommage RenommeFichiers(const DemandeRenommage& demande, Dialogues& dialogues,
+                                  Progression& progression, SystemeFichiers& systeme);
+
+} // namespace kalvimbra

@@ -1,0 +1,36 @@
+#pragma once
+
+// The new name of one real file of the photo folder, and the shot date of a photo.
+
+#include "engine/dialogs.h"
+#include "engine/renaming.h"
+#include "support/file_system.h"
+#include "support/native_name.h"
+
+#include <QDateTime>
+
+namespace kalvimbra {
+
+// 1 January 2000 00:00:00: the shot date of a photo whose EXIF date is missing or unreadable.
+QDateTime DateClicheParDefaut();
+
+// Everything NouveauNom needs besides the file: the template and options, the number of files the
+// list shows (the width of the running number), and the seams.
+struct ContexteNommage {
+    ReglagesModele reglages;
+    int nombreFichiersListe = 0;
+    SystemeFichiers* systeme = nullptr; // the machine's when null
+    Dialogues* dialogues = nullptr;     // the shot-date messages; none shown when null
+};
+
+// The shot date-time of the photo Repert + Nom, from its EXIF DateTimeDigitized (tag 0x9004);
+// never fails: DateClicheParDefaut() when there is none, after message A or B when the stored
+// text cannot be understood.
+QDateTime DateCliche(const ContexteNommage& contexte, const QString& Repert, const NomNatif& Nom);
+
+// The new base name of Repert + Nom numbered t + 1. `erreur` of the result is set ("Impossible de
+// lire les dates du fichier ...") when the file's dates cannot be read.
+NomGenere NouveauNom(const ContexteNommage& contexte, const QString& Repert, const NomNatif& Nom,
+                     qint32 t);
+
+} // namespace kalvimbra

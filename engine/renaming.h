@@ -1,0 +1,44 @@
+#pragma once
+
+// The renaming engine: the expansion of a name template for one file.
+
+#include <QDateTime>
+#include <QString>
+
+namespace kalvimbra {
+
+// The user's choices that the expansion reads, copied from the window (or the command line).
+struct ReglagesModele {
+    QString Modele;           // the template, as typed in Combo1
+    bool SansAccent = false;  // "Enlever les accents"
+    bool SansEspa = false;    // "Remplacer les espaces par :"
+    QString RempEspa = "_";
+    bool RemplTexte = false;  // "Remplacer " TextRempla1 "par" TextRempla2
+    QString TextRempla1;
+    QString TextRempla2;
+    QString Dossier;          // the folder of Dir1, for the folder-name variable
+    QString CheminParametres; // full path of Parametres.dat
+};
+
+// The facts of one file.
+struct FaitsFichier {
+    QString Num; // running number, already padded
+    QDateTime DateHeureModification;
+    QDateTime DateHeureCreation;
+    QDateTime DateHeureCliche;
+    QString NomFichier; // old name without folder and last extension
+};
+
+struct NomGenere {
+    QString nom;              // the new base name, without point and extension
+    bool assezPrecis = false; // the template tells the files apart: Command1 enabled
+    QString erreur;           // non-empty when the catalogue could not be read (nom is then empty)
+    bool ok() const { return erreur.isEmpty(); }
+};
+
+inline constexpr const char* TextePasAssezPrecis = "Renommage pas assez précis";
+
+// NomFichierGenere: expands the template with the facts of one file, reading the catalogue afresh.
+NomGenere NomFichierGenere(const ReglagesModele& reglages, const FaitsFichier& faits);
+
+} // namespace kalvimbra
