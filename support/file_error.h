@@ -1,0 +1,15 @@
+#pragma once
+
+// French reasons for a failed file operation, for the messages shown to the user.
+
+#include <QString>
+
+class QFileDevice;
+
+namespace kalvimbra {
+
+// Why `fichier` (at `chemin`) failed its last open, read or write, in a few French words:
+// "fichier introuvable", "c'est un dossier", "accès refusé", "erreur d'écriture", ...
+QString RaisonEchecFichier(const QFileDevice& fichier, const QString& chemin);
+
+} // namespace kalvimbra
