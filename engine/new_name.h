@@ -21,6 +21,7 @@ struct ContexteNommage {
     int nombreFichiersListe = 0;
     SystemeFichiers* systeme = nullptr; // the machine's when null
     Dialogues* dialogues = nullptr;     // the shot-date messages; none shown when null
+    QString cheminExifIni;              // the EXIF display rules; the data folder's when empty
 };
 
 // The shot date-time of the photo Repert + Nom, from its EXIF DateTimeDigitized (tag 0x9004);
