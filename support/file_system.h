@@ -52,12 +52,16 @@ public:
     virtual DatesFichier dates(const QString& dossier, const NomNatif& nom) = 0;
     // At most `taille` bytes from the start of the file, in one read; empty on any failure.
     virtual QByteArray litDebut(const QString& dossier, const NomNatif& nom, qsizetype taille) = 0;
-    // Creates the file empty (or empties it), ready for appending; null with `erreur` set on failure.
+    // Creates the file empty (or empties it), ready for appending; null with `erreur` set on
+    // failure.
     virtual std::unique_ptr<FichierAjout> creeFichierAjout(const QString& dossier,
                                                            const NomNatif& nom, bool executable,
                                                            Resultat& erreur) = 0;
     // Every name of the folder (files, folders, links, hidden ones included), unsorted.
     virtual std::vector<NomNatif> nomsDuDossier(const QString& dossier, Resultat& erreur) = 0;
+    // Lets go of whatever is held open on the last folder used (so that its volume can be
+    // unmounted); the next operation opens it again. Call it at the end of a run.
+    virtual void relacheDossier() {}
 };
 
 // The machine's own file system.

@@ -13,6 +13,20 @@ namespace kalvimbra {
 // character), case ignored. Blank patterns are skipped.
 bool CorrespondAuFiltre(const QString& nom, const QString& filtre);
 
+// A filter read once, for matching many names. A filter without any pattern (empty or blanks and
+// ";" only) matches every name, as "*" would: the Windows file list treats an empty pattern as
+// "*.*". Matching takes at most name length times pattern length steps.
+class FiltreFichiers {
+public:
+    explicit FiltreFichiers(const QString& filtre);
+    bool correspond(const QString& nom) const;
+    // The same for a name already upper-cased with MajusculesSimples.
+    bool correspondNomPlie(QStringView nomPlie) const;
+
+private:
+    std::vector<QString> motifs_; // upper-cased, trimmed, none empty
+};
+
 // The regular files of the folder (a link to a regular file counts) whose name matches the filter,
 // hidden ones (a name beginning with ".") left out, sorted by name with case ignored. The names
 // are the raw ones the system gives. `ok` is false when the folder cannot be read.

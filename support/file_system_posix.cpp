@@ -1,0 +1,402 @@
+// SystemeFichiersLocal on POSIX systems. Every operation is a *at() call on one open descriptor of
+// the folder, so a run works on one folder even if its path is changed meanwhile; a name is only
+// ever used as a name inside that folder.
+
+#if defined(__unix__) || defined(__APPLE__)
+
+#include "support/file_system_posix.h"
+
+#include "support/name_index.h"
+#include "support/system_reason.h"
+
+#include <QFile>
+#include <cerrno>
+#include <cstdio>
+#include <mutex>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kalvimbra {
+
+namespace posix {
+
+namespace {
+
+bool MemeFichier(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// 0, or -1 with errno set; EINVAL where the file system (or the system) lacks the exclusive rename.
+int RenommeExclusif(int dossierFd, const char* ancien, const char* nouveau) {
+#if defined(__linux__)
+    const int retour = renameat2(dossierFd, ancien, dossierFd, nouveau, RENAME_NOREPLACE);
+    if (retour != 0 && errno == ENOSYS)
+        errno = EINVAL;
+    return retour;
+#elif defined(__APPLE__)
+    return renameatx_np(dossierFd, ancien, dossierFd, nouveau, RENAME_EXCL);
+#else
+    (void)dossierFd, (void)ancien, (void)nouveau;
+    errno = EINVAL;
+    return -1;
+#endif
+}
+
+int SupprimeNom(const OptionsRenommage& options, int dossierFd, const char* nom) {
+    return options.supprimeNom ? options.supprimeNom(dossierFd, nom) : unlinkat(dossierFd, nom, 0);
+}
+
+bool EstMemeFichier(int dossierFd, const char* nom1, const char* nom2) {
+    struct stat etat1, etat2;
+    return fstatat(dossierFd, nom1, &etat1, AT_SYMLINK_NOFOLLOW) == 0 &&
+           fstatat(dossierFd, nom2, &etat2, AT_SYMLINK_NOFOLLOW) == 0 && MemeFichier(etat1, etat2);
+}
+
+// The link fails with EEXIST when the new name is taken, atomically. `refuse` tells that the file
+// system allows no hard link here.
+Resultat LiePuisSupprime(int dossierFd, const char* ancien, const char* nouveau,
+                         const OptionsRenommage& options, bool& refuse) {
+    if (linkat(dossierFd, ancien, dossierFd, nouveau, 0) != 0) {
+        refuse = errno == EPERM || errno == EOPNOTSUPP || errno == ENOTSUP;
+        return EchecSysteme(errno);
+    }
+    if (SupprimeNom(options, dossierFd, ancien) == 0)
+        return Resultat::succes();
+    const int erreur = errno;
+    // Undo the link, so that the file keeps one name; only while the new name is still this file.
+    if (EstMemeFichier(dossierFd, ancien, nouveau) && SupprimeNom(options, dossierFd, nouveau) == 0)
+        return EchecSysteme(erreur);
+    return {erreur,
+            RaisonSysteme(erreur) + QStringLiteral(" (le fichier porte maintenant les deux noms)")};
+}
+
+// The reservation stays open until the rename is done: its inode number cannot be reused
+// meanwhile, so the identity check below cannot be fooled by a recycled number.
+Resultat RenommeSurReservation(int dossierFd, const char* ancien, const char* nouveau,
+                               const OptionsRenommage& options) {
+    const int reservation =
+        openat(dossierFd, nouveau, O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (reservation < 0)
+        return EchecSysteme(errno);
+    struct stat etatReservation;
+    int erreur = fstat(reservation, &etatReservation) == 0 ? 0 : errno;
+    if (options.avantRenommageSurReservation)
+        options.avantRenommageSurReservation();
+    // Whatever took the place of the reservation in the meantime is not ours to replace.
+    const auto reservationEnPlace = [&] {
+        struct stat present;
+        return fstatat(dossierFd, nouveau, &present, AT_SYMLINK_NOFOLLOW) == 0 &&
+               MemeFichier(present, etatReservation);
+    };
+    if (erreur == 0 && !reservationEnPlace())
+        erreur = EEXIST;
+    else if (erreur == 0 && renameat(dossierFd, ancien, dossierFd, nouveau) != 0)
+        erreur = errno;
+    if (erreur != 0 && erreur != EEXIST && reservationEnPlace())
+        SupprimeNom(options, dossierFd, nouveau);
+    close(reservation);
+    return erreur == 0 ? Resultat::succes() : EchecSysteme(erreur);
+}
+
+} // namespace
+
+Resultat RenommeSansEcraserDans(int dossierFd, const QByteArray& ancien, const QByteArray& nouveau,
+                                const OptionsRenommage& options) {
+    if (!EstNomSimple({ancien}) || !EstNomSimple({nouveau}))
+        return EchecSysteme(EINVAL);
+    if (options.premiere == EtapeRenommage::RenommageExclusif) {
+        if (RenommeExclusif(dossierFd, ancien.constData(), nouveau.constData()) == 0)
+            return Resultat::succes();
+        if (errno != EINVAL)
+            return EchecSysteme(errno);
+    }
+    if (options.premiere != EtapeRenommage::Reservation) {
+        bool refuse = false;
+        Resultat resultat =
+            LiePuisSupprime(dossierFd, ancien.constData(), nouveau.constData(), options, refuse);
+        if (!refuse)
+            return resultat;
+    }
+    return RenommeSurReservation(dossierFd, ancien.constData(), nouveau.constData(), options);
+}
+
+namespace {
+
+class FichierAjoutPosix final : public FichierAjout {
+public:
+    explicit FichierAjoutPosix(int fd) : fd_(fd) {}
+    ~FichierAjoutPosix() override {
+        if (fd_ >= 0)
+            close(fd_);
+    }
+
+    // pwrite at the known end: after a failure the partial line is cut off again, so the file
+    // only ever holds whole lines.
+    Resultat ajoute(QByteArrayView octets) override {
+        if (fd_ < 0)
+            return EchecSysteme(EBADF);
+        qsizetype ecrits = 0;
+        while (ecrits < octets.size()) {
+            const ssize_t n =
+                pwrite(fd_, octets.data() + ecrits, size_t(octets.size() - ecrits), fin_ + ecrits);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                const int erreur = n < 0 ? errno : EIO;
+                if (ecrits > 0)
+                    CoupeLignePartielle();
+                return EchecSysteme(erreur);
+            }
+            ecrits += n;
+        }
+        fin_ += ecrits;
+        return Resultat::succes();
+    }
+
+    Resultat ferme() override {
+        if (fd_ < 0)
+            return Resultat::succes();
+        const int fd = fd_;
+        fd_ = -1;
+        return close(fd) == 0 ? Resultat::succes() : EchecSysteme(errno);
+    }
+
+private:
+    // Best effort: if even this fails, the failure reported stays the write's.
+    void CoupeLignePartielle() {
+        if (ftruncate(fd_, fin_) != 0)
+            return;
+    }
+
+    int fd_;
+    off_t fin_ = 0;
+};
+
+class SystemeFichiersPosix final : public SystemeFichiers {
+public:
+    ~SystemeFichiersPosix() override { fermeDossier(); }
+
+    bool existe(const QString& dossier, const NomNatif& nom) override {
+        if (!EstNomSimple(nom))
+            return false;
+        const std::lock_guard verrou(mutex_);
+        for (bool reessai : {false, true}) {
+            const int fd = ouvreDossier(dossier, reessai);
+            struct stat etat;
+            if (fd >= 0 && fstatat(fd, nom.octets.constData(), &etat, AT_SYMLINK_NOFOLLOW) == 0)
+                return true;
+            if (fd < 0 || !aReessayer(reessai))
+                return false;
+        }
+        return false;
+    }
+
+    Resultat renommeSansEcraser(const QString& dossier, const NomNatif& ancien,
+                                const NomNatif& nouveau) override {
+        if (!EstNomSimple(ancien) || !EstNomSimple(nouveau))
+            return EchecSysteme(EINVAL);
+        const std::lock_guard verrou(mutex_);
+        const int fd = ouvreDossier(dossier, false);
+        if (fd < 0)
+            return EchecSysteme(errno);
+        return RenommeSansEcraserDans(fd, ancien.octets, nouveau.octets);
+    }
+
+    DatesFichier dates(const QString& dossier, const NomNatif& nom) override {
+        if (!EstNomSimple(nom))
+            return {};
+        const std::lock_guard verrou(mutex_);
+        for (bool reessai : {false, true}) {
+            const int fd = ouvreDossier(dossier, reessai);
+            if (fd < 0)
+                return {};
+            DatesFichier dates = LitDates(fd, nom.octets.constData());
+            if (dates.ok || !aReessayer(reessai))
+                return dates;
+        }
+        return {};
+    }
+
+    QByteArray litDebut(const QString& dossier, const NomNatif& nom, qsizetype taille) override {
+        if (!EstNomSimple(nom) || taille <= 0)
+            return {};
+        const std::lock_guard verrou(mutex_);
+        for (bool reessai : {false, true}) {
+            const int dossierFd = ouvreDossier(dossier, reessai);
+            if (dossierFd < 0)
+                return {};
+            // O_NONBLOCK: a FIFO put at the name must not hang the program.
+            const int fd = openat(dossierFd, nom.octets.constData(),
+                                  O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+            if (fd >= 0)
+                return LitUneFois(fd, taille);
+            if (!aReessayer(reessai))
+                return {};
+        }
+        return {};
+    }
+
+    std::unique_ptr<FichierAjout> creeFichierAjout(const QString& dossier, const NomNatif& nom,
+                                                   bool executable, Resultat& erreur) override {
+        erreur = Resultat::succes();
+        if (!EstNomSimple(nom)) {
+            erreur = EchecSysteme(EINVAL);
+            return nullptr;
+        }
+        const std::lock_guard verrou(mutex_);
+        const int dossierFd = ouvreDossier(dossier, false);
+        if (dossierFd < 0) {
+            erreur = EchecSysteme(errno);
+            return nullptr;
+        }
+        const char* nomFichier = nom.octets.constData();
+        erreur = LiberePlace(dossierFd, nomFichier);
+        if (!erreur.ok())
+            return nullptr;
+        const int fd =
+            openat(dossierFd, nomFichier, O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC,
+                   executable ? 0755 : 0644);
+        if (fd < 0) {
+            erreur = EchecSysteme(errno);
+            return nullptr;
+        }
+        return std::make_unique<FichierAjoutPosix>(fd);
+    }
+
+    std::vector<NomNatif> nomsDuDossier(const QString& dossier, Resultat& erreur) override {
+        erreur = Resultat::succes();
+        const std::lock_guard verrou(mutex_);
+        // A new run begins here: the folder is opened again from its path.
+        const int fd = ouvreDossier(dossier, true);
+        const int copie = fd < 0 ? -1 : fcntl(fd, F_DUPFD_CLOEXEC, 0);
+        DIR* flux = copie < 0 ? nullptr : fdopendir(copie);
+        if (!flux) {
+            erreur = EchecSysteme(errno);
+            if (copie >= 0)
+                close(copie);
+            return {};
+        }
+        std::vector<NomNatif> noms;
+        for (;;) {
+            errno = 0;
+            const dirent* entree = readdir(flux);
+            if (!entree)
+                break;
+            const QByteArray octets(entree->d_name);
+            if (octets != "." && octets != "..")
+                noms.push_back({octets});
+        }
+        if (errno != 0) {
+            erreur = EchecSysteme(errno);
+            noms.clear();
+        }
+        closedir(flux);
+        return noms;
+    }
+
+    void relacheDossier() override {
+        const std::lock_guard verrou(mutex_);
+        fermeDossier();
+    }
+
+private:
+    void fermeDossier() {
+        if (fd_ >= 0)
+            close(fd_);
+        fd_ = -1;
+        chemin_.clear();
+    }
+
+    // The descriptor of the folder, opened again when the path differs from the last one, or
+    // when `rouvre`; -1 with errno set on failure.
+    int ouvreDossier(const QString& chemin, bool rouvre) {
+        if (fd_ >= 0 && !rouvre && chemin == chemin_)
+            return fd_;
+        fermeDossier();
+        fd_ = open(QFile::encodeName(chemin).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd_ >= 0)
+            chemin_ = chemin;
+        return fd_;
+    }
+
+    // After a lookup that failed: true when the open folder has been removed since it was opened,
+    // so that the lookup is worth one more try in whatever folder now has the path.
+    bool aReessayer(bool dejaReessaye) const {
+        if (dejaReessaye || errno != ENOENT || fd_ < 0)
+            return false;
+        struct stat etat;
+        return fstat(fd_, &etat) == 0 && etat.st_nlink == 0;
+    }
+
+    static DatesFichier LitDates(int dossierFd, const char* nom) {
+#if defined(__linux__) && defined(STATX_BTIME)
+        struct statx etat;
+        if (statx(dossierFd, nom, AT_STATX_SYNC_AS_STAT, STATX_MTIME | STATX_BTIME, &etat) != 0 ||
+            !(etat.stx_mask & STATX_MTIME))
+            return {};
+        const qint64 modification = etat.stx_mtime.tv_sec;
+        const qint64 creation =
+            (etat.stx_mask & STATX_BTIME) ? qint64(etat.stx_btime.tv_sec) : modification;
+#else
+        struct stat etat;
+        if (fstatat(dossierFd, nom, &etat, 0) != 0)
+            return {};
+        const qint64 modification = etat.st_mtime;
+        const qint64 creation = modification;
+#endif
+        return {true, QDateTime::fromSecsSinceEpoch(modification, Qt::LocalTime),
+                QDateTime::fromSecsSinceEpoch(creation, Qt::LocalTime)};
+    }
+
+    static QByteArray LitUneFois(int fd, qsizetype taille) {
+        QByteArray octets(taille, Qt::Uninitialized);
+        ssize_t lus;
+        do {
+            lus = read(fd, octets.data(), size_t(taille));
+        } while (lus < 0 && errno == EINTR);
+        close(fd);
+        if (lus <= 0)
+            return {};
+        octets.truncate(lus);
+        return octets;
+    }
+
+    // Makes the name free for the undo file: a regular file there is removed (its replacement was
+    // agreed to); a folder, a link or anything else is left alone and reported.
+    static Resultat LiberePlace(int dossierFd, const char* nom) {
+        struct stat etat;
+        if (fstatat(dossierFd, nom, &etat, AT_SYMLINK_NOFOLLOW) != 0)
+            return errno == ENOENT ? Resultat::succes() : EchecSysteme(errno);
+        if (S_ISREG(etat.st_mode))
+            return unlinkat(dossierFd, nom, 0) == 0 ? Resultat::succes() : EchecSysteme(errno);
+        if (S_ISDIR(etat.st_mode))
+            return {EISDIR, QStringLiteral("un dossier porte ce nom")};
+        if (S_ISLNK(etat.st_mode))
+            return {EEXIST, QStringLiteral("un lien symbolique porte ce nom")};
+        return {EEXIST, QStringLiteral("un fichier spécial porte ce nom")};
+    }
+
+    std::mutex mutex_;
+    QString chemin_;
+    int fd_ = -1;
+};
+
+} // namespace
+
+std::unique_ptr<SystemeFichiers> NouveauSystemeFichiersLocal() {
+    return std::make_unique<SystemeFichiersPosix>();
+}
+
+} // namespace posix
+
+SystemeFichiers& SystemeFichiersLocal() {
+    static const std::unique_ptr<SystemeFichiers> local = posix::NouveauSystemeFichiersLocal();
+    return *local;
+}
+
+} // namespace kalvimbra
+
+#endif

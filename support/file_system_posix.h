@@ -1,0 +1,44 @@
+#pragma once
+
+// The POSIX side of SystemeFichiersLocal, open to the tests: the no-replace rename with its
+// fallbacks, each of which the tests can force, and a fresh instance of the local file system.
+
+#if defined(__unix__) || defined(__APPLE__)
+
+#include "support/file_system.h"
+
+#include <QByteArray>
+#include <functional>
+#include <memory>
+
+namespace kalvimbra::posix {
+
+// The ways to rename without replacing, tried in this order, each where the previous one is
+// refused by the file system:
+enum class EtapeRenommage {
+    RenommageExclusif,   // renameat2 with RENAME_NOREPLACE (refused with EINVAL on NFS, old FUSE)
+    LienPuisSuppression, // linkat to the new name, then unlinkat of the old one (refused on FAT)
+    Reservation,         // the new name reserved by an exclusive create, then renamed onto
+};
+
+struct OptionsRenommage {
+    // The first step tried: the earlier ones count as refused by the file system.
+    EtapeRenommage premiere = EtapeRenommage::RenommageExclusif;
+    // For tests: runs just before the final rename onto the reservation.
+    std::function<void()> avantRenommageSurReservation;
+    // For tests: stands for unlinkat(dossierFd, nom, 0) (returns 0 or -1 with errno set).
+    std::function<int(int dossierFd, const char* nom)> supprimeNom;
+};
+
+// Renames `ancien` to `nouveau` inside the open folder, never replacing anything that is at
+// `nouveau`, never leaving the file under both names. Both must be plain names (EstNomSimple).
+Resultat RenommeSansEcraserDans(int dossierFd, const QByteArray& ancien, const QByteArray& nouveau,
+                                const OptionsRenommage& options = {});
+
+// A local file system object of its own (SystemeFichiersLocal is one shared instance), holding
+// its own open folder.
+std::unique_ptr<SystemeFichiers> NouveauSystemeFichiersLocal();
+
+} // namespace kalvimbra::posix
+
+#endif

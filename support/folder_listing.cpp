@@ -1,0 +1,148 @@
+#include "support/folder_listing.h"
+
+#include "support/text.h"
+
+#include <QFile>
+#include <algorithm>
+#include <cerrno>
+
+#if defined(__unix__) || defined(__APPLE__)
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace kalvimbra {
+
+namespace {
+
+// Position after the character at `position`: a surrogate pair counts as one character.
+qsizetype Apres(QStringView texte, qsizetype position) {
+    if (texte[position].isHighSurrogate() && position + 1 < texte.size() &&
+        texte[position + 1].isLowSurrogate())
+        return position + 2;
+    return position + 1;
+}
+
+// Greedy wildcard match: on a mismatch only the last "*" is retried one character further, so
+// the work stays within name length times pattern length, whatever the pattern.
+bool CorrespondMotif(QStringView motif, QStringView nom) {
+    qsizetype m = 0, n = 0;
+    qsizetype apresEtoile = -1, reprise = 0;
+    while (n < nom.size()) {
+        if (m < motif.size() && motif[m] == u'*') {
+            apresEtoile = ++m;
+            reprise = n;
+        } else if (m < motif.size() && motif[m] == u'?') {
+            ++m;
+            n = Apres(nom, n);
+        } else if (m < motif.size() && motif[m] == nom[n]) {
+            ++m;
+            ++n;
+        } else if (apresEtoile >= 0) {
+            m = apresEtoile;
+            n = reprise = Apres(nom, reprise);
+        } else {
+            return false;
+        }
+    }
+    while (m < motif.size() && motif[m] == u'*')
+        ++m;
+    return m == motif.size();
+}
+
+#if defined(__unix__) || defined(__APPLE__)
+struct Entree {
+    QString cle; // the name upper-cased
+    NomNatif nom;
+};
+
+bool EstFichierOrdinaire(int dossierFd, const dirent& entree) {
+    if (entree.d_type == DT_REG)
+        return true;
+    if (entree.d_type != DT_UNKNOWN && entree.d_type != DT_LNK)
+        return false;
+    struct stat etat;
+    return fstatat(dossierFd, entree.d_name, &etat, 0) == 0 && S_ISREG(etat.st_mode);
+}
+#endif
+
+} // namespace
+
+FiltreFichiers::FiltreFichiers(const QString& filtre) {
+    for (const QString& morceau : filtre.split(u';')) {
+        const QString motif = morceau.trimmed();
+        if (!motif.isEmpty())
+            motifs_.push_back(MajusculesSimples(motif));
+    }
+}
+
+bool FiltreFichiers::correspond(const QString& nom) const {
+    return correspondNomPlie(MajusculesSimples(nom));
+}
+
+bool FiltreFichiers::correspondNomPlie(QStringView nomPlie) const {
+    if (motifs_.empty())
+        return true;
+    return std::any_of(motifs_.begin(), motifs_.end(),
+                       [&](const QString& motif) { return CorrespondMotif(motif, nomPlie); });
+}
+
+bool CorrespondAuFiltre(const QString& nom, const QString& filtre) {
+    return FiltreFichiers(filtre).correspond(nom);
+}
+
+#if defined(__unix__) || defined(__APPLE__)
+// Raw names from readdir: QDir drops names that are not valid UTF-8. The entry type spares a
+// stat for every plain file; links and unknown types are looked up, following links.
+std::vector<NomNatif> ListeFichiers(const QString& dossier, const QString& filtre, bool* ok) {
+    if (ok)
+        *ok = false;
+    const int fd = open(QFile::encodeName(dossier).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    DIR* flux = fdopendir(fd);
+    if (!flux) {
+        close(fd);
+        return {};
+    }
+    const FiltreFichiers filtreFichiers(filtre);
+    std::vector<Entree> entrees;
+    for (;;) {
+        errno = 0;
+        const dirent* entree = readdir(flux);
+        if (!entree)
+            break;
+        if (entree->d_name[0] == '.')
+            continue; // hidden, and "." and ".."
+        if (entree->d_type != DT_REG && entree->d_type != DT_UNKNOWN && entree->d_type != DT_LNK)
+            continue;
+        const QByteArray octets(entree->d_name);
+        QString cle = MajusculesSimples(QString::fromUtf8(octets));
+        if (filtreFichiers.correspondNomPlie(cle) && EstFichierOrdinaire(dirfd(flux), *entree))
+            entrees.push_back({std::move(cle), {octets}});
+    }
+    const bool lu = errno == 0;
+    closedir(flux);
+    if (!lu)
+        return {};
+
+    // Ties between names that fold alike are settled by their bytes, so the order is total.
+    std::sort(entrees.begin(), entrees.end(), [](const Entree& a, const Entree& b) {
+        if (const int ordre = a.cle.compare(b.cle); ordre != 0)
+            return ordre < 0;
+        return a.nom.octets < b.nom.octets;
+    });
+    std::vector<NomNatif> noms;
+    noms.reserve(entrees.size());
+    for (Entree& entree : entrees)
+        noms.push_back(std::move(entree.nom));
+    if (ok)
+        *ok = true;
+    return noms;
+}
+
+#endif
+
+} // namespace kalvimbra
