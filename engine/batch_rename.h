@@ -23,6 +23,7 @@ struct DemandeRenommage {
     TriFichiers tri = TriFichiers::ParNom;
     bool fichierAnnulation = false; // "Créer un fichier BAT permettant d'annuler les modifications"
     bool simulation = false;        // dry run: the same report, nothing renamed or written
+    QString cheminExifIni;          // the EXIF display rules; the data folder's when empty
 };
 
 enum class IssueFichier {

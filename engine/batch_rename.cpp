@@ -1,0 +1,466 @@
+#include "engine/batch_rename.h"
+
+#include "engine/new_name.h"
+#include "engine/undo_script.h"
+#include "support/files.h"
+#include "support/name_index.h"
+#include "support/sorted_list.h"
+#include "support/text.h"
+
+#include <QDateTime>
+#include <QSet>
+#include <cerrno>
+
+namespace kalvimbra {
+
+namespace {
+
+const QString kConfirmation = QStringLiteral("Êtes-vous sûr(e) de renommer les fichiers ?");
+const QString kEcraserAnnulation =
+    QStringLiteral("Le fichier permettant d'annuler le renommage existe déjà.\r\n"
+                   "Souhaitez-vous l'écraser ?");
+const QString kAnnulationCreee =
+    QStringLiteral("Un fichier permettant d'annuler le renommage a été créé dans le répertoire "
+                   "des photos.\r\nIl se nomme ");
+const QString kNomInvalide = QStringLiteral("nom de fichier invalide");
+const QString kFichierAnnulationListe =
+    QStringLiteral("c'est un fichier d'annulation de ce renommage");
+const QString kDatesIllisibles = QStringLiteral("Impossible de lire les dates du fichier");
+
+// The undo files of one run, created once and appended line by line; each line reaches its file
+// before the next rename. The POSIX script comes first: it alone can forget a line.
+class FichiersAnnulation {
+public:
+    FichiersAnnulation(SystemeFichiers& systeme, QString dossier)
+        : systeme_(systeme), dossier_(std::move(dossier)) {
+        if (ScriptPosixDisponible)
+            fichiers_.push_back({NomNatif::depuisTexte(NomAnnulationSh), true, nullptr});
+        fichiers_.push_back({NomNatif::depuisTexte(NomAnnulationBat), false, nullptr});
+    }
+
+    std::vector<NomNatif> noms() const {
+        std::vector<NomNatif> noms;
+        for (const Fichier& fichier : fichiers_)
+            noms.push_back(fichier.nom);
+        return noms;
+    }
+
+    // The script named to the user: the one this system can run.
+    QString cheminNomme() const { return chemin(fichiers_.front()); }
+
+    // Creates every file with its header; the message tells what failed.
+    bool cree(QString& message) {
+        for (Fichier& fichier : fichiers_) {
+            Resultat erreur;
+            fichier.flux = systeme_.creeFichierAjout(dossier_, fichier.nom, fichier.posix, erreur);
+            if (!fichier.flux) {
+                message = QStringLiteral("Impossible de créer le fichier ") + chemin(fichier) +
+                          " : " + erreur.raison + ".";
+                ferme();
+                return false;
+            }
+        }
+        for (Fichier& fichier : fichiers_) {
+            const Resultat ecrit =
+                fichier.flux->ajoute(fichier.posix ? DebutAnnulationSh() : DebutAnnulationBat());
+            if (!ecrit.ok()) {
+                message = QStringLiteral("Impossible de créer le fichier ") + chemin(fichier) +
+                          " : " + ecrit.raison + ".";
+                ferme();
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // Appends the lines of one rename. On failure, the lines already written for it are
+    // forgotten where the format allows it, and `raison` tells why.
+    bool ajouteRenommage(const NomNatif& nouveau, const NomNatif& ancien, QString& message,
+                         QString& raison) {
+        ecritsPourDernier_ = 0;
+        for (Fichier& fichier : fichiers_) {
+            const Resultat ecrit =
+                fichier.flux->ajoute(fichier.posix ? LigneAnnulationSh(nouveau, ancien)
+                                                   : LigneAnnulationBat(nouveau, ancien));
+            if (!ecrit.ok()) {
+                raison = ecrit.raison;
+                message = QStringLiteral("Impossible d'écrire dans le fichier ") + chemin(fichier) +
+                          " : " + ecrit.raison + ".\r\nLe renommage a été arrêté.";
+                return false;
+            }
+            ++ecritsPourDernier_;
+        }
+        return true;
+    }
+
+    // After a failed append whose rename was reverted: the script must not undo it.
+    void oublieDernierRenommage() {
+        for (int index = 0; index < ecritsPourDernier_; ++index) {
+            if (fichiers_[index].posix)
+                fichiers_[index].flux->ajoute(OubliDerniereLigneSh());
+        }
+        ecritsPourDernier_ = 0;
+    }
+
+    // Appends the closing lines and closes; false with the message of the first failure.
+    bool termine(QString& message) {
+        bool ok = true;
+        for (Fichier& fichier : fichiers_) {
+            if (!fichier.flux)
+                continue;
+            Resultat ecrit =
+                fichier.flux->ajoute(fichier.posix ? FinAnnulationSh() : FinAnnulationBat());
+            const Resultat fermeture = fichier.flux->ferme();
+            fichier.flux.reset();
+            if (ecrit.ok())
+                ecrit = fermeture;
+            if (!ecrit.ok() && ok) {
+                message = QStringLiteral("Impossible d'écrire dans le fichier ") + chemin(fichier) +
+                          " : " + ecrit.raison + ".";
+                ok = false;
+            }
+        }
+        return ok;
+    }
+
+private:
+    struct Fichier {
+        NomNatif nom;
+        bool posix = false;
+        std::unique_ptr<FichierAjout> flux;
+    };
+
+    QString chemin(const Fichier& fichier) const {
+        return AjouteSeparateur(dossier_) + fichier.nom.texte();
+    }
+
+    void ferme() {
+        for (Fichier& fichier : fichiers_) {
+            if (fichier.flux)
+                fichier.flux->ferme();
+            fichier.flux.reset();
+        }
+    }
+
+    SystemeFichiers& systeme_;
+    QString dossier_;
+    std::vector<Fichier> fichiers_;
+    int ecritsPourDernier_ = 0;
+};
+
+// A text whose ordinal order is the time order.
+QString CleDate(const QDateTime& date) {
+    return date.toString(QStringLiteral("yyyyMMddHHmmss"));
+}
+
+// The positions of the files in the order of numbering: keys and positions side by side in two
+// lists, the keys sorted with the positions following.
+std::vector<qsizetype> OrdreDeNumerotation(const DemandeRenommage& demande,
+                                           const ContexteNommage& contexte, const QString& Repert,
+                                           SystemeFichiers& systeme) {
+    ListeAuto noms;
+    ListeAuto cles;
+    const qsizetype total = static_cast<qsizetype>(demande.fichiers.size());
+    for (qsizetype index = 0; index < total; ++index) {
+        const NomNatif& Nom = demande.fichiers[static_cast<size_t>(index)];
+        noms.AjoutElement(QString::number(index), false, true);
+        switch (demande.tri) {
+        case TriFichiers::ParNom:
+            cles.AjoutElement(Nom.texte(), false, true);
+            break;
+        case TriFichiers::ParDateCliche:
+            cles.AjoutElement(CleDate(DateCliche(contexte, Repert, Nom)), false, true);
+            break;
+        case TriFichiers::ParDateCreation: {
+            const DatesFichier dates = systeme.dates(demande.dossier, Nom);
+            cles.AjoutElement(CleDate(dates.ok ? dates.creation : DateZero()), false, true);
+            break;
+        }
+        }
+    }
+    cles.TriRapideSuivi(noms, true);
+    std::vector<qsizetype> ordre;
+    ordre.reserve(static_cast<size_t>(total));
+    for (qint32 index = 0; index < noms.NbElementsListe(); ++index)
+        ordre.push_back(noms.RenvoieElement(index).toLongLong());
+    return ordre;
+}
+
+// A new name that can only ever name a file of this folder.
+bool EstNouveauNomSimple(const NomNatif& nom) {
+    return EstNomSimple(nom) && !nom.octets.contains('\\');
+}
+
+// The new name is the file's own but for case. A name that is not valid UTF-8 is its bytes.
+bool MemeNomSaufCasse(const NomNatif& nouveau, const NomNatif& ancien) {
+    if (!EstUtf8Valide(nouveau.octets) || !EstUtf8Valide(ancien.octets))
+        return nouveau == ancien;
+    return MajusculesSimples(nouveau.texte()) == MajusculesSimples(ancien.texte());
+}
+
+// What the run knows of the folder's names: the case-folded index and, for a dry run, the
+// renames it only pretended to do.
+class EtatDossier {
+public:
+    EtatDossier(SystemeFichiers& systeme, QString dossier, bool simulation)
+        : systeme_(systeme), dossier_(std::move(dossier)), simulation_(simulation) {}
+
+    bool lit(QString& message) {
+        Resultat erreur;
+        const std::vector<NomNatif> noms = systeme_.nomsDuDossier(dossier_, erreur);
+        if (!erreur.ok()) {
+            message = QStringLiteral("Impossible de lire le dossier ") + dossier_ + " : " +
+                      erreur.raison + ".";
+            return false;
+        }
+        index_ = IndexNoms(noms);
+        return true;
+    }
+
+    bool existe(const NomNatif& nom) {
+        if (simulation_) {
+            if (apparus_.contains(nom.octets))
+                return true;
+            if (disparus_.contains(nom.octets))
+                return false;
+        }
+        return systeme_.existe(dossier_, nom);
+    }
+
+    bool occupe(const NomNatif& nom) const { return index_.occupe(nom); }
+
+    void ajoute(const NomNatif& nom) {
+        if (!index_.occupe(nom))
+            index_.ajoute(nom);
+    }
+
+    void renomme(const NomNatif& ancien, const NomNatif& nouveau) {
+        index_.retire(ancien);
+        index_.ajoute(nouveau);
+        if (simulation_) {
+            apparus_.remove(ancien.octets);
+            disparus_.insert(ancien.octets);
+            disparus_.remove(nouveau.octets);
+            apparus_.insert(nouveau.octets);
+        }
+    }
+
+private:
+    SystemeFichiers& systeme_;
+    QString dossier_;
+    bool simulation_;
+    IndexNoms index_;
+    QSet<QByteArray> apparus_;
+    QSet<QByteArray> disparus_;
+};
+
+// One run of the command, from the sorted list to the last file.
+class Renommage {
+public:
+    Renommage(const DemandeRenommage& demande, Dialogues& dialogues, Progression& progression,
+              SystemeFichiers& systeme, ResultatRenommage& resultat)
+        : demande_(demande), dialogues_(dialogues), progression_(progression), systeme_(systeme),
+          resultat_(resultat), Repert_(AjouteSeparateur(demande.dossier)),
+          dossier_(systeme, demande.dossier, demande.simulation),
+          annulation_(systeme, demande.dossier) {
+        contexte_.reglages = demande.reglages;
+        contexte_.nombreFichiersListe = static_cast<int>(demande.fichiers.size());
+        contexte_.systeme = &systeme;
+        contexte_.dialogues = &dialogues;
+        contexte_.cheminExifIni = demande.cheminExifIni;
+    }
+
+    void execute() {
+        const bool reel = !demande_.simulation;
+        const bool avecAnnulation = demande_.fichierAnnulation;
+        if (reel && !dialogues_.demandeOuiNon(kConfirmation))
+            return;
+        if (avecAnnulation && reel && AnnulationExiste() &&
+            !dialogues_.demandeOuiNon(kEcraserAnnulation))
+            return;
+        QString message;
+        if (!dossier_.lit(message)) {
+            dialogues_.affiche(message, IconeMessage::Erreur);
+            return;
+        }
+        if (avecAnnulation && reel && !annulation_.cree(message)) {
+            dialogues_.affiche(message, IconeMessage::Erreur);
+            return;
+        }
+        if (avecAnnulation) {
+            for (const NomNatif& nom : annulation_.noms())
+                dossier_.ajoute(nom);
+        }
+        resultat_.lance = true;
+
+        const std::vector<qsizetype> ordre =
+            OrdreDeNumerotation(demande_, contexte_, Repert_, systeme_);
+        const int total = static_cast<int>(ordre.size());
+        qsizetype position = 0;
+        for (; position < total; ++position) {
+            const NomNatif& Nom = demande_.fichiers[static_cast<size_t>(ordre[position])];
+            if (!traiteFichier(Nom, static_cast<qint32>(position))) {
+                ++position;
+                break;
+            }
+            progression_.avance(static_cast<int>(position + 1), total);
+            if (position + 1 < total && progression_.arretDemande()) {
+                resultat_.interrompu = true;
+                ++position;
+                break;
+            }
+        }
+        for (; position < total; ++position) {
+            resultat_.fichiers.push_back({demande_.fichiers[static_cast<size_t>(ordre[position])],
+                                          {},
+                                          IssueFichier::NonTraite});
+        }
+
+        if (avecAnnulation && reel) {
+            if (!annulation_.termine(message))
+                dialogues_.affiche(message, IconeMessage::Erreur);
+            resultat_.fichierAnnulation = annulation_.cheminNomme();
+            dialogues_.affiche(kAnnulationCreee + resultat_.fichierAnnulation + ".",
+                               IconeMessage::Information);
+        }
+    }
+
+private:
+    bool AnnulationExiste() {
+        for (const NomNatif& nom : annulation_.noms()) {
+            if (systeme_.existe(demande_.dossier, nom))
+                return true;
+        }
+        return false;
+    }
+
+    bool EstFichierAnnulation(const NomNatif& nom) const {
+        if (!demande_.fichierAnnulation)
+            return false;
+        for (const NomNatif& annulation : annulation_.noms()) {
+            if (MajusculesSimples(annulation.texte()) == MajusculesSimples(nom.texte()))
+                return true;
+        }
+        return false;
+    }
+
+    void ajouteLigne(const NomNatif& ancien, const NomNatif& nouveau, IssueFichier issue,
+                     const QString& ligne) {
+        resultat_.rapport.append(ligne);
+        resultat_.fichiers.push_back({ancien, nouveau, issue});
+    }
+
+    void refuse(const NomNatif& Nom, const NomNatif& nouveau, const QString& raison) {
+        ajouteLigne(Nom, nouveau, IssueFichier::Refuse,
+                    Nom.texte() + QStringLiteral(" n'a pas pu être renommé : ") + raison);
+    }
+
+    // One step 10 of the run, this file's outcome recorded; false when the run must stop.
+    bool traiteFichier(const NomNatif& Nom, qint32 t) {
+        if (!dossier_.existe(Nom)) {
+            ajouteLigne(Nom, {}, IssueFichier::NonTrouve, Nom.texte() + " non trouvé !");
+            return true;
+        }
+        if (EstFichierAnnulation(Nom)) {
+            refuse(Nom, {}, kFichierAnnulationListe);
+            return true;
+        }
+        const NomGenere genere = NouveauNom(contexte_, Repert_, Nom, t);
+        if (!genere.ok()) {
+            if (genere.erreur.startsWith(kDatesIllisibles)) {
+                refuse(Nom, {}, genere.erreur);
+                return true;
+            }
+            dialogues_.affiche(genere.erreur, IconeMessage::Erreur);
+            resultat_.interrompu = true;
+            resultat_.fichiers.push_back({Nom, {}, IssueFichier::NonTraite});
+            return false;
+        }
+        const QString nouveauTexte = genere.nom + "." + ExtensionFichier(Nom.texte());
+        const NomNatif nouveau = NomNatif::depuisTexte(nouveauTexte);
+        if (!EstNouveauNomSimple(nouveau)) {
+            refuse(Nom, nouveau, kNomInvalide);
+            return true;
+        }
+        if (dossier_.occupe(nouveau)) {
+            if (MemeNomSaufCasse(nouveau, Nom))
+                ajouteLigne(Nom, nouveau, IssueFichier::DejaSelonModele,
+                            genere.nom + " déjà selon le modèle.");
+            else
+                ajouteLigne(Nom, nouveau, IssueFichier::ExisteDeja, genere.nom + " existe déjà !");
+            return true;
+        }
+        return renomme(Nom, nouveau, genere.nom);
+    }
+
+    bool renomme(const NomNatif& Nom, const NomNatif& nouveau, const QString& nouvelleBase) {
+        const QString ligneRenomme = Nom.texte() + " -> " + nouveau.texte();
+        if (demande_.simulation) {
+            dossier_.renomme(Nom, nouveau);
+            ajouteLigne(Nom, nouveau, IssueFichier::Renomme, ligneRenomme);
+            return true;
+        }
+        const Resultat fait = systeme_.renommeSansEcraser(demande_.dossier, Nom, nouveau);
+        if (fait.code == EEXIST) {
+            // Taken between the index and the rename: it is there now.
+            dossier_.ajoute(nouveau);
+            ajouteLigne(Nom, nouveau, IssueFichier::ExisteDeja, nouvelleBase + " existe déjà !");
+            return true;
+        }
+        if (!fait.ok()) {
+            refuse(Nom, nouveau, fait.raison);
+            return true;
+        }
+        dossier_.renomme(Nom, nouveau);
+        if (!demande_.fichierAnnulation) {
+            ajouteLigne(Nom, nouveau, IssueFichier::Renomme, ligneRenomme);
+            return true;
+        }
+        QString message;
+        QString raison;
+        if (annulation_.ajouteRenommage(nouveau, Nom, message, raison)) {
+            ajouteLigne(Nom, nouveau, IssueFichier::Renomme, ligneRenomme);
+            return true;
+        }
+        // The undo file must show every rename that took place: this one is taken back.
+        const Resultat retour = systeme_.renommeSansEcraser(demande_.dossier, nouveau, Nom);
+        if (retour.ok()) {
+            dossier_.renomme(nouveau, Nom);
+            annulation_.oublieDernierRenommage();
+            refuse(Nom, nouveau,
+                   QStringLiteral("le fichier d'annulation n'a pas pu être écrit (") + raison +
+                       ")");
+        } else {
+            ajouteLigne(Nom, nouveau, IssueFichier::Renomme, ligneRenomme);
+            message += QStringLiteral("\r\nLe fichier ") + nouveau.texte() +
+                       QStringLiteral(" n'a pas pu reprendre son nom ") + Nom.texte() + " : " +
+                       retour.raison + ".";
+        }
+        dialogues_.affiche(message, IconeMessage::Erreur);
+        resultat_.interrompu = true;
+        return false;
+    }
+
+    const DemandeRenommage& demande_;
+    Dialogues& dialogues_;
+    Progression& progression_;
+    SystemeFichiers& systeme_;
+    ResultatRenommage& resultat_;
+    const QString Repert_;
+    ContexteNommage contexte_;
+    EtatDossier dossier_;
+    FichiersAnnulation annulation_;
+};
+
+} // namespace
+
+ResultatRenommage RenommeFichiers(const DemandeRenommage& demande, Dialogues& dialogues,
+                                  Progression& progression, SystemeFichiers& systeme) {
+    ResultatRenommage resultat;
+    if (demande.fichiers.empty())
+        return resultat;
+    Renommage(demande, dialogues, progression, systeme, resultat).execute();
+    return resultat;
+}
+
+} // namespace kalvimbra

@@ -1,0 +1,52 @@
+#pragma once
+
+// The bytes of the two undo files that a rename run writes into the photo folder, line by line
+// as the renames happen:
+// - "Annuler renommage.bat" for the Windows command interpreter, in the console's code page;
+// - "Annuler renommage.sh", a POSIX sh script, on POSIX systems.
+// Each function gives whole lines, ready to append.
+
+#include "support/native_name.h"
+
+#include <QByteArray>
+
+namespace kalvimbra {
+
+inline constexpr const char* NomAnnulationBat = "Annuler renommage.bat";
+inline constexpr const char* NomAnnulationSh = "Annuler renommage.sh";
+
+// True where the program writes the POSIX script beside the batch file and names it to the user.
+#if defined(Q_OS_WIN)
+inline constexpr bool ScriptPosixDisponible = false;
+#else
+inline constexpr bool ScriptPosixDisponible = true;
+#endif
+
+// --- "Annuler renommage.bat": CR LF line ends, no byte-order mark, code page 850 bytes ---
+
+// The six header lines, from "echo off" to "pause".
+QByteArray DebutAnnulationBat();
+// The line that renames `nouveau` back to `ancien`: ren "NEW" "OLD", each "%" doubled. When the
+// batch file cannot carry both names exactly and safely, a "rem" line that names the file instead.
+QByteArray LigneAnnulationBat(const NomNatif& nouveau, const NomNatif& ancien);
+// The closing line: the batch file deletes itself.
+QByteArray FinAnnulationBat();
+// True when `nom` can stand between double quotes in a ren line and name exactly that file.
+bool NomTransposableEnBat(const NomNatif& nom);
+
+// --- "Annuler renommage.sh": UTF-8 text, LF line ends, names as their exact bytes ---
+//
+// Each rename line only registers the rename; the script renames back, from the last to the
+// first, when it ends, so that a script cut off after any whole line (the run was killed) still
+// undoes every rename that took place.
+
+QByteArray DebutAnnulationSh();
+QByteArray LigneAnnulationSh(const NomNatif& nouveau, const NomNatif& ancien);
+// Forgets the last registered rename (one that was reverted after its line was written).
+QByteArray OubliDerniereLigneSh();
+// Marks the script complete.
+QByteArray FinAnnulationSh();
+// The bytes in single quotes for sh, each "'" written '\''.
+QByteArray CiteePourSh(const QByteArray& octets);
+
+} // namespace kalvimbra
