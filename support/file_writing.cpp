@@ -1,0 +1,175 @@
+// Deletion, creation and writing of files (Fonctions_Fichier, continued).
+#include "support/code_tables.h"
+#include "support/error.h"
+#include "support/file_error.h"
+#include "support/files.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <limits>
+
+namespace kalvimbra {
+
+namespace {
+
+constexpr qint64 kTailleMorceau = 10000;
+
+[[noreturn]] void EchecEcriture(const QString& chemin, const QString& raison) {
+    throw KalvimbraError(QStringLiteral("Impossible d'écrire dans le fichier %1 : %2")
+                             .arg(chemin, raison)
+                             .toStdString());
+}
+
+// A 1-based byte position travels as a double; files take it rounded half to even, as a 32-bit
+// number. None when it cannot be one.
+std::optional<qint64> PositionOctet(double position) {
+    if (!std::isfinite(position))
+        return std::nullopt;
+    const double arrondi = std::nearbyint(position);
+    if (arrondi < std::numeric_limits<qint32>::min() ||
+        arrondi > std::numeric_limits<qint32>::max())
+        return std::nullopt;
+    return static_cast<qint64>(arrondi);
+}
+
+bool CopieMorceaux(QFile& source, QFile& destination, qint64 premier, qint64 dernier,
+                   qint64 positionCible) {
+    qint64 reste = dernier - premier + 1;
+    qint64 lecture = premier;
+    qint64 ecriture = positionCible;
+    while (reste > 0) {
+        const qint64 taille = std::min(reste, kTailleMorceau);
+        if (!source.seek(lecture - 1))
+            return false;
+        const QByteArray morceau = source.read(taille);
+        if (morceau.size() != taille || !destination.seek(ecriture - 1) ||
+            destination.write(morceau) != taille)
+            return false;
+        lecture += taille;
+        ecriture += taille;
+        reste -= taille;
+    }
+    return destination.flush();
+}
+
+} // namespace
+
+int EnvoieCorbeille(const QStringList& chemins) {
+    for (qsizetype index = 0; index < chemins.size(); ++index) {
+        if (!QFile::moveToTrash(chemins[index]))
+            return static_cast<int>(index + 1);
+    }
+    return 0;
+}
+
+bool SupprimeFichier(const QString& chemin, bool corbeille) {
+    if (!FichierExiste(chemin))
+        return true;
+    if (EstCheminReseau(chemin) || !corbeille) {
+        ReinitialiseAttributs(chemin);
+        // QFile::remove unlinks a symbolic link itself and refuses a folder.
+        return QFile::remove(chemin) && !FichierExiste(chemin);
+    }
+    return EnvoieCorbeille({chemin}) == 0;
+}
+
+bool CreeFichierVide(const QString& chemin) {
+    if (!SupprimeFichier(chemin, false))
+        return false;
+    // NewOnly is O_CREAT | O_EXCL: nothing that appeared meanwhile is followed or emptied.
+    QFile fichier(chemin);
+    if (!fichier.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return false;
+    fichier.close();
+    return fichier.error() == QFileDevice::NoError;
+}
+
+void EcritLigneFichier(const QString& chemin, const QString& ligne, bool recree,
+                       bool insereAuDebut) {
+    if (recree && !CreeFichierVide(chemin))
+        EchecEcriture(chemin, QStringLiteral("le fichier ne peut pas être recréé vide"));
+    const QByteArray octets = EncodeWindows1252(ligne) + "\r\n";
+    if (insereAuDebut) {
+        InsereTexteFichier(chemin, chemin + QStringLiteral(".tmp"), octets, 1);
+        return;
+    }
+    QFile fichier(chemin);
+    if (!fichier.open(QIODevice::WriteOnly | QIODevice::Append))
+        EchecEcriture(chemin, RaisonEchecFichier(fichier, chemin));
+    if (fichier.write(octets) != octets.size() || !fichier.flush())
+        EchecEcriture(chemin, RaisonEchecFichier(fichier, chemin));
+    fichier.close();
+}
+
+bool EcritTexteA(const QString& chemin, const QByteArray& octets, double position) {
+    const std::optional<qint64> debut = PositionOctet(position);
+    if (!debut || *debut < 1)
+        EchecEcriture(chemin, QStringLiteral("position d'écriture invalide (%1)").arg(position));
+    QFile fichier(chemin);
+    if (!fichier.open(QIODevice::ReadWrite))
+        EchecEcriture(chemin, RaisonEchecFichier(fichier, chemin));
+    if (!fichier.seek(*debut - 1) || fichier.write(octets) != octets.size() || !fichier.flush())
+        EchecEcriture(chemin, RaisonEchecFichier(fichier, chemin));
+    fichier.close();
+    return true;
+}
+
+void InsereTexteFichier(const QString& chemin, const QString& cheminTemporaire,
+                        const QByteArray& octets, double position) {
+    const qint32 taille = TailleFichier(chemin);
+    const std::optional<qint64> debut = PositionOctet(position);
+    if (!debut || *debut < 1)
+        EchecEcriture(chemin, QStringLiteral("position d'écriture invalide (%1)").arg(position));
+    if (*debut > taille) {
+        EcritTexteA(chemin, octets, position);
+        return;
+    }
+    // The temporary file must start empty: left-over bytes from an earlier attempt would end up
+    // at the end of the file.
+    if (!CreeFichierVide(cheminTemporaire))
+        EchecEcriture(cheminTemporaire,
+                      QStringLiteral("le fichier temporaire ne peut pas être créé"));
+    if (*debut > 1 && !CopiePartieFichier(chemin, cheminTemporaire, 1, *debut - 1, 1))
+        EchecEcriture(cheminTemporaire, QStringLiteral("copie du début du fichier impossible"));
+    EcritTexteA(cheminTemporaire, octets, *debut);
+    const qint32 tailleActuelle = TailleFichier(chemin);
+    if (!CopiePartieFichier(chemin, cheminTemporaire, *debut, tailleActuelle,
+                            *debut + octets.size()))
+        EchecEcriture(cheminTemporaire, QStringLiteral("copie de la fin du fichier impossible"));
+    // One rename that replaces the file: it is never missing, and never half-written.
+    ReinitialiseAttributs(chemin);
+    std::error_code erreur;
+    std::filesystem::rename(QFile::encodeName(cheminTemporaire).toStdString(),
+                            QFile::encodeName(chemin).toStdString(), erreur);
+    if (erreur)
+        EchecEcriture(chemin,
+                      QStringLiteral("remplacement par %1 impossible").arg(cheminTemporaire));
+}
+
+bool CopiePartieFichier(const QString& source, const QString& destination, double premier,
+                        double dernier, double positionCible, QFile* sourceOuverte,
+                        QFile* destinationOuverte) {
+    if (premier > dernier)
+        return false;
+    QFile sourcePropre(source);
+    if (!sourceOuverte && !sourcePropre.open(QIODevice::ReadOnly))
+        throw KalvimbraError(QStringLiteral("Impossible de lire le fichier %1 : %2")
+                                 .arg(source, RaisonEchecFichier(sourcePropre, source))
+                                 .toStdString());
+    QFile destinationPropre(destination);
+    if (!destinationOuverte && !destinationPropre.open(QIODevice::ReadWrite))
+        return false;
+    QFile& entree = sourceOuverte ? *sourceOuverte : sourcePropre;
+    QFile& sortie = destinationOuverte ? *destinationOuverte : destinationPropre;
+    const std::optional<qint64> debut = PositionOctet(premier);
+    const std::optional<qint64> fin = PositionOctet(dernier);
+    const std::optional<qint64> cible = PositionOctet(positionCible);
+    if (!debut || !fin || !cible || *debut < 1 || *cible < 1)
+        return false;
+    return CopieMorceaux(entree, sortie, *debut, *fin, *cible);
+}
+
+} // namespace kalvimbra

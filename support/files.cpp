@@ -1,0 +1,279 @@
+// Path rules, existence, size, attributes and dates. Deletion, creation and writing are in
+// file_writing.cpp.
+#include "support/files.h"
+
+#include "support/text.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <array>
+#include <atomic>
+#include <limits>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
+namespace kalvimbra {
+
+namespace {
+
+bool EstSeparateur(QChar caractere) {
+    return caractere == u'/' || caractere == u'\\';
+}
+
+// Index of the last separator at or after index `depuis`, or -1.
+qsizetype DernierSeparateur(QStringView texte, qsizetype depuis) {
+    for (qsizetype index = texte.size() - 1; index >= depuis; --index) {
+        if (EstSeparateur(texte[index]))
+            return index;
+    }
+    return -1;
+}
+
+constexpr std::array<QLatin1StringView, 6> kSchemas = {
+    QLatin1StringView("HTTP://"),  QLatin1StringView("FTP://"),    QLatin1StringView("MAILTO:"),
+    QLatin1StringView("HTTPS://"), QLatin1StringView("TELNET://"), QLatin1StringView("NEWS://"),
+};
+
+// 100 ns ticks between 1601-01-01 and 1970-01-01, both UTC.
+constexpr qint64 kTicksAvant1970 = 116444736000000000LL;
+constexpr qint64 kTicksParMilliseconde = 10000;
+
+qint64 TicksDepuis(const QDateTime& date) {
+    return date.toMSecsSinceEpoch() * kTicksParMilliseconde + kTicksAvant1970;
+}
+
+qint64 DivisionParDefaut(qint64 dividende, qint64 diviseur) {
+    const qint64 quotient = dividende / diviseur;
+    return (dividende % diviseur != 0 && (dividende < 0) != (diviseur < 0)) ? quotient - 1
+                                                                            : quotient;
+}
+
+QDateTime LocaleALaSeconde(const QDateTime& date) {
+    const qint64 secondes = DivisionParDefaut(date.toMSecsSinceEpoch(), 1000);
+    return QDateTime::fromSecsSinceEpoch(secondes, Qt::LocalTime);
+}
+
+std::atomic<qint64> g_derniereRecherche{0};
+
+} // namespace
+
+QDateTime DateZero() {
+    return QDateTime(QDate(1899, 12, 30), QTime(0, 0, 0), Qt::LocalTime);
+}
+
+bool EstDateZero(const QDateTime& date) {
+    return date.isValid() && date.date() == QDate(1899, 12, 30) && date.time() == QTime(0, 0, 0);
+}
+
+// --- Path rules ---
+
+bool EstCheminReseau(const QString& chemin) {
+    return chemin.startsWith(QLatin1String("\\\\"));
+}
+
+QString RacineChemin(const QString& chemin, bool& estAdresse) {
+    estAdresse = false;
+    if (chemin.size() >= 2 && chemin[1] == u':')
+        return chemin.left(3);
+    QString racine;
+    if (EstCheminReseau(chemin)) {
+        const qsizetype fin = chemin.indexOf(u'\\', 2);
+        racine = fin < 0 ? chemin : chemin.left(fin + 1);
+    }
+#ifndef Q_OS_WIN
+    else if (chemin.startsWith(u'/')) {
+        racine = QStringLiteral("/");
+    }
+#endif
+    for (const QLatin1StringView schema : kSchemas) {
+        if (chemin.startsWith(schema, Qt::CaseInsensitive)) {
+            estAdresse = true;
+            return chemin.left(schema.size());
+        }
+    }
+    return racine;
+}
+
+bool EstAdresseInternet(const QString& texte) {
+    bool estAdresse = false;
+    RacineChemin(texte, estAdresse);
+    return estAdresse;
+}
+
+QString AjouteSeparateur(const QString& chemin) {
+    if (EstAdresseInternet(chemin))
+        return chemin.endsWith(u'/') ? chemin : chemin + u'/';
+    if (!chemin.isEmpty() && EstSeparateur(chemin.back()))
+        return chemin;
+    const bool ecritAvecBarreInverse = chemin.contains(u'\\') && !chemin.contains(u'/');
+    return chemin + (ecritAvecBarreInverse ? QChar(u'\\') : QDir::separator());
+}
+
+QString RepertoireDuChemin(const QString& chemin) {
+    bool estAdresse = false;
+    const QString racine = RacineChemin(chemin, estAdresse);
+    const QStringView reste = QStringView(chemin).mid(racine.size());
+    const qsizetype separateur = DernierSeparateur(reste, 1);
+    if (separateur < 0)
+        return racine;
+    QString repertoire = racine;
+    repertoire += reste.left(separateur + 1);
+    return repertoire;
+}
+
+QString NomSansRepertoire(const QString& chemin) {
+    const qsizetype separateur = DernierSeparateur(chemin, 0);
+    if (separateur < 0)
+        return chemin;
+    if (separateur > 0)
+        return chemin.mid(separateur + 1);
+#ifndef Q_OS_WIN
+    // "/a.jpg" is a file of the root folder and keeps its name.
+    if (chemin.front() == u'/')
+        return chemin.mid(1);
+#endif
+    return QString();
+}
+
+QString ExtensionFichier(const QString& nom) {
+    if (!nom.contains(u'.'))
+        return QString();
+    QStringView texte = nom;
+    if (texte.endsWith(u'"'))
+        texte.chop(1);
+    if (texte.startsWith(u'"'))
+        texte = texte.mid(1);
+    const qsizetype point = texte.lastIndexOf(u'.');
+    if (point < 0)
+        return QString();
+    return MajusculesSimples(texte.mid(point + 1).toString());
+}
+
+// The extension is taken from the name alone: a point in a folder is no extension of the file.
+QString NomSansExtension(const QString& chemin) {
+    const QString nom = NomSansRepertoire(chemin);
+    const QString extension = ExtensionFichier(nom);
+    if (extension.isEmpty())
+        return nom;
+    return nom.left(nom.size() - (extension.size() + 1));
+}
+
+void SepareGuillemets(QString& texte, QString& reste) {
+    reste.clear();
+    if (!texte.startsWith(u'"'))
+        return;
+    const qsizetype fermeture = texte.indexOf(u'"', 1);
+    if (fermeture < 0)
+        return;
+    reste = texte.mid(fermeture + 1);
+    texte = texte.mid(1, fermeture - 1);
+}
+
+// --- Existence, size, attributes ---
+
+bool FichierExiste(const QString& chemin) {
+    if (chemin.isEmpty())
+        return false;
+#ifdef Q_OS_UNIX
+    struct stat etat {};
+    return ::lstat(QFile::encodeName(chemin).constData(), &etat) == 0;
+#else
+    const QFileInfo info(chemin);
+    return info.exists() || info.isSymLink();
+#endif
+}
+
+qint32 TailleFichier(const QString& chemin) {
+    if (!FichierExiste(chemin))
+        return 0;
+    QFile fichier(chemin);
+    if (!fichier.open(QIODevice::ReadOnly))
+        return 0;
+    const qint64 taille = fichier.size();
+    return taille >= 0 && taille <= std::numeric_limits<qint32>::max() ? static_cast<qint32>(taille)
+                                                                       : 0;
+}
+
+std::optional<quint32> AttributsFichier(const QString& chemin) {
+    if (!FichierExiste(chemin))
+        return std::nullopt;
+    const QFileInfo info(chemin);
+    quint32 attributs = 0;
+    if (info.isSymLink())
+        attributs |= AttributLien;
+    else if (info.exists() && !(info.permissions() & QFileDevice::WriteOwner))
+        attributs |= AttributLectureSeule;
+    if (info.isHidden() || info.fileName().startsWith(u'.'))
+        attributs |= AttributCache;
+    if (info.isDir() && !info.isSymLink())
+        attributs |= AttributDossier;
+    return attributs == 0 ? AttributNormal : attributs;
+}
+
+bool ReinitialiseAttributs(const QString& chemin) {
+    const QFileInfo info(chemin);
+    if (info.isSymLink())
+        return true;
+    if (!info.exists())
+        return false;
+    const QFileDevice::Permissions permissions = info.permissions();
+    if (permissions & QFileDevice::WriteOwner)
+        return true;
+    return QFile::setPermissions(chemin, permissions | QFileDevice::WriteOwner);
+}
+
+// --- Dates ---
+
+bool ChercheFichier(const QString& chemin, DonneesRecherche& donnees, qint64& recherche,
+                    bool fermer) {
+    Q_UNUSED(fermer);
+    donnees = DonneesRecherche{};
+    recherche = -1;
+    if (chemin.isEmpty())
+        return false;
+    const QFileInfo info(chemin);
+    if (!info.exists())
+        return false;
+    const QDateTime modification = info.lastModified();
+    const QDateTime naissance = info.birthTime();
+    const QDateTime acces = info.lastRead();
+    donnees.attributs = AttributsFichier(chemin).value_or(AttributNormal);
+    donnees.derniereEcriture = TicksDepuis(modification);
+    donnees.creation = TicksDepuis(naissance.isValid() ? naissance : modification);
+    donnees.dernierAcces = TicksDepuis(acces.isValid() ? acces : modification);
+    donnees.taille = info.size();
+    donnees.nom = info.fileName();
+    recherche = ++g_derniereRecherche;
+    return true;
+}
+
+QDateTime DateFichierLocale(qint64 tempsFichier) {
+    if (tempsFichier < 0)
+        return DateZero();
+    const qint64 secondes = DivisionParDefaut(tempsFichier - kTicksAvant1970, 10000000);
+    const QDateTime date = QDateTime::fromSecsSinceEpoch(secondes, Qt::LocalTime);
+    return date.isValid() ? date : DateZero();
+}
+
+QDateTime DateCreationFichier(const QString& chemin) {
+    DonneesRecherche donnees;
+    qint64 recherche = 0;
+    if (!FichierExiste(chemin) || !ChercheFichier(chemin, donnees, recherche, true))
+        return DateZero();
+    return DateFichierLocale(donnees.creation);
+}
+
+QDateTime DateModificationFichier(const QString& chemin) {
+    if (chemin.isEmpty())
+        return DateZero();
+    const QFileInfo info(chemin);
+    if (!info.exists())
+        return DateZero();
+    return LocaleALaSeconde(info.lastModified());
+}
+
+} // namespace kalvimbra
