@@ -1,0 +1,62 @@
+#pragma once
+
+// The measures of the benchmark. Each makes its own photos under `racine` and removes them.
+
+#include "bench/rename_setup.h"
+#include "bench/report.h"
+
+#include <QString>
+
+namespace kalvimbra::bench {
+
+struct ParametresBanc {
+    QString racine; // an empty temporary folder
+    JetonsCatalogue catalogue;
+    QString erreurCatalogue; // non-empty: the figures that need the catalogue are skipped
+    QString exifIni50;       // an exif.ini of 50 sections, written by the caller
+    int repetitions = 0;     // 0: chosen by the size of the run
+};
+
+// Medians in seconds of one size of the rename command and its floors.
+struct MesuresRenommage {
+    int n = 0;
+    double plancher = -1;        // open, read 4096, close, no-replace rename
+    double plancherLecture = -1; // open, read 4096, close
+    double commande = -1;        // the whole command, sorted by shot date, undo files on
+    double simulation = -1;      // the same as a dry run
+    QString erreur;
+};
+
+MesuresRenommage MesureRenommage(const ParametresBanc& p, int n);
+void AjouteLignes(const MesuresRenommage& m, Rapport& rapport);
+
+// The per-file floors the single-call figures are compared with (from the largest rename run).
+struct Planchers {
+    double renommage = -1; // seconds per file
+    double lecture = -1;
+};
+
+void MesureExif(const ParametresBanc& p, const Planchers& planchers, Rapport& rapport);
+void MesureNomFichierGenere(const ParametresBanc& p, const Planchers& planchers, Rapport& rapport);
+
+struct MesuresListe {
+    int n = 0;
+    double plancher = -1;    // opendir and readdir
+    double liste = -1;       // ListeFichiers
+    double remplissage = -1; // the names into the list widget
+    QString erreur;
+};
+MesuresListe MesureListe(const ParametresBanc& p, int n, Rapport& rapport);
+
+struct MesuresApercu {
+    double cadre = -1;   // decoded at the frame's size
+    double complet = -1; // full decode
+    QString erreur;
+};
+MesuresApercu MesureApercu(const ParametresBanc& p, Rapport& rapport);
+
+// Writes an exif.ini with `sections` sections of catalogue tag names, each with a few labels and
+// a Format line that leaves the value unchanged, so that it costs lookups but changes nothing.
+bool EcritExifIni(const QString& chemin, int sections);
+
+} // namespace kalvimbra::bench

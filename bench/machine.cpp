@@ -1,0 +1,56 @@
+#include "bench/machine.h"
+
+#include <QFile>
+#include <QStorageInfo>
+#include <sys/utsname.h>
+#include <unistd.h>
+
+namespace kalvimbra::bench {
+
+namespace {
+
+// The value of the first "key : value" line of a /proc file whose key is `cle`.
+QString ValeurProc(const QString& chemin, const QString& cle) {
+    QFile fichier(chemin);
+    if (!fichier.open(QIODevice::ReadOnly))
+        return "unknown";
+    while (!fichier.atEnd()) {
+        const QString ligne = QString::fromUtf8(fichier.readLine());
+        const qsizetype deuxPoints = ligne.indexOf(':');
+        if (deuxPoints > 0 && ligne.left(deuxPoints).trimmed() == cle)
+            return ligne.mid(deuxPoints + 1).trimmed();
+    }
+    return "unknown";
+}
+
+QString Memoire() {
+    const QString total = ValeurProc("/proc/meminfo", "MemTotal"); // "16318488 kB"
+    bool ok = false;
+    const double ko = total.section(' ', 0, 0).toDouble(&ok);
+    return ok ? QString::number(ko / 1024 / 1024, 'f', 1) + " GiB" : total;
+}
+
+QString Noyau() {
+    utsname nom{};
+    if (uname(&nom) != 0)
+        return "unknown";
+    return QString("%1 %2 (%3)").arg(nom.sysname, nom.release, nom.machine);
+}
+
+} // namespace
+
+QStringList DecritMachine(const QString& dossierPhotos) {
+    const QStorageInfo volume(dossierPhotos);
+    return {
+        QString("processors: %1 online (nproc)").arg(sysconf(_SC_NPROCESSORS_ONLN)),
+        "CPU: " + ValeurProc("/proc/cpuinfo", "model name"),
+        "memory: " + Memoire(),
+        QString("photo folders: %1 on %2 (%3)")
+            .arg(dossierPhotos, QString::fromUtf8(volume.fileSystemType()),
+                 QString::fromUtf8(volume.device())),
+        "kernel: " + Noyau(),
+        QString("build: Release, g++ %1, Qt %2").arg(__VERSION__, qVersion()),
+    };
+}
+
+} // namespace kalvimbra::bench

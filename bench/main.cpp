@@ -1,0 +1,140 @@
+// kalvimbra-bench: builds folders of photos in a temporary folder, times the rename command and
+// the other costly steps against the bare system calls, prints the table and writes it as
+// Markdown. Run it through ./bench, which builds it in Release first.
+
+#include "bench/figures.h"
+#include "bench/machine.h"
+#include "bench/syscalls.h"
+#include "bench/targets.h"
+
+#include "support/program_folder.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+using namespace kalvimbra::bench;
+
+namespace {
+
+void Annonce(const QString& texte) {
+    std::fprintf(stderr, "%s\n", texte.toUtf8().constData());
+    std::fflush(stderr);
+}
+
+struct Options {
+    bool rapide = false;
+    bool appels = true;
+    int repetitions = 0;
+    QString sortie;
+    QString catalogue;
+    QString dossier;
+};
+
+Options LitOptions(const QApplication& application) {
+    QCommandLineParser analyseur;
+    analyseur.setApplicationDescription("Kalvimbra benchmark");
+    analyseur.addHelpOption();
+    const QCommandLineOption rapide("quick", "Up to 10,000 photos (the full run goes to 100,000).");
+    const QCommandLineOption sansAppels("no-syscalls", "Do not count the system calls.");
+    const QCommandLineOption repetitions("repetitions", "Repetitions of every rename figure.",
+                                         "count");
+    const QCommandLineOption sortie("output", "The Markdown file to write.", "file");
+    const QCommandLineOption catalogue("catalogue", "The variable catalogue (Parametres.dat).",
+                                       "file");
+    const QCommandLineOption dossier("dir", "Where to make the temporary photo folders.", "folder");
+    analyseur.addOptions({rapide, sansAppels, repetitions, sortie, catalogue, dossier});
+    analyseur.process(application);
+    Options o;
+    o.rapide = analyseur.isSet(rapide);
+    o.appels = !analyseur.isSet(sansAppels);
+    o.repetitions = analyseur.value(repetitions).toInt();
+    o.sortie = analyseur.value(sortie);
+    o.catalogue = analyseur.isSet(catalogue) ? analyseur.value(catalogue)
+                                             : kalvimbra::DossierDonnees() + "Parametres.dat";
+    o.dossier = analyseur.isSet(dossier) ? analyseur.value(dossier) : QDir::tempPath();
+    return o;
+}
+
+// --sonde FOLDER N MODE --catalogue FILE: the probe run that strace watches.
+int Sonde(int argc, char** argv) {
+    QCoreApplication application(argc, argv);
+    const QStringList args = application.arguments();
+    const qsizetype i = args.indexOf("--sonde");
+    const qsizetype c = args.indexOf("--catalogue");
+    if (i < 0 || i + 3 >= args.size() || c < 0 || c + 1 >= args.size())
+        return 2;
+    return LanceSonde(args[i + 1], args[i + 2].toInt(), args[i + 3], args[c + 1]);
+}
+
+int Banc(const Options& o) {
+    QTemporaryDir temporaire(o.dossier + "/kalvimbra-bench-XXXXXX");
+    if (!temporaire.isValid()) {
+        Annonce("Impossible de créer un dossier temporaire dans " + o.dossier);
+        return 1;
+    }
+    ParametresBanc p;
+    p.racine = temporaire.path();
+    p.repetitions = o.repetitions;
+    p.catalogue = LitJetons(o.catalogue, p.erreurCatalogue);
+    if (!p.erreurCatalogue.isEmpty())
+        Annonce("Catalogue : " + p.erreurCatalogue);
+    p.exifIni50 = p.racine + "/exif.ini";
+    EcritExifIni(p.exifIni50, 50);
+
+    Rapport rapport;
+    rapport.mode = o.rapide ? "quick" : "full";
+    Mesures mesures;
+    for (const int n : o.rapide ? std::vector{1000, 10000} : std::vector{1000, 10000, 100000}) {
+        Annonce(QString("rename command, %L1 photos...").arg(n));
+        mesures.renommage[n] = MesureRenommage(p, n);
+        AjouteLignes(mesures.renommage[n], rapport);
+    }
+    const MesuresRenommage& dix = mesures.renommage[10000];
+    const Planchers planchers{dix.plancher / dix.n, dix.plancherLecture / dix.n};
+    Annonce("clsEXIF, NomFichierGenere...");
+    MesureExif(p, planchers, rapport);
+    MesureNomFichierGenere(p, planchers, rapport);
+    Annonce("file list...");
+    mesures.liste = MesureListe(p, o.rapide ? 10000 : 100000, rapport);
+    Annonce("preview...");
+    mesures.apercu = MesureApercu(p, rapport);
+    if (o.appels) {
+        Annonce("system calls...");
+        CompteAppelsInterface(p, 1000, rapport);
+        CompteAppelsSysteme(p, 1000, rapport);
+    }
+    JugeObjectifs(mesures, rapport);
+    NoteAppelsEnTrop(rapport);
+    rapport.machine = DecritMachine(o.dossier);
+
+    std::fputs(TableTerminal(rapport).toUtf8().constData(), stdout);
+    if (!o.sortie.isEmpty()) {
+        QFile fichier(o.sortie);
+        const QByteArray md = Markdown(rapport).toUtf8();
+        if (!fichier.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+            fichier.write(md) != md.size()) {
+            Annonce("Impossible d'écrire " + o.sortie);
+            return 1;
+        }
+        Annonce("Written: " + o.sortie);
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--sonde") == 0)
+            return Sonde(argc, argv);
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication application(argc, argv);
+    return Banc(LitOptions(application));
+}

@@ -1,0 +1,216 @@
+#include "bench/syscalls.h"
+#include "bench/photo_fixtures.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <algorithm>
+#include <map>
+
+namespace kalvimbra::bench {
+
+namespace {
+
+using Comptes = std::map<QString, std::pair<qint64, qint64>>; // calls, failed calls
+
+class AjoutCompte : public FichierAjout {
+public:
+    AjoutCompte(std::unique_ptr<FichierAjout> reel, Comptes& comptes)
+        : reel_(std::move(reel)), comptes_(comptes) {}
+    Resultat ajoute(QByteArrayView octets) override {
+        return compte("FichierAjout::ajoute", reel_->ajoute(octets).code);
+    }
+    Resultat ferme() override { return compte("FichierAjout::ferme", reel_->ferme().code); }
+
+private:
+    Resultat compte(const QString& appel, int code) {
+        auto& c = comptes_[appel];
+        ++c.first;
+        c.second += code != 0;
+        return code == 0 ? Resultat::succes() : Resultat{code, {}};
+    }
+    std::unique_ptr<FichierAjout> reel_;
+    Comptes& comptes_;
+};
+
+// The machine's file system, each call counted.
+class SystemeCompteur : public SystemeFichiers {
+public:
+    explicit SystemeCompteur(SystemeFichiers& reel) : reel_(reel) {}
+    bool existe(const QString& dossier, const NomNatif& nom) override {
+        const bool oui = reel_.existe(dossier, nom);
+        compte("existe", false);
+        return oui;
+    }
+    Resultat renommeSansEcraser(const QString& dossier, const NomNatif& ancien,
+                                const NomNatif& nouveau) override {
+        Resultat r = reel_.renommeSansEcraser(dossier, ancien, nouveau);
+        compte("renommeSansEcraser", !r.ok());
+        return r;
+    }
+    DatesFichier dates(const QString& dossier, const NomNatif& nom) override {
+        DatesFichier d = reel_.dates(dossier, nom);
+        compte("dates", !d.ok);
+        return d;
+    }
+    QByteArray litDebut(const QString& dossier, const NomNatif& nom, qsizetype taille) override {
+        QByteArray octets = reel_.litDebut(dossier, nom, taille);
+        compte("litDebut", octets.isEmpty());
+        return octets;
+    }
+    std::unique_ptr<FichierAjout> creeFichierAjout(const QString& dossier, const NomNatif& nom,
+                                                   bool executable, Resultat& erreur) override {
+        auto fichier = reel_.creeFichierAjout(dossier, nom, executable, erreur);
+        compte("creeFichierAjout", !fichier);
+        return fichier ? std::make_unique<AjoutCompte>(std::move(fichier), comptes) : nullptr;
+    }
+    std::vector<NomNatif> nomsDuDossier(const QString& dossier, Resultat& erreur) override {
+        auto noms = reel_.nomsDuDossier(dossier, erreur);
+        compte("nomsDuDossier", !erreur.ok());
+        return noms;
+    }
+    void relacheDossier() override {
+        reel_.relacheDossier();
+        compte("relacheDossier", false);
+    }
+    Comptes comptes;
+
+private:
+    void compte(const QString& appel, bool echec) {
+        auto& c = comptes[appel];
+        ++c.first;
+        c.second += echec;
+    }
+    SystemeFichiers& reel_;
+};
+
+std::vector<TableAppels::Compte> ParFichier(const Comptes& comptes, int n) {
+    std::vector<TableAppels::Compte> table;
+    for (const auto& [appel, c] : comptes)
+        if (c.first > 0)
+            table.push_back({appel, double(c.first) / n, double(c.second) / n});
+    std::sort(table.begin(), table.end(),
+              [](const auto& a, const auto& b) { return a.parFichier > b.parFichier; });
+    return table;
+}
+
+// The table of `strace -c`: "% time  seconds  usecs/call  calls  [errors]  syscall".
+Comptes LitResumeStrace(const QString& chemin) {
+    Comptes comptes;
+    QFile fichier(chemin);
+    if (!fichier.open(QIODevice::ReadOnly))
+        return comptes;
+    while (!fichier.atEnd()) {
+        const QStringList champs =
+            QString::fromUtf8(fichier.readLine()).split(' ', Qt::SkipEmptyParts);
+        if (champs.size() < 5 || champs.size() > 6)
+            continue;
+        bool ok = false;
+        const qint64 appels = champs[3].toLongLong(&ok);
+        const QString appel = champs.last().trimmed();
+        if (!ok || appel == "total")
+            continue;
+        comptes[appel] = {appels, champs.size() == 6 ? champs[4].toLongLong() : 0};
+    }
+    return comptes;
+}
+
+Comptes Difference(const Comptes& avec, const Comptes& sans) {
+    Comptes difference;
+    for (const auto& [appel, c] : avec) {
+        const auto base = sans.find(appel);
+        const auto b = base == sans.end() ? std::pair<qint64, qint64>{0, 0} : base->second;
+        if (c.first - b.first > 0)
+            difference[appel] = {c.first - b.first, std::max<qint64>(0, c.second - b.second)};
+    }
+    return difference;
+}
+
+std::optional<Comptes> SondeSousStrace(const QString& strace, const ParametresBanc& p,
+                                       const QString& dossier, int n, const QString& mode) {
+    const QString sortie = p.racine + "/strace-" + mode + ".txt";
+    QProcess processus;
+    processus.start(strace,
+                    {"-c", "-f", "-o", sortie, QCoreApplication::applicationFilePath(), "--sonde",
+                     dossier, QString::number(n), mode, "--catalogue", p.catalogue.chemin});
+    if (!processus.waitForFinished(300000) || processus.exitStatus() != QProcess::NormalExit ||
+        processus.exitCode() != 0)
+        return std::nullopt;
+    return LitResumeStrace(sortie);
+}
+
+} // namespace
+
+void CompteAppelsInterface(const ParametresBanc& p, int n, Rapport& rapport) {
+    if (!p.erreurCatalogue.isEmpty())
+        return;
+    const QString dossier = p.racine + "/compte-interface";
+    QDir().mkpath(dossier);
+    const QStringList noms = EcritDossierPhotos(dossier, n);
+    for (const bool simulation : {true, false}) {
+        SystemeCompteur systeme(SystemeFichiersLocal());
+        DialoguesOui dialogues;
+        SansProgression progression;
+        const ResultatRenommage resultat =
+            RenommeFichiers(DemandeParDateCliche(dossier, noms, p.catalogue, simulation), dialogues,
+                            progression, systeme);
+        TableAppels table;
+        table.titre = QString("%1, %L2 photos: calls to the file-system interface")
+                          .arg(simulation ? "Dry run" : "Rename command")
+                          .arg(n);
+        table.source = "Counted by a `SystemeFichiers` wrapper around `SystemeFichiersLocal()`; "
+                       "calls that bypass the interface do not show here.";
+        table.note = VerifieResultat(resultat, n, simulation);
+        table.comptes = ParFichier(systeme.comptes, n);
+        rapport.appels.push_back(table);
+    }
+    SupprimeDossier(dossier);
+}
+
+void CompteAppelsSysteme(const ParametresBanc& p, int n, Rapport& rapport) {
+    const QString strace = QStandardPaths::findExecutable("strace");
+    if (strace.isEmpty() || !p.erreurCatalogue.isEmpty()) {
+        rapport.remarques << "System calls were not counted: strace is not installed.";
+        return;
+    }
+    const QString dossier = p.racine + "/compte-systeme";
+    QDir().mkpath(dossier);
+    EcritDossierPhotos(dossier, n);
+    const auto base = SondeSousStrace(strace, p, dossier, n, "aucune");
+    for (const QString mode : {"simulation", "commande"}) {
+        const auto avec = SondeSousStrace(strace, p, dossier, n, mode);
+        TableAppels table;
+        table.titre = QString("%1, %L2 photos: system calls")
+                          .arg(mode == "simulation" ? "Dry run" : "Rename command")
+                          .arg(n);
+        table.source = "Counted by `strace -c -f` on a run of this program that only does the "
+                       "command, less a run that does everything else (start, catalogue, list).";
+        if (base && avec)
+            table.comptes = ParFichier(Difference(*avec, *base), n);
+        else
+            table.note = "strace failed.";
+        rapport.appels.push_back(table);
+    }
+    SupprimeDossier(dossier);
+}
+
+int LanceSonde(const QString& dossier, int n, const QString& mode, const QString& catalogue) {
+    QString erreur;
+    const JetonsCatalogue jetons = LitJetons(catalogue, erreur);
+    if (!erreur.isEmpty())
+        return 2;
+    const QStringList noms = NomsPhotos(n);
+    const DemandeRenommage demande =
+        DemandeParDateCliche(dossier, noms, jetons, mode == "simulation");
+    if (mode == "aucune")
+        return 0;
+    DialoguesOui dialogues;
+    SansProgression progression;
+    const ResultatRenommage resultat =
+        RenommeFichiers(demande, dialogues, progression, SystemeFichiersLocal());
+    return VerifieResultat(resultat, n, demande.simulation).isEmpty() ? 0 : 1;
+}
+
+} // namespace kalvimbra::bench

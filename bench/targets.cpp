@@ -1,0 +1,78 @@
+#include "bench/targets.h"
+
+namespace kalvimbra::bench {
+
+namespace {
+
+QString Fois(double ratio) {
+    return QString::number(ratio, 'f', 2) + "×";
+}
+
+Objectif Juge(const QString& quoi, const QString& cible, double valeur, double plafond, bool mesure,
+              const QString& texte = {}) {
+    const bool ok = mesure && valeur >= 0 && !std::isnan(valeur);
+    return {quoi, cible, ok ? (texte.isEmpty() ? Fois(valeur) : texte) : QString("—"), ok,
+            ok && valeur <= plafond};
+}
+
+const MesuresRenommage* Taille(const Mesures& m, int n) {
+    const auto trouve = m.renommage.find(n);
+    return trouve == m.renommage.end() || !trouve->second.erreur.isEmpty() ? nullptr
+                                                                           : &trouve->second;
+}
+
+} // namespace
+
+void JugeObjectifs(const Mesures& m, Rapport& rapport) {
+    const MesuresRenommage* dix = Taille(m, 10000);
+    const MesuresRenommage* cent = Taille(m, 100000);
+    auto& o = rapport.objectifs;
+    o.push_back(Juge("rename command, 10,000 photos, shot-date sort, both undo files",
+                     "≤ 1.5× the floor", dix ? dix->commande / dix->plancher : NAN, 1.5,
+                     dix != nullptr));
+    o.push_back(Juge("dry run, 10,000 photos", "≤ 2× the read-only floor",
+                     dix ? dix->simulation / dix->plancherLecture : NAN, 2.0, dix != nullptr));
+    o.push_back(Juge("rename command linear in N: 100,000 against 10,000 photos", "≤ 11×",
+                     dix && cent ? cent->commande / dix->commande : NAN, 11.0, dix && cent));
+    o.push_back(Juge("dry run linear in N: 100,000 against 10,000 photos", "≤ 11×",
+                     dix && cent ? cent->simulation / dix->simulation : NAN, 11.0, dix && cent));
+    const bool listeMesuree = m.liste.n >= 100000 && m.liste.erreur.isEmpty();
+    const double liste = m.liste.liste + m.liste.remplissage;
+    o.push_back(Juge("file list of 100,000 files listed and filled", "< 1 s", liste, 1.0,
+                     listeMesuree, Duree(liste)));
+    const bool apercu = m.apercu.erreur.isEmpty() && m.apercu.complet > 0;
+    o.push_back(Juge("preview of a 24-megapixel JPEG at the frame's size", "≤ 0.25× a full decode",
+                     apercu ? m.apercu.cadre / m.apercu.complet : NAN, 0.25, apercu));
+}
+
+void NoteAppelsEnTrop(Rapport& rapport) {
+    // What the floors themselves call per file.
+    const std::map<QString, double> plancherRenommage{
+        {"openat", 1}, {"read", 1}, {"close", 1}, {"renameat2", 1}};
+    const std::map<QString, double> plancherLecture{{"openat", 1}, {"read", 1}, {"close", 1}};
+    for (const TableAppels& t : rapport.appels) {
+        if (!t.titre.contains("system calls") || t.comptes.empty())
+            continue;
+        const bool simulation = t.titre.startsWith("Dry run");
+        const auto& plancher = simulation ? plancherLecture : plancherRenommage;
+        double total = 0, enTrop = 0;
+        QStringList details;
+        for (const TableAppels::Compte& c : t.comptes) {
+            total += c.parFichier;
+            const auto base = plancher.find(c.appel);
+            const double surplus = c.parFichier - (base == plancher.end() ? 0 : base->second);
+            if (surplus >= 0.005) {
+                enTrop += surplus;
+                details << QString("`%1` %2").arg(c.appel).arg(surplus, 0, 'f', 2);
+            }
+        }
+        rapport.remarques << QString("%1: %2 system calls per file, the floor makes %3; beyond "
+                                     "the floor's: %4.")
+                                 .arg(simulation ? "Dry run" : "Rename command")
+                                 .arg(total, 0, 'f', 2)
+                                 .arg(plancher.size())
+                                 .arg(details.isEmpty() ? "none" : details.join(", "));
+    }
+}
+
+} // namespace kalvimbra::bench

@@ -1,0 +1,23 @@
+#pragma once
+
+// The targets the figures are judged by, and notes on those that do not hold.
+
+#include "bench/figures.h"
+#include "bench/report.h"
+
+#include <map>
+
+namespace kalvimbra::bench {
+
+struct Mesures {
+    std::map<int, MesuresRenommage> renommage; // by number of photos
+    MesuresListe liste;
+    MesuresApercu apercu;
+};
+
+void JugeObjectifs(const Mesures& m, Rapport& rapport);
+
+// For each command whose target does not hold, the calls per file beyond the floor's.
+void NoteAppelsEnTrop(Rapport& rapport);
+
+} // namespace kalvimbra::bench
