@@ -4,7 +4,10 @@
 #include "support/file_error.h"
 #include "support/files.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
 
 #include <algorithm>
 #include <cmath>
@@ -55,11 +58,33 @@ bool CopieMorceaux(QFile& source, QFile& destination, qint64 premier, qint64 der
     return destination.flush();
 }
 
+// Qt 6.4 on a freedesktop system, when the trash folder cannot be set up (no ~/.local/share yet),
+// moves the file into "files/" under the current folder and reports success. The data folder is
+// made first, and a file that lands anywhere but an absolute trash path is put back.
+bool MetALaCorbeille(const QString& chemin) {
+    const QString donnees = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (!donnees.isEmpty())
+        QDir().mkpath(donnees);
+    QString dansLaCorbeille;
+    if (!QFile::moveToTrash(chemin, &dansLaCorbeille))
+        return false;
+    if (QDir::isAbsolutePath(dansLaCorbeille) && QFileInfo::exists(dansLaCorbeille))
+        return true;
+    if (QFile::rename(dansLaCorbeille, chemin)) {
+        const QFileInfo deplace(dansLaCorbeille);
+        const QDir dossierInfo(deplace.absolutePath() + QStringLiteral("/../info"));
+        QFile::remove(dossierInfo.filePath(deplace.fileName() + QStringLiteral(".trashinfo")));
+        QDir().rmdir(dossierInfo.absolutePath());
+        QDir().rmdir(deplace.absolutePath());
+    }
+    return false;
+}
+
 } // namespace
 
 int EnvoieCorbeille(const QStringList& chemins) {
     for (qsizetype index = 0; index < chemins.size(); ++index) {
-        if (!QFile::moveToTrash(chemins[index]))
+        if (!MetALaCorbeille(chemins[index]))
             return static_cast<int>(index + 1);
     }
     return 0;

@@ -1,0 +1,460 @@
+#include "support/error.h"
+#include "support/files.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace kalvimbra {
+using namespace Qt::StringLiterals;
+namespace {
+
+// --- Path rules ---
+
+struct CasChemin {
+    const char* nom;
+    QString chemin;
+    QString attendu;
+};
+
+auto NomDuCas = [](const auto& info) { return std::string(info.param.nom); };
+
+class Racine : public ::testing::TestWithParam<std::tuple<const char*, QString, QString, bool>> {};
+
+TEST_P(Racine, GivesRootAndAddressFlag) {
+    const auto& [nom, chemin, racine, adresse] = GetParam();
+    bool estAdresse = !adresse;
+    EXPECT_EQ(RacineChemin(chemin, estAdresse), racine);
+    EXPECT_EQ(estAdresse, adresse);
+    EXPECT_EQ(EstAdresseInternet(chemin), adresse);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cas, Racine,
+    ::testing::Values(std::tuple("lecteur", u"C:\\Photos\\a.jpg"_s, u"C:\\"_s, false),
+                      std::tuple("lecteur_seul", u"C:"_s, u"C:"_s, false),
+                      std::tuple("reseau", u"\\\\serveur\\partage\\a.jpg"_s, u"\\\\serveur\\"_s,
+                                 false),
+                      std::tuple("reseau_serveur_seul", u"\\\\serveur"_s, u"\\\\serveur"_s, false),
+                      std::tuple("https", u"https://exemple.fr/a"_s, u"https://"_s, true),
+                      std::tuple("http_majuscules", u"HTTP://x"_s, u"HTTP://"_s, true),
+                      std::tuple("mailto", u"Mailto:z"_s, u"Mailto:"_s, true),
+                      std::tuple("ftp", u"ftp://x"_s, u"ftp://"_s, true),
+                      std::tuple("telnet", u"telnet://x"_s, u"telnet://"_s, true),
+                      std::tuple("news", u"news://x"_s, u"news://"_s, true),
+                      std::tuple("relatif", u"Photos\\a.jpg"_s, QString(), false),
+                      std::tuple("barre_inverse_initiale", u"\\a.jpg"_s, QString(), false),
+                      std::tuple("posix_racine", u"/home/a.jpg"_s, u"/"_s, false),
+                      std::tuple("vide", QString(), QString(), false)),
+    [](const auto& info) { return std::string(std::get<0>(info.param)); });
+
+class Separateur : public ::testing::TestWithParam<CasChemin> {};
+TEST_P(Separateur, EndsWithItsSeparator) {
+    EXPECT_EQ(AjouteSeparateur(GetParam().chemin), GetParam().attendu);
+}
+INSTANTIATE_TEST_SUITE_P(
+    Cas, Separateur,
+    ::testing::Values(
+        CasChemin{"barre_inverse", u"C:\\Photos"_s, u"C:\\Photos\\"_s},
+        CasChemin{"deja_termine", u"C:\\Photos\\"_s, u"C:\\Photos\\"_s},
+        CasChemin{"adresse", u"http://exemple.fr"_s, u"http://exemple.fr/"_s},
+        CasChemin{"adresse_terminee", u"http://exemple.fr/"_s, u"http://exemple.fr/"_s},
+        CasChemin{"adresse_barre_inverse", u"http://exemple.fr\\"_s, u"http://exemple.fr\\/"_s},
+        CasChemin{"natif", u"/home/photos"_s, u"/home/photos"_s + QDir::separator()},
+        CasChemin{"natif_termine", u"/home/photos/"_s, u"/home/photos/"_s},
+        CasChemin{"vide", QString(), QString(QDir::separator())}),
+    NomDuCas);
+
+class Repertoire : public ::testing::TestWithParam<CasChemin> {};
+TEST_P(Repertoire, KeepsTheFolderWithItsSeparator) {
+    EXPECT_EQ(RepertoireDuChemin(GetParam().chemin), GetParam().attendu);
+}
+INSTANTIATE_TEST_SUITE_P(
+    Cas, Repertoire,
+    ::testing::Values(
+        CasChemin{"profond", u"C:\\Photos\\2004\\a.jpg"_s, u"C:\\Photos\\2004\\"_s},
+        CasChemin{"racine_lecteur", u"C:\\a.jpg"_s, u"C:\\"_s},
+        CasChemin{"sans_dossier", u"a.jpg"_s, QString()},
+        CasChemin{"reseau", u"\\\\serveur\\partage\\a.jpg"_s, u"\\\\serveur\\partage\\"_s},
+        CasChemin{"adresse", u"http://exemple.fr/a/b.html"_s, u"http://exemple.fr/a/"_s},
+        CasChemin{"posix", u"/home/photos/a.jpg"_s, u"/home/photos/"_s},
+        CasChemin{"posix_racine", u"/a.jpg"_s, u"/"_s},
+        CasChemin{"relatif_mixte", u"Photos/2004\\a.jpg"_s, u"Photos/2004\\"_s}),
+    NomDuCas);
+
+class NomSeul : public ::testing::TestWithParam<CasChemin> {};
+TEST_P(NomSeul, DropsTheFolder) {
+    EXPECT_EQ(NomSansRepertoire(GetParam().chemin), GetParam().attendu);
+}
+INSTANTIATE_TEST_SUITE_P(
+    Cas, NomSeul,
+    ::testing::Values(CasChemin{"lecteur", u"C:\\Photos\\a.jpg"_s, u"a.jpg"_s},
+                      CasChemin{"sans_dossier", u"a.jpg"_s, u"a.jpg"_s},
+                      CasChemin{"barre_inverse_initiale", u"\\a.jpg"_s, QString()},
+                      CasChemin{"termine_par_separateur", u"C:\\Photos\\"_s, QString()},
+                      CasChemin{"posix", u"/home/a.jpg"_s, u"a.jpg"_s},
+                      CasChemin{"posix_racine_garde_le_nom", u"/a.jpg"_s, u"a.jpg"_s}),
+    NomDuCas);
+
+class Extension : public ::testing::TestWithParam<CasChemin> {};
+TEST_P(Extension, IsUpperCasedWithoutPoint) {
+    EXPECT_EQ(ExtensionFichier(GetParam().chemin), GetParam().attendu);
+}
+INSTANTIATE_TEST_SUITE_P(Cas, Extension,
+                         ::testing::Values(CasChemin{"simple", u"a.jpg"_s, u"JPG"_s},
+                                           CasChemin{"dernier_point", u"a.b.Jpeg"_s, u"JPEG"_s},
+                                           CasChemin{"sans_point", u"a"_s, QString()},
+                                           CasChemin{"point_final", u"a."_s, QString()},
+                                           CasChemin{"entre_guillemets", u"\"a.txt\""_s, u"TXT"_s},
+                                           CasChemin{"accent_majuscule", u"a.é"_s, u"É"_s},
+                                           CasChemin{"dossier_pointe", u"C:\\a.b\\c"_s, u"B\\C"_s}),
+                         NomDuCas);
+
+class SansExtension : public ::testing::TestWithParam<CasChemin> {};
+TEST_P(SansExtension, DropsFolderAndExtension) {
+    EXPECT_EQ(NomSansExtension(GetParam().chemin), GetParam().attendu);
+}
+INSTANTIATE_TEST_SUITE_P(
+    Cas, SansExtension,
+    ::testing::Values(CasChemin{"deux_points", u"C:\\Photos\\img.01.jpg"_s, u"img.01"_s},
+                      CasChemin{"sans_extension", u"C:\\Photos\\readme"_s, u"readme"_s},
+                      CasChemin{"dossier_pointe_sans_extension", u"/photos.2004/readme"_s,
+                                u"readme"_s},
+                      CasChemin{"eszett", u"straße.jpg"_s, u"straße"_s}),
+    NomDuCas);
+
+TEST(SepareGuillemets, SplitsTheQuotedPathFromTheRest) {
+    QString texte = u"\"C:\\Mes documents\\x.exe\" /p"_s;
+    QString reste = "x";
+    SepareGuillemets(texte, reste);
+    EXPECT_EQ(texte, u"C:\\Mes documents\\x.exe"_s);
+    EXPECT_EQ(reste, u" /p"_s);
+}
+
+TEST(SepareGuillemets, LeavesUnquotedOrUnclosedTextsAlone) {
+    for (const QString& avant : {u"C:\\x.exe /p"_s, u"\"C:\\x.exe /p"_s}) {
+        QString texte = avant;
+        QString reste = "x";
+        SepareGuillemets(texte, reste);
+        EXPECT_EQ(texte, avant);
+        EXPECT_EQ(reste, QString());
+    }
+}
+
+TEST(EstCheminReseau, NeedsTwoBackslashes) {
+    EXPECT_TRUE(EstCheminReseau(u"\\\\serveur"_s));
+    EXPECT_FALSE(EstCheminReseau(u"\\serveur"_s));
+    EXPECT_FALSE(EstCheminReseau(u"C:\\"_s));
+}
+
+// --- Files on disk ---
+
+class Fichiers : public ::testing::Test {
+protected:
+    QString chemin(const QString& nom) const { return dossier.filePath(nom); }
+    void ecrit(const QString& nom, const QByteArray& octets) const {
+        QFile fichier(chemin(nom));
+        ASSERT_TRUE(fichier.open(QIODevice::WriteOnly));
+        ASSERT_EQ(fichier.write(octets), octets.size());
+    }
+    QByteArray lit(const QString& nom) const {
+        QFile fichier(chemin(nom));
+        return fichier.open(QIODevice::ReadOnly) ? fichier.readAll() : QByteArray("<absent>");
+    }
+    QTemporaryDir dossier;
+};
+
+TEST_F(Fichiers, ExistenceCountsFilesFoldersAndDanglingLinks) {
+    ecrit("a.jpg", "x");
+    ASSERT_TRUE(QFile::link(chemin("absent"), chemin("lien")));
+    EXPECT_TRUE(FichierExiste(chemin("a.jpg")));
+    EXPECT_TRUE(FichierExiste(dossier.path()));
+    EXPECT_TRUE(FichierExiste(chemin("lien")));
+    EXPECT_FALSE(FichierExiste(chemin("absent")));
+    EXPECT_FALSE(FichierExiste(chemin("*.jpg")));
+    EXPECT_FALSE(FichierExiste(QString()));
+}
+
+TEST_F(Fichiers, SizeIsZeroForWhatIsNoReadableFile) {
+    ecrit("a.jpg", "12345");
+    EXPECT_EQ(TailleFichier(chemin("a.jpg")), 5);
+    EXPECT_EQ(TailleFichier(chemin("absent")), 0);
+    EXPECT_EQ(TailleFichier(dossier.path()), 0);
+}
+
+TEST_F(Fichiers, AttributesAndTheirReset) {
+    ecrit("a.jpg", "x");
+    ecrit(".cache", "x");
+    EXPECT_EQ(AttributsFichier(chemin("a.jpg")), AttributNormal);
+    EXPECT_EQ(AttributsFichier(chemin(".cache")), AttributCache);
+    EXPECT_EQ(AttributsFichier(dossier.path()), AttributDossier);
+    EXPECT_EQ(AttributsFichier(chemin("absent")), std::nullopt);
+    ASSERT_TRUE(QFile::setPermissions(chemin("a.jpg"), QFileDevice::ReadOwner));
+    EXPECT_EQ(AttributsFichier(chemin("a.jpg")), AttributLectureSeule);
+    EXPECT_TRUE(ReinitialiseAttributs(chemin("a.jpg")));
+    EXPECT_EQ(AttributsFichier(chemin("a.jpg")), AttributNormal);
+}
+
+// --- Dates ---
+
+TEST(DateZero, IsTheLastDayOf1899AtMidnight) {
+    EXPECT_EQ(DateZero().date(), QDate(1899, 12, 30));
+    EXPECT_EQ(DateZero().time(), QTime(0, 0, 0));
+    EXPECT_TRUE(EstDateZero(DateZero()));
+    EXPECT_FALSE(EstDateZero(QDateTime(QDate(2000, 1, 1), QTime(0, 0))));
+}
+
+TEST(DateFichierLocale, ConvertsUtcTicksToLocalTimeToTheSecond) {
+    const QDateTime utc(QDate(2004, 7, 14), QTime(12, 34, 56), Qt::UTC);
+    const qint64 ticks = (utc.toMSecsSinceEpoch() + 789) * 10000 + 116444736000000000LL;
+    const QDateTime locale = DateFichierLocale(ticks);
+    EXPECT_EQ(locale, utc);
+    EXPECT_EQ(locale.timeSpec(), Qt::LocalTime);
+    EXPECT_EQ(locale.time().msec(), 0);
+}
+
+TEST(DateFichierLocale, NegativeTimeGivesTheZeroDate) {
+    EXPECT_TRUE(EstDateZero(DateFichierLocale(-1)));
+}
+
+TEST_F(Fichiers, MissingFileHasZeroDates) {
+    EXPECT_TRUE(EstDateZero(DateCreationFichier(chemin("absent"))));
+    EXPECT_TRUE(EstDateZero(DateModificationFichier(chemin("absent"))));
+    DonneesRecherche donnees;
+    qint64 recherche = 0;
+    EXPECT_FALSE(ChercheFichier(chemin("absent"), donnees, recherche, true));
+}
+
+TEST_F(Fichiers, DatesComeFromTheFileToTheSecond) {
+    ecrit("a.jpg", "123");
+    const QDateTime modification(QDate(2003, 3, 10), QTime(17, 45, 21, 500));
+    {
+        QFile fichier(chemin("a.jpg"));
+        ASSERT_TRUE(fichier.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(fichier.setFileTime(modification, QFileDevice::FileModificationTime));
+    }
+    EXPECT_EQ(DateModificationFichier(chemin("a.jpg")), modification.addMSecs(-500));
+
+    DonneesRecherche donnees;
+    qint64 recherche = 0;
+    ASSERT_TRUE(ChercheFichier(chemin("a.jpg"), donnees, recherche, true));
+    EXPECT_EQ(donnees.nom, u"a.jpg"_s);
+    EXPECT_EQ(donnees.taille, 3);
+    EXPECT_EQ(DateFichierLocale(donnees.derniereEcriture), modification.addMSecs(-500));
+
+    // Birth time where the file system has one (now), else the modification time.
+    const QDateTime creation = DateCreationFichier(chemin("a.jpg"));
+    const QDateTime naissance = QFileInfo(chemin("a.jpg")).birthTime();
+    EXPECT_EQ(creation.time().msec(), 0);
+    if (naissance.isValid())
+        EXPECT_LE(std::abs(creation.secsTo(naissance)), 1);
+    else
+        EXPECT_EQ(creation, modification.addMSecs(-500));
+}
+
+// --- Deletion and creation ---
+
+TEST_F(Fichiers, DeletingAMissingFileSucceeds) {
+    EXPECT_TRUE(SupprimeFichier(chemin("absent"), false));
+    EXPECT_TRUE(SupprimeFichier(chemin("absent"), true));
+}
+
+TEST_F(Fichiers, DeletesAReadOnlyFile) {
+    ecrit("a.jpg", "x");
+    ASSERT_TRUE(QFile::setPermissions(chemin("a.jpg"), QFileDevice::ReadOwner));
+    EXPECT_TRUE(SupprimeFichier(chemin("a.jpg"), false));
+    EXPECT_FALSE(FichierExiste(chemin("a.jpg")));
+}
+
+TEST_F(Fichiers, DeletingALinkKeepsItsTarget) {
+    ecrit("cible", "x");
+    ASSERT_TRUE(QFile::link(chemin("cible"), chemin("lien")));
+    EXPECT_TRUE(SupprimeFichier(chemin("lien"), false));
+    EXPECT_FALSE(FichierExiste(chemin("lien")));
+    EXPECT_EQ(lit("cible"), "x");
+}
+
+TEST_F(Fichiers, AFolderIsNotDeleted) {
+    ASSERT_TRUE(QDir(dossier.path()).mkdir("sous"));
+    EXPECT_FALSE(SupprimeFichier(chemin("sous"), false));
+    EXPECT_TRUE(FichierExiste(chemin("sous")));
+}
+
+// The trash of the desktop lives under the home folder: both point into the test's folder.
+class Corbeille : public Fichiers {
+protected:
+    void SetUp() override {
+        ancienHome = qgetenv("HOME");
+        ancienData = qgetenv("XDG_DATA_HOME");
+        qputenv("HOME", dossier.path().toLocal8Bit());
+        qputenv("XDG_DATA_HOME", chemin("share").toLocal8Bit());
+    }
+    void TearDown() override {
+        qputenv("HOME", ancienHome);
+        if (ancienData.isEmpty())
+            qunsetenv("XDG_DATA_HOME");
+        else
+            qputenv("XDG_DATA_HOME", ancienData);
+    }
+    QByteArray ancienHome;
+    QByteArray ancienData;
+};
+
+TEST_F(Corbeille, SendsTheFileToTheTrash) {
+    ecrit("a.jpg", "x");
+    EXPECT_TRUE(SupprimeFichier(chemin("a.jpg"), true));
+    EXPECT_FALSE(FichierExiste(chemin("a.jpg")));
+    EXPECT_TRUE(FichierExiste(chemin("share/Trash/files/a.jpg")));
+}
+
+TEST_F(Corbeille, GivesTheRankOfTheFirstPathThatFails) {
+    ecrit("a.jpg", "x");
+    ecrit("c.jpg", "x");
+    EXPECT_EQ(EnvoieCorbeille({chemin("a.jpg"), chemin("absent"), chemin("c.jpg")}), 2);
+    EXPECT_FALSE(FichierExiste(chemin("a.jpg")));
+    EXPECT_TRUE(FichierExiste(chemin("c.jpg")));
+    EXPECT_EQ(EnvoieCorbeille({}), 0);
+}
+
+// Where no trash folder can be made, the file must stay where it is, and the call must fail.
+TEST_F(Corbeille, KeepsTheFileWhenNoTrashCanBeMade) {
+    ecrit("bloque", "un fichier, pas un dossier");
+    qputenv("XDG_DATA_HOME", chemin("bloque/share").toLocal8Bit());
+    ASSERT_TRUE(QDir(dossier.path()).mkdir("courant"));
+    const QString ancienCourant = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(chemin("courant")));
+    ecrit("a.jpg", "x");
+    const int resultat = EnvoieCorbeille({chemin("a.jpg")});
+    QDir::setCurrent(ancienCourant);
+    EXPECT_NE(resultat, 0);
+    EXPECT_EQ(lit("a.jpg"), "x");
+    EXPECT_TRUE(QDir(chemin("courant")).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot));
+}
+
+TEST_F(Fichiers, CreatesAnEmptyFileInPlaceOfTheOldOne) {
+    ecrit("a.bat", "ancien");
+    EXPECT_TRUE(CreeFichierVide(chemin("a.bat")));
+    EXPECT_EQ(lit("a.bat"), "");
+}
+
+TEST_F(Fichiers, CreatingEmptyReplacesALinkNotItsTarget) {
+    ecrit("cible", "garde");
+    ASSERT_TRUE(QFile::link(chemin("cible"), chemin("a.bat")));
+    EXPECT_TRUE(CreeFichierVide(chemin("a.bat")));
+    EXPECT_FALSE(QFileInfo(chemin("a.bat")).isSymLink());
+    EXPECT_EQ(lit("a.bat"), "");
+    EXPECT_EQ(lit("cible"), "garde");
+}
+
+TEST_F(Fichiers, CreatingInAMissingFolderFails) {
+    EXPECT_FALSE(CreeFichierVide(chemin("absent/a.bat")));
+}
+
+// --- Writing ---
+
+TEST_F(Fichiers, WritingALineCreatesTheFileAndAppends) {
+    EcritLigneFichier(chemin("a.bat"), u"écrit"_s, false, false);
+    EXPECT_EQ(lit("a.bat"), "\xE9"
+                            "crit\r\n");
+    EcritLigneFichier(chemin("a.bat"), "b", false, false);
+    EXPECT_EQ(lit("a.bat"), "\xE9"
+                            "crit\r\nb\r\n");
+}
+
+TEST_F(Fichiers, WritingALineAfterRecreatingKeepsOnlyIt) {
+    ecrit("a.bat", "ancien\r\n");
+    EcritLigneFichier(chemin("a.bat"), "neuf", true, false);
+    EXPECT_EQ(lit("a.bat"), "neuf\r\n");
+}
+
+TEST_F(Fichiers, InsertingALinePutsItFirstAndLeavesNoTemporaryFile) {
+    ecrit("a.bat", "b\r\n");
+    EcritLigneFichier(chemin("a.bat"), "a", false, true);
+    EXPECT_EQ(lit("a.bat"), "a\r\nb\r\n");
+    EXPECT_FALSE(FichierExiste(chemin("a.bat.tmp")));
+}
+
+TEST_F(Fichiers, InsertingIntoAMissingFileCreatesIt) {
+    EcritLigneFichier(chemin("a.bat"), "a", false, true);
+    EXPECT_EQ(lit("a.bat"), "a\r\n");
+}
+
+TEST_F(Fichiers, WritingWhereNoFileCanBeRaisesNamingTheFile) {
+    try {
+        EcritLigneFichier(chemin("absent/a.bat"), "a", false, false);
+        FAIL() << "no error raised";
+    } catch (const KalvimbraError& erreur) {
+        EXPECT_TRUE(
+            QString::fromUtf8(erreur.what())
+                .startsWith(u"Impossible d'écrire dans le fichier "_s + chemin("absent/a.bat")))
+            << erreur.what();
+    }
+    EXPECT_THROW(EcritLigneFichier(dossier.path(), "a", false, false), KalvimbraError);
+}
+
+TEST_F(Fichiers, WritingAtAPositionReplacesAndExtends) {
+    ecrit("a.bin", "abcdef");
+    EXPECT_TRUE(EcritTexteA(chemin("a.bin"), "XY", 3));
+    EXPECT_EQ(lit("a.bin"), "abXYef");
+    EXPECT_TRUE(EcritTexteA(chemin("a.bin"), "Z", 8));
+    EXPECT_EQ(lit("a.bin"), QByteArray("abXYef\0Z", 8));
+    EXPECT_THROW(EcritTexteA(chemin("a.bin"), "Z", 0), KalvimbraError);
+}
+
+TEST_F(Fichiers, InsertingInTheMiddleIgnoresAStaleTemporaryFile) {
+    ecrit("a.bin", "abcdef");
+    ecrit("a.tmp", "restes d'un essai precedent, plus longs que le fichier");
+    InsereTexteFichier(chemin("a.bin"), chemin("a.tmp"), "123", 4);
+    EXPECT_EQ(lit("a.bin"), "abc123def");
+    EXPECT_FALSE(FichierExiste(chemin("a.tmp")));
+}
+
+// A destination that records the size of every write it receives.
+class FichierEspion : public QFile {
+public:
+    using QFile::QFile;
+    std::vector<qint64> ecritures;
+
+protected:
+    qint64 writeData(const char* donnees, qint64 taille) override {
+        ecritures.push_back(taille);
+        return QFile::writeData(donnees, taille);
+    }
+};
+
+TEST_F(Fichiers, CopiesInChunksOfTenThousandBytes) {
+    QByteArray octets(25000, '\0');
+    for (int index = 0; index < octets.size(); ++index)
+        octets[index] = static_cast<char>(index * 7);
+    ecrit("source", octets);
+    FichierEspion destination(chemin("copie"));
+    ASSERT_TRUE(destination.open(QIODevice::ReadWrite));
+    EXPECT_TRUE(
+        CopiePartieFichier(chemin("source"), chemin("copie"), 1, 25000, 1, nullptr, &destination));
+    EXPECT_TRUE(destination.isOpen());
+    destination.close();
+    EXPECT_EQ(destination.ecritures, (std::vector<qint64>{10000, 10000, 5000}));
+    EXPECT_EQ(lit("copie"), octets);
+}
+
+TEST_F(Fichiers, CopiesARangeToAPosition) {
+    ecrit("source", "0123456789");
+    ecrit("copie", "abcdef");
+    EXPECT_TRUE(CopiePartieFichier(chemin("source"), chemin("copie"), 3, 5, 2));
+    EXPECT_EQ(lit("copie"), "a234ef");
+}
+
+TEST_F(Fichiers, CopyOfAnEmptyOrImpossibleRangeGivesFalse) {
+    ecrit("source", "0123456789");
+    EXPECT_FALSE(CopiePartieFichier(chemin("source"), chemin("copie"), 1, 0, 1));
+    EXPECT_FALSE(FichierExiste(chemin("copie")));
+    EXPECT_FALSE(CopiePartieFichier(chemin("source"), chemin("copie"), 5, 20, 1));
+    EXPECT_FALSE(CopiePartieFichier(chemin("source"), chemin("absent/copie"), 1, 5, 1));
+    EXPECT_THROW(CopiePartieFichier(chemin("absent"), chemin("copie"), 1, 5, 1), KalvimbraError);
+}
+
+} // namespace
+} // namespace kalvimbra
