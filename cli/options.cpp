@@ -1,0 +1,154 @@
+#include "cli/options.h"
+
+#include "cli/command_line.h"
+#include "support/files.h"
+#include "support/program_folder.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QHash>
+#include <QTranslator>
+
+namespace kalvimbra {
+
+namespace {
+
+// QCommandLineParser writes its errors in English through Qt's translation mechanism; this
+// translator gives them in French for the time of one parse.
+class TraductionAnalyseur : public QTranslator {
+public:
+    QString translate(const char* contexte, const char* texte, const char*, int) const override {
+        if (qstrcmp(contexte, "QCommandLineParser") != 0)
+            return {};
+        static const QHash<QByteArray, QString> traductions = {
+            {"Unknown option '%1'.", QStringLiteral("Option inconnue : « %1 ».")},
+            {"Unknown options: %1.", QStringLiteral("Options inconnues : %1.")},
+            {"Missing value after '%1'.", QStringLiteral("Valeur manquante après « %1 ».")},
+            {"Unexpected value after '%1'.", QStringLiteral("Valeur inattendue après « %1 ».")},
+        };
+        return traductions.value(texte);
+    }
+    bool isEmpty() const override { return false; }
+};
+
+class TraductionPendantAnalyse {
+public:
+    TraductionPendantAnalyse() { installee_ = QCoreApplication::installTranslator(&traduction_); }
+    ~TraductionPendantAnalyse() {
+        if (installee_)
+            QCoreApplication::removeTranslator(&traduction_);
+    }
+    TraductionPendantAnalyse(const TraductionPendantAnalyse&) = delete;
+    TraductionPendantAnalyse& operator=(const TraductionPendantAnalyse&) = delete;
+
+private:
+    TraductionAnalyseur traduction_;
+    bool installee_ = false;
+};
+
+QString NomsOption(const QCommandLineOption& option) {
+    QStringList noms;
+    bool avecCourt = false;
+    for (const QString& nom : option.names()) {
+        if (nom.size() == 1) {
+            noms.append(u'-' + nom);
+            avecCourt = true;
+        } else {
+            noms.append(QStringLiteral("--") + nom);
+        }
+    }
+    QString texte =
+        (avecCourt ? QString() : QStringLiteral("    ")) + noms.join(QStringLiteral(", "));
+    if (!option.valueName().isEmpty())
+        texte += QStringLiteral(" <%1>").arg(option.valueName());
+    return texte;
+}
+
+// Two columns: names, then the description, whose following lines are indented to match.
+void AjouteColonnes(QString& texte, const QList<QPair<QString, QString>>& lignes) {
+    qsizetype largeur = 0;
+    for (const auto& ligne : lignes)
+        largeur = qMax(largeur, ligne.first.size());
+    const QString retrait(largeur + 4, u' ');
+    for (const auto& ligne : lignes) {
+        QString description = ligne.second;
+        description.replace(u'\n', u'\n' + retrait);
+        texte +=
+            QStringLiteral("  ") + ligne.first.leftJustified(largeur + 2) + description + u'\n';
+    }
+}
+
+} // namespace
+
+QCommandLineOption OptionAide() {
+    return QCommandLineOption({QStringLiteral("h"), QStringLiteral("help")},
+                              QStringLiteral("Affiche cette aide."));
+}
+
+QCommandLineOption OptionDossierDonnees() {
+    return QCommandLineOption(QStringLiteral("data-dir"),
+                              QStringLiteral("Le dossier de Modeles.dat, Parametres.dat et "
+                                             "exif.ini (par défaut : celui du programme)."),
+                              QStringLiteral("DOSSIER"));
+}
+
+QString TexteAide(const DescriptionCommande& commande) {
+    QString texte = QStringLiteral("Utilisation : %1 %2 %3\n")
+                        .arg(QLatin1String(NomProgramme), commande.nom, commande.syntaxe);
+    texte += commande.description + u'\n';
+    if (!commande.options.isEmpty()) {
+        QList<QPair<QString, QString>> lignes;
+        for (const QCommandLineOption& option : commande.options)
+            lignes.append({NomsOption(option), option.description()});
+        texte += QStringLiteral("\nOptions :\n");
+        AjouteColonnes(texte, lignes);
+    }
+    if (!commande.arguments.isEmpty()) {
+        texte += QStringLiteral("\nArguments :\n");
+        AjouteColonnes(texte, commande.arguments);
+    }
+    return texte;
+}
+
+int ErreurUtilisation(Terminal& terminal, const QString& commande, const QString& message) {
+    EcritLigne(terminal.erreurs, message);
+    EcritLigne(terminal.erreurs,
+               QStringLiteral("« %1 %2 --help » décrit la commande et ses options.")
+                   .arg(QLatin1String(NomProgramme), commande));
+    return SortieRienFait;
+}
+
+bool AnalyseArguments(QCommandLineParser& analyseur, const DescriptionCommande& commande,
+                      const QStringList& arguments, Terminal& terminal) {
+    analyseur.setSingleDashWordOptionMode(QCommandLineParser::ParseAsCompactedShortOptions);
+    for (const QCommandLineOption& option : commande.options)
+        analyseur.addOption(option);
+    bool reussi = false;
+    {
+        TraductionPendantAnalyse traduction;
+        reussi = analyseur.parse(arguments);
+    }
+    if (!reussi)
+        ErreurUtilisation(terminal, commande.nom, analyseur.errorText());
+    return reussi;
+}
+
+QString CheminAbsolu(const QString& chemin) {
+    return QDir::toNativeSeparators(QDir::current().absoluteFilePath(chemin));
+}
+
+QString DossierDonneesChoisi(const QCommandLineParser& analyseur) {
+    if (!analyseur.isSet(QStringLiteral("data-dir")))
+        return DossierDonnees();
+    return AjouteSeparateur(CheminAbsolu(analyseur.value(QStringLiteral("data-dir"))));
+}
+
+bool VerifieFichierDonnees(const QString& chemin, Terminal& terminal) {
+    if (FichierExiste(chemin))
+        return true;
+    EcritLigne(terminal.erreurs,
+               QStringLiteral("Fichier ") + chemin + QStringLiteral(" inexistant !"));
+    return false;
+}
+
+} // namespace kalvimbra

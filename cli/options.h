@@ -1,0 +1,50 @@
+#pragma once
+
+// The pieces shared by the subcommands: their French help, option parsing with French errors,
+// and the data folder.
+
+#include "cli/terminal.h"
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QList>
+#include <QPair>
+#include <QString>
+
+namespace kalvimbra {
+
+inline constexpr const char* NomProgramme = "kalvimbra-cli";
+
+struct DescriptionCommande {
+    QString nom;         // "rename"
+    QString syntaxe;     // "[options] DOSSIER"
+    QString description; // one or more lines
+    QList<QCommandLineOption> options;
+    QList<QPair<QString, QString>> arguments; // name, description
+};
+
+QCommandLineOption OptionAide();
+QCommandLineOption OptionDossierDonnees();
+
+QString TexteAide(const DescriptionCommande& commande);
+
+// Parses the subcommand's arguments (the command's name first, as a program name). On an error
+// writes it in French on the error stream, with a pointer to the help, and returns false.
+bool AnalyseArguments(QCommandLineParser& analyseur, const DescriptionCommande& commande,
+                      const QStringList& arguments, Terminal& terminal);
+
+// Writes a usage error and the pointer to the command's help; returns SortieRienFait.
+int ErreurUtilisation(Terminal& terminal, const QString& commande, const QString& message);
+
+// The folder of the data files (with its separator): the --data-dir value resolved against the
+// current folder, or the program's data folder.
+QString DossierDonneesChoisi(const QCommandLineParser& analyseur);
+
+// A path given on the command line, relative ones taken from the current folder.
+QString CheminAbsolu(const QString& chemin);
+
+// True when the data file exists; otherwise writes "Fichier <path> inexistant !" on the error
+// stream.
+bool VerifieFichierDonnees(const QString& chemin, Terminal& terminal);
+
+} // namespace kalvimbra

@@ -1,0 +1,246 @@
+#include "cli/rename_command.h"
+
+#include "cli/command_line.h"
+#include "engine/renaming.h"
+#include "support/file_system.h"
+#include "support/files.h"
+#include "support/folder_listing.h"
+#include "support/text_file.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <algorithm>
+#include <optional>
+
+namespace kalvimbra {
+
+namespace {
+
+const QString kFiltreParDefaut = QStringLiteral("*.jpg;*.jpeg;*.gif;*.tif;*.tiff;*.bmp;*.raw");
+
+QCommandLineOption Option(const QStringList& noms, const QString& description,
+                          const QString& valeur = {}) {
+    return QCommandLineOption(noms, description, valeur);
+}
+
+std::optional<TriFichiers> TriNomme(const QString& nom) {
+    if (nom == QStringLiteral("name"))
+        return TriFichiers::ParNom;
+    if (nom == QStringLiteral("shot"))
+        return TriFichiers::ParDateCliche;
+    if (nom == QStringLiteral("creation"))
+        return TriFichiers::ParDateCreation;
+    return std::nullopt;
+}
+
+// The template given with -t, or the first one of Modeles.dat, as the window starts with it.
+std::optional<QString> ModeleChoisi(const QCommandLineParser& analyseur,
+                                    const QString& cheminModeles, Terminal& terminal) {
+    if (analyseur.isSet(QStringLiteral("template")))
+        return analyseur.value(QStringLiteral("template"));
+    const LectureTexte modeles = LitFichierTexte(cheminModeles);
+    if (!modeles.ok) {
+        EcritLigne(terminal.erreurs, modeles.erreur);
+        return std::nullopt;
+    }
+    return modeles.lignes.value(0);
+}
+
+ReglagesModele ReglagesDesOptions(const QCommandLineParser& analyseur, const QString& modele,
+                                  const QString& dossier, const QString& cheminParametres) {
+    ReglagesModele reglages;
+    reglages.Modele = modele;
+    reglages.SansAccent = analyseur.isSet(QStringLiteral("strip-accents"));
+    reglages.SansEspa = analyseur.isSet(QStringLiteral("replace-spaces"));
+    if (reglages.SansEspa)
+        reglages.RempEspa = analyseur.value(QStringLiteral("replace-spaces"));
+    reglages.RemplTexte = analyseur.isSet(QStringLiteral("replace"));
+    reglages.TextRempla1 = analyseur.value(QStringLiteral("replace"));
+    reglages.TextRempla2 = analyseur.value(QStringLiteral("by"));
+    reglages.Dossier = dossier;
+    reglages.CheminParametres = cheminParametres;
+    return reglages;
+}
+
+// The judgement of the window's rename button: the template applied to the example file, whose
+// facts stand for any file.
+bool ModeleAssezPrecis(const ReglagesModele& reglages, Terminal& terminal) {
+    const NomGenere exemple = NomFichierGenere(reglages, FaitsExemple());
+    if (!exemple.ok()) {
+        EcritLigne(terminal.erreurs, exemple.erreur);
+        return false;
+    }
+    if (!exemple.assezPrecis)
+        EcritLigne(terminal.erreurs, QString::fromUtf8(TextePasAssezPrecis));
+    return exemple.assezPrecis;
+}
+
+// The folder's files as the window's list shows them; nullopt (after a message) when the folder
+// cannot be listed.
+std::optional<std::vector<NomNatif>> FichiersDuDossier(const QString& dossier,
+                                                       const QString& filtre, Terminal& terminal) {
+    const QFileInfo infos(dossier);
+    if (!infos.exists()) {
+        EcritLigne(terminal.erreurs, QStringLiteral("Dossier %1 inexistant !").arg(dossier));
+        return std::nullopt;
+    }
+    if (!infos.isDir()) {
+        EcritLigne(terminal.erreurs, QStringLiteral("%1 n'est pas un dossier.").arg(dossier));
+        return std::nullopt;
+    }
+    bool lu = false;
+    std::vector<NomNatif> fichiers = ListeFichiers(dossier, filtre, &lu);
+    if (!lu) {
+        EcritLigne(terminal.erreurs,
+                   QStringLiteral("Impossible de lire le dossier %1.").arg(dossier));
+        return std::nullopt;
+    }
+    return fichiers;
+}
+
+// The folder as the user named it, made absolute; the real path when it exists, so that the
+// messages name it plainly.
+QString DossierDesPhotos(const QString& argument) {
+    const QString absolu = CheminAbsolu(argument);
+    const QString reel = QFileInfo(absolu).canonicalFilePath();
+    return QDir::toNativeSeparators(reel.isEmpty() ? absolu : reel);
+}
+
+} // namespace
+
+DescriptionCommande DescriptionRenommer() {
+    DescriptionCommande commande;
+    commande.nom = QStringLiteral("rename");
+    commande.syntaxe = QStringLiteral("[options] DOSSIER");
+    commande.description = QStringLiteral(
+        "Renomme d'après le modèle les fichiers du dossier qui correspondent au filtre, comme le\n"
+        "bouton « Renommer les fichiers ! » de la fenêtre. Le rapport (une ligne par fichier) va "
+        "sur\n"
+        "la sortie standard, les messages et les questions sur la sortie d'erreur.\n"
+        "Code de sortie : 0 si chaque fichier a son nouveau nom, 1 si l'un d'eux a gardé le sien,\n"
+        "2 si rien n'a été fait.");
+    commande.options = {
+        Option({QStringLiteral("t"), QStringLiteral("template")},
+               QStringLiteral("Le modèle de nom (par défaut : le premier de Modeles.dat)."),
+               QStringLiteral("MODELE")),
+        Option({QStringLiteral("f"), QStringLiteral("filter")},
+               QStringLiteral("Les fichiers à renommer, motifs séparés par « ; », casse ignorée\n"
+                              "(par défaut : %1).")
+                   .arg(kFiltreParDefaut),
+               QStringLiteral("MOTIFS")),
+        Option({QStringLiteral("s"), QStringLiteral("sort")},
+               QStringLiteral("Le tri avant la numérotation : name (par nom de fichier, par "
+                              "défaut),\nshot (par date/heure de cliché) ou creation (par "
+                              "date/heure de création)."),
+               QStringLiteral("TRI")),
+        Option({QStringLiteral("strip-accents")}, QStringLiteral("Enlever les accents.")),
+        Option({QStringLiteral("replace-spaces")},
+               QStringLiteral("Remplacer les espaces par TEXTE (qui peut être vide)."),
+               QStringLiteral("TEXTE")),
+        Option({QStringLiteral("replace")},
+               QStringLiteral("Remplacer TEXTE (casse comprise) par celui de --by."),
+               QStringLiteral("TEXTE")),
+        Option({QStringLiteral("by")},
+               QStringLiteral("Le texte qui remplace celui de --replace (par défaut : rien)."),
+               QStringLiteral("TEXTE")),
+        Option({QStringLiteral("undo")},
+               QStringLiteral("Écrire dans le dossier les fichiers qui permettent d'annuler le\n"
+                              "renommage (« Annuler renommage.bat », et « Annuler renommage.sh »\n"
+                              "hors de Windows).")),
+        Option({QStringLiteral("n"), QStringLiteral("dry-run")},
+               QStringLiteral("Afficher le rapport que donnerait le renommage, sans rien renommer\n"
+                              "ni écrire.")),
+        Option({QStringLiteral("y"), QStringLiteral("yes")},
+               QStringLiteral("Répondre oui à toutes les questions (la confirmation, l'écrasement\n"
+                              "d'un fichier d'annulation existant).")),
+        OptionDossierDonnees(),
+        OptionAide(),
+    };
+    commande.arguments = {{QStringLiteral("DOSSIER"), QStringLiteral("Le dossier des photos.")}};
+    return commande;
+}
+
+int CodeSortieRenommage(const ResultatRenommage& resultat, std::size_t nombreFichiersListes) {
+    if (nombreFichiersListes == 0)
+        return SortieReussie;
+    if (!resultat.lance)
+        return SortieRienFait;
+    const bool tousRenommes =
+        resultat.fichiers.size() == nombreFichiersListes &&
+        std::all_of(resultat.fichiers.begin(), resultat.fichiers.end(), [](const auto& fichier) {
+            return fichier.issue == IssueFichier::Renomme ||
+                   fichier.issue == IssueFichier::DejaSelonModele;
+        });
+    return tousRenommes ? SortieReussie : SortiePartielle;
+}
+
+int CommandeRenommer(const QStringList& arguments, Terminal& terminal) {
+    const DescriptionCommande commande = DescriptionRenommer();
+    QCommandLineParser analyseur;
+    if (!AnalyseArguments(analyseur, commande, arguments, terminal))
+        return SortieRienFait;
+    if (analyseur.isSet(QStringLiteral("help"))) {
+        EcritTexte(terminal.sortie, TexteAide(commande));
+        return SortieReussie;
+    }
+    const QStringList positionnels = analyseur.positionalArguments();
+    if (positionnels.size() != 1)
+        return ErreurUtilisation(terminal, commande.nom,
+                                 positionnels.isEmpty()
+                                     ? QStringLiteral("Le dossier des photos manque.")
+                                     : QStringLiteral("Un seul dossier à la fois."));
+    const QString nomTri = analyseur.value(QStringLiteral("sort"));
+    const std::optional<TriFichiers> tri =
+        analyseur.isSet(QStringLiteral("sort")) ? TriNomme(nomTri) : TriFichiers::ParNom;
+    if (!tri)
+        return ErreurUtilisation(
+            terminal, commande.nom,
+            QStringLiteral("Tri inconnu : « %1 » (name, shot ou creation).").arg(nomTri));
+    if (analyseur.isSet(QStringLiteral("by")) && !analyseur.isSet(QStringLiteral("replace")))
+        return ErreurUtilisation(terminal, commande.nom,
+                                 QStringLiteral("L'option --by va avec --replace."));
+
+    // The window's start-up checks, in its order.
+    const QString donnees = DossierDonneesChoisi(analyseur);
+    const QString cheminModeles = donnees + QStringLiteral("Modeles.dat");
+    const QString cheminParametres = donnees + QStringLiteral("Parametres.dat");
+    if (!VerifieFichierDonnees(cheminModeles, terminal) ||
+        !VerifieFichierDonnees(cheminParametres, terminal))
+        return SortieRienFait;
+    const std::optional<QString> modele = ModeleChoisi(analyseur, cheminModeles, terminal);
+    if (!modele)
+        return SortieRienFait;
+
+    const QString dossier = DossierDesPhotos(positionnels.first());
+    DemandeRenommage demande;
+    demande.reglages = ReglagesDesOptions(analyseur, *modele, dossier, cheminParametres);
+    if (!ModeleAssezPrecis(demande.reglages, terminal))
+        return SortieRienFait;
+
+    const QString filtre = analyseur.isSet(QStringLiteral("filter"))
+                               ? analyseur.value(QStringLiteral("filter"))
+                               : kFiltreParDefaut;
+    std::optional<std::vector<NomNatif>> fichiers = FichiersDuDossier(dossier, filtre, terminal);
+    if (!fichiers)
+        return SortieRienFait;
+
+    demande.dossier = dossier;
+    demande.fichiers = std::move(*fichiers);
+    demande.tri = *tri;
+    demande.fichierAnnulation = analyseur.isSet(QStringLiteral("undo"));
+    demande.simulation = analyseur.isSet(QStringLiteral("dry-run"));
+    demande.cheminExifIni = donnees + QStringLiteral("exif.ini");
+    DialoguesTerminal dialogues(terminal, analyseur.isSet(QStringLiteral("yes")));
+    ProgressionTerminal progression;
+    const ResultatRenommage resultat =
+        RenommeFichiers(demande, dialogues, progression, SystemeFichiersLocal());
+    for (const QString& ligne : resultat.rapport)
+        EcritLigne(terminal.sortie, ligne);
+    if (resultat.interrompu && progression.arretDemande())
+        EcritLigne(
+            terminal.erreurs,
+            QStringLiteral("Renommage interrompu : les fichiers suivants gardent leur nom."));
+    return CodeSortieRenommage(resultat, demande.fichiers.size());
+}
+
+} // namespace kalvimbra

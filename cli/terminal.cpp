@@ -1,0 +1,82 @@
+#include "cli/terminal.h"
+
+#include <QFileDevice>
+
+#include <csignal>
+
+namespace kalvimbra {
+
+namespace {
+
+QString AvecFinsDeLigneLf(QString texte) {
+    texte.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    texte.replace(u'\r', u'\n');
+    return texte;
+}
+
+volatile std::sig_atomic_t interruptionRecue = 0;
+
+void NoteInterruption(int) {
+    interruptionRecue = 1;
+    std::signal(SIGINT, SIG_DFL);
+}
+
+bool EstOui(const QString& reponse) {
+    const QString mot = reponse.trimmed().toLower();
+    return mot == QStringLiteral("o") || mot == QStringLiteral("oui");
+}
+
+} // namespace
+
+void EcritTexte(QIODevice& flux, const QString& texte) {
+    flux.write(AvecFinsDeLigneLf(texte).toUtf8());
+    if (auto* fichier = qobject_cast<QFileDevice*>(&flux))
+        fichier->flush();
+}
+
+void EcritLigne(QIODevice& flux, const QString& ligne) {
+    EcritTexte(flux, ligne + u'\n');
+}
+
+DialoguesTerminal::DialoguesTerminal(Terminal& terminal, bool ouiATout)
+    : terminal_(terminal), ouiATout_(ouiATout) {}
+
+bool DialoguesTerminal::demandeOuiNon(const QString& question) {
+    if (ouiATout_)
+        return true;
+    EcritTexte(terminal_.erreurs, question + QStringLiteral(" (o/n) "));
+    if (!terminal_.entreeInteractive) {
+        EcritLigne(terminal_.erreurs, QStringLiteral("n"));
+        EcritLigne(terminal_.erreurs,
+                   QStringLiteral("L'entrée standard n'est pas un terminal : la réponse est non "
+                                  "(--yes répond oui à toutes les questions)."));
+        return false;
+    }
+    // While the program waits for an answer, Ctrl-C ends it as usual.
+    const auto gestionnaire = std::signal(SIGINT, SIG_DFL);
+    const QByteArray reponse = terminal_.entree.readLine();
+    std::signal(SIGINT, gestionnaire);
+    if (reponse.isEmpty())
+        EcritLigne(terminal_.erreurs, QString());
+    return EstOui(QString::fromUtf8(reponse));
+}
+
+void DialoguesTerminal::affiche(const QString& message, IconeMessage) {
+    EcritLigne(terminal_.erreurs, message);
+}
+
+ProgressionTerminal::ProgressionTerminal() {
+    interruptionRecue = 0;
+    ancienGestionnaire_ = std::signal(SIGINT, NoteInterruption);
+}
+
+ProgressionTerminal::~ProgressionTerminal() {
+    if (ancienGestionnaire_ != SIG_ERR)
+        std::signal(SIGINT, ancienGestionnaire_);
+}
+
+bool ProgressionTerminal::arretDemande() {
+    return interruptionRecue != 0;
+}
+
+} // namespace kalvimbra

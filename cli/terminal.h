@@ -1,0 +1,58 @@
+#pragma once
+
+// The terminal seen by kalvimbra-cli: three streams and whether the input is a person at a
+// keyboard. The executable gives the process's own streams; the tests give buffers.
+
+#include "engine/dialogs.h"
+
+#include <QIODevice>
+#include <QString>
+
+namespace kalvimbra {
+
+struct Terminal {
+    QIODevice& entree;
+    QIODevice& sortie;
+    QIODevice& erreurs;
+    bool entreeInteractive = false; // standard input is a terminal: questions can be asked
+};
+
+// The text in UTF-8 with every CR LF (and lone CR) written as LF, then flushed.
+void EcritTexte(QIODevice& flux, const QString& texte);
+// The same, followed by a line end.
+void EcritLigne(QIODevice& flux, const QString& ligne);
+
+// Questions and messages on the terminal: a question is written to the error stream followed by
+// " (o/n) " and answered by a line of the input ("o" or "oui", case ignored, is Yes; anything
+// else, or the end of the input, is No). With `ouiATout` every question is Yes without being
+// asked; when the input is not a terminal a question is No without reading. Messages go to the
+// error stream as they are.
+class DialoguesTerminal : public Dialogues {
+public:
+    DialoguesTerminal(Terminal& terminal, bool ouiATout);
+    bool demandeOuiNon(const QString& question) override;
+    void affiche(const QString& message, IconeMessage icone) override;
+
+private:
+    Terminal& terminal_;
+    bool ouiATout_;
+};
+
+// Ctrl-C during a run asks to stop after the current file, so that the undo files and the report
+// stay true to what was done; a second Ctrl-C ends the program at once. The handler is in place
+// for the object's lifetime only.
+class ProgressionTerminal : public Progression {
+public:
+    ProgressionTerminal();
+    ~ProgressionTerminal() override;
+    ProgressionTerminal(const ProgressionTerminal&) = delete;
+    ProgressionTerminal& operator=(const ProgressionTerminal&) = delete;
+
+    void avance(int, int) override {}
+    bool arretDemande() override;
+
+private:
+    void (*ancienGestionnaire_)(int);
+};
+
+} // namespace kalvimbra

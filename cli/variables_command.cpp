@@ -1,0 +1,51 @@
+#include "cli/variables_command.h"
+
+#include "cli/command_line.h"
+#include "support/text.h"
+#include "support/text_file.h"
+
+namespace kalvimbra {
+
+DescriptionCommande DescriptionVariables() {
+    DescriptionCommande commande;
+    commande.nom = QStringLiteral("variables");
+    commande.syntaxe = QStringLiteral("[options]");
+    commande.description = QStringLiteral(
+        "Liste les variables des modèles, une par ligne de Parametres.dat : le texte à écrire\n"
+        "dans le modèle, une tabulation, puis sa description telle qu'elle est enregistrée\n"
+        "(« # » y marque un changement de paragraphe).");
+    commande.options = {OptionDossierDonnees(), OptionAide()};
+    return commande;
+}
+
+int CommandeVariables(const QStringList& arguments, Terminal& terminal) {
+    const DescriptionCommande commande = DescriptionVariables();
+    QCommandLineParser analyseur;
+    if (!AnalyseArguments(analyseur, commande, arguments, terminal))
+        return SortieRienFait;
+    if (analyseur.isSet(QStringLiteral("help"))) {
+        EcritTexte(terminal.sortie, TexteAide(commande));
+        return SortieReussie;
+    }
+    if (!analyseur.positionalArguments().isEmpty())
+        return ErreurUtilisation(terminal, commande.nom,
+                                 QStringLiteral("Argument inattendu : « %1 ».")
+                                     .arg(analyseur.positionalArguments().first()));
+
+    const QString cheminParametres =
+        DossierDonneesChoisi(analyseur) + QStringLiteral("Parametres.dat");
+    if (!VerifieFichierDonnees(cheminParametres, terminal))
+        return SortieRienFait;
+    const LectureTexte parametres = LitFichierTexte(cheminParametres);
+    if (!parametres.ok) {
+        EcritLigne(terminal.erreurs, parametres.erreur);
+        return SortieRienFait;
+    }
+    const QString tabulation(u'\t');
+    for (const QString& ligne : parametres.lignes)
+        EcritLigne(terminal.sortie, ExtraitChamp(ligne, 3, tabulation) + tabulation +
+                                        ExtraitChamp(ligne, 2, tabulation));
+    return SortieReussie;
+}
+
+} // namespace kalvimbra

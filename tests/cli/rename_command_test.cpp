@@ -1,0 +1,420 @@
+// kalvimbra-cli rename: its options, its exit statuses, its questions and its dry run, on real
+// folders.
+
+#include "cli_fixture.h"
+
+#include "common/folder_snapshot.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+namespace kalvimbra::test {
+namespace {
+
+QString Lignes(const QStringList& lignes) {
+    QString texte;
+    for (const QString& ligne : lignes)
+        texte += ligne + u'\n';
+    return texte;
+}
+
+const std::set<QByteArray> kFichiersAnnulation = {"Annuler renommage.bat", "Annuler renommage.sh"};
+
+// --- The options, each shown by the report of a run answered Yes ---
+
+struct CasOption {
+    const char* nom;
+    QStringList options;
+    QStringList fichiers; // in the photo folder, content = name, unless a photo date is given
+    QStringList rapport;
+};
+
+void PrintTo(const CasOption& cas, std::ostream* flux) {
+    *flux << cas.nom;
+}
+
+class OptionRenommage : public CliTest, public ::testing::WithParamInterface<CasOption> {};
+
+TEST_P(OptionRenommage, DonneLeRapportAttendu) {
+    const CasOption& cas = GetParam();
+    for (const QString& fichier : cas.fichiers)
+        ecrit(fichier);
+    const auto avant = ContenusDuDossier(photos());
+
+    const ExecutionCli execution = renomme(QStringList{QStringLiteral("--yes")} + cas.options);
+
+    EXPECT_EQ(execution.sortie, Lignes(cas.rapport));
+    EXPECT_EQ(execution.erreurs, QString());
+    EXPECT_EQ(execution.code, 0);
+    EXPECT_EQ(ContenusDuDossier(photos()), avant);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cli, OptionRenommage,
+    ::testing::Values(
+        CasOption{"ModeleParDefautLePremierDeModelesDat",
+                  {},
+                  {"b.jpg", "a.jpg"},
+                  {"a.jpg -> Photo 1.JPG", "b.jpg -> Photo 2.JPG"}},
+        CasOption{"ModeleCourt", {"-t", "<Nom>-<Num>"}, {"a.jpg"}, {"a.jpg -> a-1.JPG"}},
+        CasOption{
+            "ModeleLongAvecEgal", {"--template=<Num> <Nom>"}, {"a.jpg"}, {"a.jpg -> 1 a.JPG"}},
+        CasOption{"FiltreParDefautSansCachesNiAutresTypes",
+                  {},
+                  {"a.jpg", "b.txt", "c.TIFF", ".cache.jpg", "d.raw"},
+                  {"a.jpg -> Photo 1.JPG", "c.TIFF -> Photo 2.TIFF", "d.raw -> Photo 3.RAW"}},
+        CasOption{"FiltreDonneCasseIgnoree",
+                  {"-f", "*.png;*.GIF"},
+                  {"a.jpg", "b.png", "c.gif"},
+                  {"b.png -> Photo 1.PNG", "c.gif -> Photo 2.GIF"}},
+        CasOption{"EnleveLesAccents",
+                  {"--strip-accents", "-t", "Été <Num>"},
+                  {"a.jpg"},
+                  {"a.jpg -> ete 1.JPG"}},
+        CasOption{
+            "RemplaceLesEspaces", {"--replace-spaces", "_"}, {"a.jpg"}, {"a.jpg -> Photo_1.JPG"}},
+        CasOption{"RemplaceLesEspacesParRien",
+                  {"--replace-spaces", ""},
+                  {"a.jpg"},
+                  {"a.jpg -> Photo1.JPG"}},
+        CasOption{"RemplaceUnTexte",
+                  {"--replace", "Photo", "--by", "Image"},
+                  {"a.jpg"},
+                  {"a.jpg -> Image 1.JPG"}},
+        CasOption{
+            "RemplaceUnTexteParRienSansBy", {"--replace", "Photo "}, {"a.jpg"}, {"a.jpg -> 1.JPG"}},
+        CasOption{"RemplacementSensibleALaCasse",
+                  {"--replace", "photo", "--by", "Image"},
+                  {"a.jpg"},
+                  {"a.jpg -> Photo 1.JPG"}},
+        CasOption{"TriParNomExplicite",
+                  {"-s", "name", "-t", "<Num><Nom>"},
+                  {"b.jpg", "a.jpg"},
+                  {"a.jpg -> 1a.JPG", "b.jpg -> 2b.JPG"}},
+        CasOption{"NumeroSurDeuxChiffres",
+                  {"-t", "<Num>"},
+                  {"a.jpg", "b.jpg", "c.jpg", "d.jpg", "e.jpg", "f.jpg", "g.jpg", "h.jpg", "i.jpg",
+                   "j.jpg"},
+                  {"a.jpg -> 01.JPG", "b.jpg -> 02.JPG", "c.jpg -> 03.JPG", "d.jpg -> 04.JPG",
+                   "e.jpg -> 05.JPG", "f.jpg -> 06.JPG", "g.jpg -> 07.JPG", "h.jpg -> 08.JPG",
+                   "i.jpg -> 09.JPG", "j.jpg -> 10.JPG"}},
+        CasOption{
+            "VariableDuDossier", {"-t", "<Dossier> <Num>"}, {"a.jpg"}, {"a.jpg -> photos 1.JPG"}},
+        CasOption{"SansExtension", {"-f", "*", "-t", "<Num>"}, {"LISEZMOI"}, {"LISEZMOI -> 1."}}),
+    [](const auto& info) { return std::string(info.param.nom); });
+
+TEST_F(CliTest, TriParDateDeClicheNumeroteDansLOrdreDesPrisesDeVue) {
+    ecrit(QStringLiteral("a.jpg"), PhotoPriseLe("2003:12:25 18:30:00"));
+    ecrit(QStringLiteral("b.jpg"), PhotoPriseLe("2003:11:29 07:55:00"));
+    ecrit(QStringLiteral("c.gif")); // no shot date: 1 January 2000
+
+    const ExecutionCli execution =
+        renomme({QStringLiteral("-y"), QStringLiteral("-s"), QStringLiteral("shot"),
+                 QStringLiteral("-t"), QStringLiteral("<Num> <DateCliche> <HeureCliche>")});
+
+    EXPECT_EQ(execution.sortie,
+              Lignes({"c.gif -> 1 2000-01-01 00h00.GIF", "b.jpg -> 2 2003-11-29 07h55.JPG",
+                      "a.jpg -> 3 2003-12-25 18h30.JPG"}));
+    EXPECT_EQ(execution.code, 0);
+}
+
+TEST_F(CliTest, UneDateDeClicheImpossibleEstSignaleeSansArreterLeRenommage) {
+    ecrit(QStringLiteral("a.jpg"), PhotoPriseLe("2003:13:45 10:00:00"));
+    ecrit(QStringLiteral("b.jpg"), PhotoPriseLe("2003:11:29 07:55:00"));
+
+    const ExecutionCli execution =
+        renomme({QStringLiteral("-y"), QStringLiteral("-s"), QStringLiteral("shot"),
+                 QStringLiteral("-t"), QStringLiteral("<Num> <DateCliche>")});
+
+    const QString message = QStringLiteral("Kalvimbra n'a pas réussi à convertir la date de la "
+                                           "photo %1 qui est '2003:13:45 10:00:00'.\n")
+                                .arg(dansPhotos(QStringLiteral("a.jpg")));
+    // Once for the sort key, once for the new name.
+    EXPECT_EQ(execution.erreurs, message + message);
+    EXPECT_EQ(execution.sortie, Lignes({"a.jpg -> 1 2000-01-01.JPG", "b.jpg -> 2 2003-11-29.JPG"}));
+    EXPECT_EQ(execution.code, 0);
+}
+
+// --- Exit statuses ---
+
+struct CasSortie {
+    const char* nom;
+    QStringList options;
+    QStringList fichiers;
+    QStringList dossiers; // sub-folders of the photo folder, which take names too
+    int code;
+    QString erreurs; // the exact error stream; "*" for "not checked"
+};
+
+void PrintTo(const CasSortie& cas, std::ostream* flux) {
+    *flux << cas.nom;
+}
+
+class CodeDeSortie : public CliTest, public ::testing::WithParamInterface<CasSortie> {};
+
+TEST_P(CodeDeSortie, DitCeQuiEstArrive) {
+    const CasSortie& cas = GetParam();
+    for (const QString& fichier : cas.fichiers)
+        ecrit(fichier);
+    for (const QString& dossier : cas.dossiers)
+        ASSERT_TRUE(QDir(photos()).mkdir(dossier));
+    const auto avant = ContenusDuDossier(photos());
+
+    const ExecutionCli execution = renomme(cas.options);
+
+    EXPECT_EQ(execution.code, cas.code) << execution.erreurs.toStdString();
+    if (cas.erreurs != QStringLiteral("*"))
+        EXPECT_EQ(execution.erreurs, cas.erreurs);
+    EXPECT_EQ(ContenusDuDossier(photos()), avant);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cli, CodeDeSortie,
+    ::testing::Values(
+        CasSortie{"ListeVide", {"-y"}, {"a.txt"}, {}, 0, ""},
+        CasSortie{"TousRenommes", {"-y"}, {"a.jpg", "b.jpg"}, {}, 0, ""},
+        CasSortie{"DejaSelonLeModele", {"-y", "-t", "<Nom>"}, {"a.jpg"}, {}, 0, ""},
+        CasSortie{"UnNomPris", {"-y", "-t", "<Num>"}, {"a.jpg", "b.jpg"}, {"1.JPG"}, 1, ""},
+        CasSortie{"NomRefuse", {"-y", "--replace", "P", "--by", "a/b"}, {"a.jpg"}, {}, 1, ""},
+        CasSortie{"PasAssezPrecis",
+                  {"-y", "-t", "fixe"},
+                  {"a.jpg"},
+                  {},
+                  2,
+                  "Renommage pas assez précis\n"},
+        CasSortie{"DateSansHeurePasAssezPrecis",
+                  {"-y", "-t", "<DateCliche>"},
+                  {"a.jpg"},
+                  {},
+                  2,
+                  "Renommage pas assez précis\n"},
+        CasSortie{"ModeleVide", {"-y", "-t", ""}, {"a.jpg"}, {}, 2, "Renommage pas assez précis\n"},
+        CasSortie{"TriInconnu",
+                  {"-y", "-s", "date"},
+                  {"a.jpg"},
+                  {},
+                  2,
+                  "Tri inconnu : « date » (name, shot ou creation).\n"
+                  "« kalvimbra-cli rename --help » décrit la commande et ses options.\n"},
+        CasSortie{"OptionInconnue",
+                  {"-y", "--frobnicate"},
+                  {"a.jpg"},
+                  {},
+                  2,
+                  "Option inconnue : « frobnicate ».\n"
+                  "« kalvimbra-cli rename --help » décrit la commande et ses options.\n"},
+        CasSortie{"BySansReplace",
+                  {"-y", "--by", "x"},
+                  {"a.jpg"},
+                  {},
+                  2,
+                  "L'option --by va avec --replace.\n"
+                  "« kalvimbra-cli rename --help » décrit la commande et ses options.\n"},
+        CasSortie{"DeuxDossiers",
+                  {"-y", "."},
+                  {"a.jpg"},
+                  {},
+                  2,
+                  "Un seul dossier à la fois.\n"
+                  "« kalvimbra-cli rename --help » décrit la commande et ses options.\n"},
+        CasSortie{"SansOuiNiTerminal", {}, {"a.jpg"}, {}, 2, "*"}),
+    [](const auto& info) { return std::string(info.param.nom); });
+
+TEST_F(CliTest, SansDossierEstUneErreurDUtilisation) {
+    const ExecutionCli execution = LanceCli({QStringLiteral("rename"), QStringLiteral("-y")});
+    EXPECT_EQ(execution.code, 2);
+    EXPECT_TRUE(execution.erreurs.startsWith(QStringLiteral("Le dossier des photos manque.\n")));
+}
+
+TEST_F(CliTest, UnDossierInexistantEstSignale) {
+    const QString absent = photos() + QStringLiteral("/absent");
+    const ExecutionCli execution = LanceCli({QStringLiteral("rename"), QStringLiteral("-y"),
+                                             QStringLiteral("--data-dir"), donnees(), absent});
+    EXPECT_EQ(execution.code, 2);
+    EXPECT_EQ(execution.erreurs, QStringLiteral("Dossier %1 inexistant !\n").arg(absent));
+}
+
+TEST_F(CliTest, UnDossierRelatifSePrendDansLeDossierCourant) {
+    ecrit(QStringLiteral("a.jpg"));
+    const QString ancien = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(donnees()));
+    const ExecutionCli execution =
+        LanceCli({QStringLiteral("rename"), QStringLiteral("-y"), QStringLiteral("--data-dir"),
+                  QStringLiteral("."), QStringLiteral("../photos")});
+    QDir::setCurrent(ancien);
+    EXPECT_EQ(execution.sortie, QStringLiteral("a.jpg -> Photo 1.JPG\n"));
+    EXPECT_TRUE(QFile::exists(dansPhotos(QStringLiteral("Photo 1.JPG"))));
+}
+
+// --- The data files, checked as the window checks them at start-up ---
+
+struct CasDonnees {
+    const char* nom;
+    QStringList absents;
+    const char* signale; // the one message
+};
+
+void PrintTo(const CasDonnees& cas, std::ostream* flux) {
+    *flux << cas.nom;
+}
+
+class FichierDeDonneesManquant : public CliTest,
+                                 public ::testing::WithParamInterface<CasDonnees> {};
+
+TEST_P(FichierDeDonneesManquant, ArreteAvantToutAvecLeMessageDeLaFenetre) {
+    for (const QString& absent : GetParam().absents)
+        ASSERT_TRUE(QFile::remove(donnees() + u'/' + absent));
+    ecrit(QStringLiteral("a.jpg"));
+
+    const ExecutionCli execution =
+        renomme({QStringLiteral("-y"), QStringLiteral("-t"), QStringLiteral("<Num>")});
+
+    EXPECT_EQ(execution.code, 2);
+    EXPECT_EQ(execution.erreurs, QStringLiteral("Fichier %1/%2 inexistant !\n")
+                                     .arg(donnees(), QLatin1String(GetParam().signale)));
+    EXPECT_EQ(execution.sortie, QString());
+    EXPECT_TRUE(QFile::exists(dansPhotos(QStringLiteral("a.jpg"))));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cli, FichierDeDonneesManquant,
+                         ::testing::Values(CasDonnees{"Modeles", {"Modeles.dat"}, "Modeles.dat"},
+                                           CasDonnees{
+                                               "Parametres", {"Parametres.dat"}, "Parametres.dat"},
+                                           CasDonnees{"LesDeuxModelesDAbord",
+                                                      {"Modeles.dat", "Parametres.dat"},
+                                                      "Modeles.dat"}),
+                         [](const auto& info) { return std::string(info.param.nom); });
+
+// --- Questions ---
+
+TEST_F(CliTest, LaConfirmationSeDemandeAuTerminal) {
+    ecrit(QStringLiteral("a.jpg"));
+    const ExecutionCli execution = renomme({}, "O\n", true);
+    EXPECT_EQ(execution.erreurs,
+              QStringLiteral("Êtes-vous sûr(e) de renommer les fichiers ? (o/n) "));
+    EXPECT_EQ(execution.sortie, QStringLiteral("a.jpg -> Photo 1.JPG\n"));
+    EXPECT_EQ(execution.code, 0);
+}
+
+TEST_F(CliTest, UneReponseNonNeRenommeRien) {
+    ecrit(QStringLiteral("a.jpg"));
+    for (const QByteArray& reponse : {QByteArray("n\n"), QByteArray("ouais\n"), QByteArray()}) {
+        const ExecutionCli execution = renomme({}, reponse, true);
+        EXPECT_EQ(execution.code, 2) << reponse.constData();
+        EXPECT_EQ(execution.sortie, QString());
+    }
+    EXPECT_TRUE(QFile::exists(dansPhotos(QStringLiteral("a.jpg"))));
+}
+
+TEST_F(CliTest, SansTerminalLaQuestionVautNonSansLireLEntree) {
+    ecrit(QStringLiteral("a.jpg"));
+    const ExecutionCli execution = renomme({}, "o\n", false);
+    EXPECT_EQ(execution.code, 2);
+    EXPECT_EQ(execution.octetsLusEnEntree, 0);
+    EXPECT_TRUE(execution.erreurs.startsWith(
+        QStringLiteral("Êtes-vous sûr(e) de renommer les fichiers ? (o/n) n\n")));
+    EXPECT_TRUE(execution.erreurs.contains(QStringLiteral("--yes")));
+    EXPECT_TRUE(QFile::exists(dansPhotos(QStringLiteral("a.jpg"))));
+}
+
+TEST_F(CliTest, UnModelePasAssezPrecisArreteAvantLaQuestion) {
+    ecrit(QStringLiteral("a.jpg"));
+    const ExecutionCli execution =
+        renomme({QStringLiteral("-t"), QStringLiteral("<HeureCliche>")}, "o\n", true);
+    EXPECT_EQ(execution.code, 2);
+    EXPECT_EQ(execution.erreurs, QStringLiteral("Renommage pas assez précis\n"));
+    EXPECT_EQ(execution.octetsLusEnEntree, 0);
+}
+
+TEST_F(CliTest, UnFichierDAnnulationExistantNEstEcraseQueSurOui) {
+    ecrit(QStringLiteral("a.jpg"));
+    ecrit(QStringLiteral("Annuler renommage.bat"), "ancien");
+
+    const ExecutionCli refus = renomme({QStringLiteral("--undo")}, "o\nn\n", true);
+    EXPECT_EQ(refus.code, 2);
+    EXPECT_EQ(refus.erreurs,
+              QStringLiteral("Êtes-vous sûr(e) de renommer les fichiers ? (o/n) "
+                             "Le fichier permettant d'annuler le renommage existe déjà.\n"
+                             "Souhaitez-vous l'écraser ? (o/n) "));
+    EXPECT_TRUE(QFile::exists(dansPhotos(QStringLiteral("a.jpg"))));
+    QFile ancien(dansPhotos(QStringLiteral("Annuler renommage.bat")));
+    ASSERT_TRUE(ancien.open(QIODevice::ReadOnly));
+    EXPECT_EQ(ancien.readAll(), QByteArray("ancien"));
+    ancien.close();
+
+    const ExecutionCli accord = renomme({QStringLiteral("--undo"), QStringLiteral("--yes")});
+    EXPECT_EQ(accord.code, 0);
+    EXPECT_EQ(accord.sortie, QStringLiteral("a.jpg -> Photo 1.JPG\n"));
+    EXPECT_FALSE(accord.erreurs.contains(QStringLiteral("Souhaitez-vous")));
+    ASSERT_TRUE(ancien.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(ancien.readAll().startsWith("echo off\r\n"));
+}
+
+// --- Dry run and undo ---
+
+// 2.jpg frees its name before a.jpg takes it; the sub-folder 3.JPG keeps b.jpg from its name.
+TEST_F(CliTest, LaSimulationAfficheExactementCeQueFaitLeRenommage) {
+    for (const char* nom : {"2.jpg", "a.jpg", "b.jpg"})
+        ecrit(QString::fromLatin1(nom));
+    ASSERT_TRUE(QDir(photos()).mkdir(QStringLiteral("3.JPG")));
+    const QStringList options = {QStringLiteral("-t"), QStringLiteral("<Num>"),
+                                 QStringLiteral("--undo"), QStringLiteral("--yes")};
+    const auto etatInitial = EtatDossier(photos());
+    const auto contenusInitiaux = ContenusDuDossier(photos());
+
+    const ExecutionCli simulation = renomme(options + QStringList{QStringLiteral("--dry-run")});
+    EXPECT_EQ(EtatDossier(photos()), etatInitial);
+    const ExecutionCli reel = renomme(options);
+
+    EXPECT_EQ(simulation.sortie, Lignes({"2.jpg -> 1.JPG", "a.jpg -> 2.JPG", "3 existe déjà !"}));
+    EXPECT_EQ(simulation.sortie, reel.sortie);
+    EXPECT_EQ(simulation.code, 1);
+    EXPECT_EQ(reel.code, 1);
+    EXPECT_EQ(ContenusDuDossier(photos(), kFichiersAnnulation), contenusInitiaux);
+}
+
+// What a new user does: a dry run, the real run by shot date with the undo option, then the
+// POSIX script, which puts every name back.
+TEST_F(CliTest, RenommageParDateDeClicheAnnuleParLeScript) {
+    ecrit(QStringLiteral("IMG_0001.jpg"), PhotoPriseLe("2004:07:14 22:05:10"));
+    ecrit(QStringLiteral("IMG_0002.JPG"), PhotoPriseLe("2003:11:29 07:55:00"));
+    ecrit(QStringLiteral("l'été $HOME `x`.jpg"), PhotoPriseLe("2003:12:01 15:50:00"));
+    ecrit(QStringLiteral("-n.jpg"), PhotoPriseLe("2005:01:01 00:00:01"));
+    const auto etatInitial = EtatDossier(photos());
+    const QStringList options = {
+        QStringLiteral("-s"),     QStringLiteral("shot"),
+        QStringLiteral("-t"),     QStringLiteral("<DateCliche> <HeureCliche>"),
+        QStringLiteral("--undo"), QStringLiteral("--yes")};
+
+    const ExecutionCli simulation = renomme(options + QStringList{QStringLiteral("-n")});
+    const ExecutionCli reel = renomme(options);
+
+    const QString rapport = Lignes(
+        {"IMG_0002.JPG -> 2003-11-29 07h55.JPG", "l'été $HOME `x`.jpg -> 2003-12-01 15h50.JPG",
+         "IMG_0001.jpg -> 2004-07-14 22h05.JPG", "-n.jpg -> 2005-01-01 00h00.JPG"});
+    EXPECT_EQ(simulation.sortie, rapport);
+    EXPECT_EQ(simulation.erreurs, QString());
+    EXPECT_EQ(reel.sortie, rapport);
+    EXPECT_EQ(reel.code, 0);
+    const QString script = dansPhotos(QStringLiteral("Annuler renommage.sh"));
+    EXPECT_EQ(reel.erreurs,
+              QStringLiteral("Un fichier permettant d'annuler le renommage a été créé dans le "
+                             "répertoire des photos.\nIl se nomme %1.\n")
+                  .arg(script));
+    ASSERT_TRUE(QFile::exists(script));
+    ASSERT_TRUE(QFile::exists(dansPhotos(QStringLiteral("Annuler renommage.bat"))));
+
+    QProcess sh;
+    sh.setWorkingDirectory(QDir::rootPath()); // the script goes to its own folder
+    sh.start(QStringLiteral("/bin/sh"), {script});
+    sh.write("\n");
+    sh.closeWriteChannel();
+    ASSERT_TRUE(sh.waitForFinished(60000));
+    EXPECT_EQ(sh.exitCode(), 0) << sh.readAllStandardError().toStdString();
+    EXPECT_EQ(EtatDossier(photos()), etatInitial);
+}
+
+} // namespace
+} // namespace kalvimbra::test

@@ -1,0 +1,37 @@
+// kalvimbra-cli variables: the catalogue's tokens and descriptions.
+
+#include "cli_fixture.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace kalvimbra::test {
+namespace {
+
+TEST_F(CliTest, ChaqueVariableSonTexteEtSaDescription) {
+    const ExecutionCli execution =
+        LanceCli({QStringLiteral("variables"), QStringLiteral("--data-dir"), donnees()});
+    EXPECT_EQ(execution.sortie,
+              QStringLiteral("<Nom>\tL'ancien nom du fichier, sans son extension.\n"
+                             "<Num>\tLe numéro du fichier.#Il a autant de chiffres que le nombre "
+                             "de fichiers.\n"
+                             "<DateCliche>\tLa date de prise de vue.\n"
+                             "<HeureCliche>\tL'heure de prise de vue.\n"
+                             "<Dossier>\tLe nom du dossier.\n"
+                             "<DateLongue>\tLa date de prise de vue en toutes lettres.\n"));
+    EXPECT_EQ(execution.erreurs, QString());
+    EXPECT_EQ(execution.code, 0);
+}
+
+TEST_F(CliTest, SansParametresDatLeMessageDeLaFenetre) {
+    ASSERT_TRUE(QFile::remove(donnees() + QStringLiteral("/Parametres.dat")));
+    const ExecutionCli execution =
+        LanceCli({QStringLiteral("variables"), QStringLiteral("--data-dir"), donnees()});
+    EXPECT_EQ(execution.erreurs,
+              QStringLiteral("Fichier %1/Parametres.dat inexistant !\n").arg(donnees()));
+    EXPECT_EQ(execution.sortie, QString());
+    EXPECT_EQ(execution.code, 2);
+}
+
+} // namespace
+} // namespace kalvimbra::test
