@@ -249,10 +249,11 @@ TEST_F(Fichiers, DatesComeFromTheFileToTheSecond) {
     const QDateTime creation = DateCreationFichier(chemin("a.jpg"));
     const QDateTime naissance = QFileInfo(chemin("a.jpg")).birthTime();
     EXPECT_EQ(creation.time().msec(), 0);
-    if (naissance.isValid())
+    if (naissance.isValid()) {
         EXPECT_LE(std::abs(creation.secsTo(naissance)), 1);
-    else
+    } else {
         EXPECT_EQ(creation, modification.addMSecs(-500));
+    }
 }
 
 // --- Deletion and creation ---
