@@ -1,0 +1,368 @@
+// The reading side of clsEXIF: the block, its two IFDs, and the decoding of each entry.
+
+#include "exif/exif_reader.h"
+
+#include "exif/number_patterns.h"
+#include "support/code_tables.h"
+#include "support/ini_file.h"
+#include "support/locale.h"
+
+#include <cmath>
+#include <limits>
+#include <string_view>
+
+namespace kalvimbra {
+
+namespace {
+
+constexpr qint32 TagExifOffset = 0x8769;
+constexpr qint64 Max32 = std::numeric_limits<qint32>::max();
+
+enum TypeTiff : qint32 {
+    Aucun = 0,
+    Byte = 1,
+    Ascii = 2,
+    Short = 3,
+    Long = 4,
+    Rational = 5,
+    SByte = 6,
+    Undefined = 7,
+    SShort = 8,
+    SLong = 9,
+    SRational = 10,
+    Float = 11,
+    Double = 12,
+};
+
+bool estUnDe(qint32 tag, std::initializer_list<qint32> tags) {
+    for (qint32 t : tags)
+        if (t == tag)
+            return true;
+    return false;
+}
+
+// The bytes of [position, position + n) that lie inside the window, possibly none.
+QByteArrayView partieDans(QByteArrayView fenetre, qint64 position, qint64 n) {
+    if (position < 0 || position >= fenetre.size() || n <= 0)
+        return {};
+    return fenetre.sliced(position, std::min<qint64>(n, fenetre.size() - position));
+}
+
+} // namespace
+
+// What one reading shares between its steps. The decimal point and exif.ini are fetched on first
+// use, once per reading.
+struct clsEXIF::Lecture {
+    QByteArrayView fenetre;
+    qint64 H = 0;
+    QString iniPath;
+
+    const QString& pointDecimal() {
+        if (!m_pointDecimal)
+            m_pointDecimal = LocaleUtilisateur().decimalPoint();
+        return *m_pointDecimal;
+    }
+    const IniFile& ini() {
+        if (!m_ini)
+            m_ini = IniFileEnCache(iniPath);
+        return *m_ini;
+    }
+
+    std::optional<QString> m_pointDecimal;
+    std::shared_ptr<const IniFile> m_ini;
+};
+
+quint16 clsEXIF::ReadWindow(QByteArrayView fenetre) {
+    if (fenetre.isEmpty())
+        return 2; // "File not found."
+    const std::string_view octets(fenetre.data(), std::size_t(fenetre.size()));
+    const std::size_t p = octets.find(std::string_view("Exif\0", 5));
+    if (p == std::string_view::npos)
+        return 1;
+    Lecture lecture;
+    lecture.fenetre = fenetre;
+    lecture.H = qint64(p) + 6;
+    lecture.iniPath = m_iniPath;
+    const qint64 H = lecture.H;
+    m_intelByteAlignment = H + 2 <= fenetre.size() && fenetre[H] == 'I' && fenetre[H + 1] == 'I';
+    m_entries.clear();
+
+    const std::optional<quint64> offsetIfd0 = ReadUnsigned(fenetre, H + 4, 4);
+    if (!offsetIfd0 || *offsetIfd0 > quint64(Max32))
+        return 2;
+    qint32 offsetSousIfd = 0;
+    if (!ReadIFD(lecture, qint64(*offsetIfd0), TagExifOffset, offsetSousIfd))
+        return 2;
+    qint32 inutilise = 0;
+    if (offsetSousIfd != 0 && !ReadIFD(lecture, offsetSousIfd, std::nullopt, inutilise))
+        return 2;
+    return 0;
+}
+
+bool clsEXIF::ReadIFD(Lecture& lecture, qint64 offset, std::optional<qint32> tagCherche,
+                      qint32& resultat) {
+    resultat = 0;
+    const QByteArrayView fenetre = lecture.fenetre;
+    const qint64 debut = lecture.H + offset;
+    const std::optional<quint64> nombre = ReadUnsigned(fenetre, debut, 2);
+    if (!nombre || qint64(m_entries.size()) + qint64(*nombre) > 32767)
+        return false;
+    if (debut + 2 + 12 * qint64(*nombre) > fenetre.size())
+        return false;
+    m_entries.reserve(m_entries.size() + std::size_t(*nombre));
+    for (qint64 k = 0; k < qint64(*nombre); ++k) {
+        const qint64 e = debut + 2 + 12 * k;
+        // Inside the window: checked above for the whole IFD.
+        const quint64 tag = *ReadUnsigned(fenetre, e, 2);
+        const quint64 type = *ReadUnsigned(fenetre, e + 2, 2);
+        const quint64 nombreValeurs = *ReadUnsigned(fenetre, e + 4, 4);
+        const quint32 champ = quint32(*ReadUnsigned(fenetre, e + 8, 4));
+        if (nombreValeurs > quint64(Max32) || type >= TypeSizes.size())
+            return false;
+
+        ExifEntry& entree = m_entries.emplace_back();
+        entree.TagID = qint32(tag);
+        entree.TagName = GetTagName(entree.TagID);
+        entree.DataType = qint32(type);
+        entree.Count = qint32(nombreValeurs);
+        entree.Number = champ;
+        switch (DecodeTagValue(lecture, entree, champ, e)) {
+        case Decodage::EchecStructure:
+            return false;
+        case Decodage::ValeurFautive:
+            entree.Text = QStringLiteral("?");
+            entree.Number = champ;
+            break;
+        case Decodage::Lu:
+            entree.Text.remove(QChar(u'\0'));
+            ApplyDisplayRules(lecture, entree);
+            break;
+        }
+        if (tagCherche && entree.TagID == *tagCherche) {
+            const std::optional<qint32> nombreLu =
+                exif::ArrondiPair(exif::NombreEnTete(entree.Text));
+            if (!nombreLu)
+                return false;
+            resultat = *nombreLu;
+        }
+    }
+    return true;
+}
+
+clsEXIF::Decodage clsEXIF::DecodeTagValue(Lecture& lecture, ExifEntry& entree, quint32 champ,
+                                          qint64 positionEntree) const {
+    const qint64 taille = qint64(TypeSizes[std::size_t(entree.DataType)]) * entree.Count;
+    if (taille > Max32)
+        return Decodage::EchecStructure;
+    QByteArrayView valeur;
+    if (taille > 4) {
+        if (champ > quint32(Max32))
+            return Decodage::EchecStructure;
+        valeur = partieDans(lecture.fenetre, lecture.H + champ, taille);
+    } else {
+        valeur = lecture.fenetre.sliced(positionEntree + 8, 4);
+    }
+
+    const int tailleType = TypeSizes[std::size_t(entree.DataType)];
+    switch (entree.DataType) {
+    case Aucun:
+        entree.Text.clear();
+        return Decodage::Lu;
+    case Ascii:
+        entree.Text = DecodeWindows1252(valeur);
+        return Decodage::Lu;
+    case Byte:
+    case Short:
+    case Long:
+    case Float:
+    case Double:
+        if (const auto nombre = ReadUnsigned(valeur, 0, tailleType)) {
+            entree.Text = QString::number(*nombre);
+            return Decodage::Lu;
+        }
+        return Decodage::ValeurFautive;
+    case SByte:
+    case SShort:
+    case SLong:
+        if (const auto nombre = ReadSigned(valeur, 0, tailleType)) {
+            entree.Text = QString::number(*nombre);
+            return Decodage::Lu;
+        }
+        return Decodage::ValeurFautive;
+    case Rational:
+        return DecodeRational(lecture, entree, valeur, false);
+    case SRational:
+        return DecodeRational(lecture, entree, valeur, true);
+    default:
+        return DecodeUndefined(lecture, entree, valeur);
+    }
+}
+
+clsEXIF::Decodage clsEXIF::DecodeRational(Lecture& lecture, ExifEntry& entree,
+                                          QByteArrayView valeur, bool signe) const {
+    const auto lit = [&](QByteArrayView huit, double& nombre) {
+        return signe ? ReadSignedRational(huit, nombre) : ReadRational(huit, nombre);
+    };
+    const auto ecrit = [&](double nombre, int decimales) {
+        std::optional<QString> texte =
+            exif::FormatNombre(nombre, decimales, lecture.pointDecimal());
+        if (!texte)
+            return Decodage::ValeurFautive;
+        entree.Text = std::move(*texte);
+        return Decodage::Lu;
+    };
+    const qint32 tag = entree.TagID;
+    const bool special = signe ? estUnDe(tag, {0x9201, 0x9204})
+                               : estUnDe(tag, {0x011A, 0x011B, 0x829D, 0x9206, 0x920A, 0xA20E,
+                                               0xA20F, 0x829A, 0x9202, 0x9205});
+    if (special) {
+        if (!lit(valeur, entree.Number) || *ReadUnsigned(valeur, 4, 4) == 0)
+            return Decodage::ValeurFautive;
+        const double nombre = entree.Number;
+        if (tag == 0x829A) // ExposureTime: x for an exposure of 1/x second
+            return nombre == 0 ? Decodage::ValeurFautive : ecrit(1 / nombre, 0);
+        if (tag == 0x9202 || tag == 0x9205) // the f-number from the APEX value
+            return ecrit(std::pow(std::sqrt(2.0), nombre), 1);
+        if (tag == 0x9201) // ShutterSpeedValue
+            return ecrit(std::pow(2.0, nombre), 0);
+        return ecrit(nombre, 1);
+    }
+    if (entree.Count < 2) {
+        std::optional<QString> texte = lit(valeur, entree.Number);
+        if (!texte)
+            return Decodage::ValeurFautive;
+        entree.Text = std::move(*texte);
+        return Decodage::Lu;
+    }
+    if (valeur.size() < 8 * qint64(entree.Count))
+        return Decodage::ValeurFautive;
+    QString liste;
+    for (qint64 i = 0; i < entree.Count; ++i) {
+        const QByteArrayView huit = valeur.sliced(8 * i, 8);
+        double quotient = 0;
+        if (*ReadUnsigned(huit, 4, 4) == 0)
+            return Decodage::ValeurFautive;
+        lit(huit, quotient);
+        const std::optional<QString> texte =
+            exif::FormatNombre(quotient, 3, lecture.pointDecimal());
+        if (!texte)
+            return Decodage::ValeurFautive;
+        if (i > 0)
+            liste += u'/';
+        liste += *texte;
+    }
+    entree.Text = std::move(liste);
+    return Decodage::Lu;
+}
+
+clsEXIF::Decodage clsEXIF::DecodeUndefined(Lecture& lecture, ExifEntry& entree,
+                                           QByteArrayView valeur) const {
+    switch (entree.TagID) {
+    case 0x9000: // ExifVersion
+    case 0xA000: // FlashPixVersion: '0220' gives '2.20'
+    {
+        const QString texte = DecodeWindows1252(valeur);
+        const double tete =
+            exif::NombreEnTete(QStringView(texte).first(std::min<qsizetype>(2, texte.size())));
+        QString version =
+            tete == std::floor(tete)
+                ? QString::number(qint64(tete))
+                : QString::number(tete, 'g', 15).replace(u'.', lecture.pointDecimal());
+        version += u'.';
+        version += QStringView(texte).last(std::min<qsizetype>(2, texte.size()));
+        entree.Text = std::move(version);
+        return Decodage::Lu;
+    }
+    case 0x9101: { // ComponentsConfiguration: bytes 1, 2, 3, 0 give 'YCbCr'
+        if (valeur.size() < 4)
+            return Decodage::ValeurFautive;
+        QString noms;
+        for (qsizetype i = 0; i < 4; ++i) {
+            const quint8 indice = quint8(valeur[i]);
+            if (indice >= ComponentNames.size())
+                return Decodage::ValeurFautive;
+            noms += ComponentNames[indice];
+        }
+        entree.Text = std::move(noms);
+        return Decodage::Lu;
+    }
+    case 0x927C: // MakerNote
+        entree.Text = PrintableText(DecodeWindows1252(valeur));
+        return Decodage::Lu;
+    case 0xA300: // FileSource
+    case 0xA301: // SceneType
+        if (const auto octet = ReadUnsigned(valeur, 0, 1)) {
+            entree.Text = QString::number(*octet);
+            return Decodage::Lu;
+        }
+        return Decodage::ValeurFautive;
+    default:
+        entree.Text = DecodeWindows1252(valeur);
+        return Decodage::Lu;
+    }
+}
+
+void clsEXIF::ApplyDisplayRules(Lecture& lecture, ExifEntry& entree) const {
+    const IniFile& ini = lecture.ini();
+    if (ini.IsEmpty())
+        return;
+    const QString label = GetIniValue(ini, entree.TagName, entree.Text, QString());
+    if (!label.isEmpty())
+        entree.Text = label;
+    const QString modele = GetIniValue(ini, entree.TagName, u"Format", QString());
+    if (!modele.isEmpty())
+        entree.Text = QString(modele).replace(QStringLiteral("@X"), entree.Text);
+}
+
+std::optional<quint64> clsEXIF::ReadUnsigned(QByteArrayView octets, qint64 position, int n) const {
+    if (n < 0 || n > 8 || position < 0 || position > qint64(octets.size()) - n)
+        return std::nullopt;
+    quint64 valeur = 0;
+    for (int i = 0; i < n; ++i) {
+        const int poids = m_intelByteAlignment ? i : n - 1 - i;
+        valeur |= quint64(quint8(octets[position + i])) << (8 * poids);
+    }
+    return valeur;
+}
+
+std::optional<qint64> clsEXIF::ReadSigned(QByteArrayView octets, qint64 position, int n) const {
+    const std::optional<quint64> valeur = ReadUnsigned(octets, position, n);
+    if (!valeur)
+        return std::nullopt;
+    if (n == 0 || n == 8)
+        return qint64(*valeur); // two's complement: the conversion is exact in C++20
+    const quint64 moitie = quint64(1) << (8 * n - 1);
+    return *valeur >= moitie ? qint64(*valeur) - qint64(moitie << 1) : qint64(*valeur);
+}
+
+std::optional<QString> clsEXIF::ReadRational(QByteArrayView huitOctets, double& nombre) const {
+    const std::optional<quint64> numerateur = ReadUnsigned(huitOctets, 0, 4);
+    const std::optional<quint64> denominateur = ReadUnsigned(huitOctets, 4, 4);
+    if (!numerateur || !denominateur)
+        return std::nullopt;
+    if (*denominateur != 0)
+        nombre = double(*numerateur) / double(*denominateur);
+    return QString::number(*numerateur) + u'/' + QString::number(*denominateur);
+}
+
+std::optional<QString> clsEXIF::ReadSignedRational(QByteArrayView huitOctets,
+                                                   double& nombre) const {
+    const std::optional<qint64> numerateur = ReadSigned(huitOctets, 0, 4);
+    const std::optional<qint64> denominateur = ReadSigned(huitOctets, 4, 4);
+    if (!numerateur || !denominateur)
+        return std::nullopt;
+    if (*denominateur != 0)
+        nombre = double(*numerateur) / double(*denominateur);
+    return QString::number(*numerateur) + u'/' + QString::number(*denominateur);
+}
+
+QString clsEXIF::PrintableText(QStringView texte) {
+    QString imprimable;
+    imprimable.reserve(texte.size());
+    for (QChar c : texte)
+        if (c.unicode() >= 32 && c.unicode() <= 127)
+            imprimable += c;
+    return imprimable;
+}
+
+} // namespace kalvimbra

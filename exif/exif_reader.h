@@ -1,0 +1,111 @@
+#pragma once
+
+// clsEXIF, the EXIF reader: given a picture file, it reads the file's first 4096 bytes, finds the
+// EXIF block in them ("Exif" and a zero byte, wherever they first occur), walks IFD0 and the Exif
+// sub-IFD and keeps one decoded entry per IFD entry; then it answers tag queries.
+//
+//   window:  ... "Exif" 00 ?? | H: "II"/"MM"  42  offset of IFD0 | ... IFD0 ... Exif sub-IFD ...
+//   IFD:     count (2 bytes), then count entries of 12 bytes:
+//            tag (2) | data type (2) | count (4) | value, or offset of the value from H (4)
+//
+// The reader never throws and never reads outside its window; every failure is a status:
+// 0 read, 1 no EXIF block, 2 failure. Its answers where the format leaves a choice:
+// - The window of a file shorter than 4096 bytes holds the file's bytes only.
+// - A fault confined to one entry's value (its bytes lying past the window, a division by zero,
+//   a power that overflows, a ComponentsConfiguration byte above 6, a rational list with a
+//   denominator 0) gives that entry the Text "?" (no display rule applies to it) and its Number
+//   the raw value field; the reading goes on.
+// - A special rational (XResolution, ExposureTime, ApertureValue, ShutterSpeedValue, ...) whose
+//   denominator is 0 is such a fault: "?", as 1/0 has no value to show.
+// - Faults of the structure end the reading with status 2: an IFD's count or entries past the
+//   window, a data type above 12, a count, a value size or (for a value stored at an offset) a
+//   value offset of 2^31 or more, a header past the window, an Exif sub-IFD offset outside the
+//   32-bit range.
+// - Number patterns round halves away from zero; a value that rounds to zero is written without
+//   "-" ("0.0", not "-0.0"). Results that are infinite or undefined are entry faults.
+// - MetaInfo converts Number with halves going to the even neighbour, saturated to the qint32
+//   limits (a raw field of 2^31 or more gives 2147483647); its Text stays exact.
+// - Before any reading the status is 0 with no entries: MetaInfo gives "?" and 0, ListInfo "".
+
+#include <QByteArrayView>
+#include <QString>
+#include <QStringView>
+#include <array>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace kalvimbra {
+
+class IniFile;
+
+struct ExifEntry {
+    qint32 TagID = 0;    // 0 to 65535
+    QString TagName;     // catalogue name, or "Tag #" and the number
+    qint32 DataType = 0; // TIFF data type code, 0 to 12
+    qint32 Count = 0;    // number of values
+    double Number = 0;   // the raw value-or-offset field; the quotient for single rationals
+    QString Text;        // the display text, after the rules of exif.ini
+};
+
+class clsEXIF {
+public:
+    static constexpr qint64 TailleFenetre = 4096;
+
+    clsEXIF(); // IniPath: the data folder's "exif.ini"
+    explicit clsEXIF(const QString& iniPath);
+
+    QString ImageFile() const;
+    // Stores the path, then reads at most the file's first 4096 bytes in one read and decodes them.
+    void setImageFile(const QString& chemin);
+    // The same reading on bytes already read (the first 4096 are used); ImageFile() becomes `nom`.
+    void setImageBytes(const QString& nom, QByteArrayView debutFichier);
+    bool IntelByteAlignment() const;
+    qint32 MetaInfo(qint32 tag, QString& valeur) const;
+    QString GetTagName(qint32 tag) const;
+    QString ListInfo() const;
+
+    quint8 ReadStatus() const;
+    QString IniPath() const;
+    // The entries of the last reading that found a block, in reading order: IFD0, then the Exif
+    // sub-IFD (the first entry is index 1 of the table that MetaInfo and ListInfo scan).
+    const std::vector<ExifEntry>& Entries() const;
+
+    static constexpr std::array<qint32, 13> TypeSizes{0, 1, 1, 2, 4, 8, 1, 1, 2, 4, 8, 4, 8};
+    static constexpr std::array<QStringView, 7> ComponentNames{u"",  u"Y", u"Cb", u"Cr",
+                                                               u"R", u"G", u"B"};
+    static const std::array<qint32, 54> TagIDs;
+    static const std::array<QStringView, 54> TagNames;
+
+private:
+    struct Lecture;
+    enum class Decodage { Lu, ValeurFautive, EchecStructure };
+
+    quint16 ReadMetaInfo(const QString& chemin);
+    quint16 ReadWindow(QByteArrayView fenetre);
+    // Nothing for a missing or empty file; the bytes read otherwise (none when reading failed).
+    static std::optional<QByteArray> ReadFileStart(const QString& chemin, qint64 nombreOctets);
+    bool ReadIFD(Lecture& lecture, qint64 offset, std::optional<qint32> tagCherche,
+                 qint32& resultat);
+    Decodage DecodeTagValue(Lecture& lecture, ExifEntry& entree, quint32 champ,
+                            qint64 positionEntree) const;
+    Decodage DecodeRational(Lecture& lecture, ExifEntry& entree, QByteArrayView valeur,
+                            bool signe) const;
+    Decodage DecodeUndefined(Lecture& lecture, ExifEntry& entree, QByteArrayView valeur) const;
+    void ApplyDisplayRules(Lecture& lecture, ExifEntry& entree) const;
+    std::optional<quint64> ReadUnsigned(QByteArrayView octets, qint64 position, int n) const;
+    std::optional<qint64> ReadSigned(QByteArrayView octets, qint64 position, int n) const;
+    std::optional<QString> ReadRational(QByteArrayView huitOctets, double& nombre) const;
+    std::optional<QString> ReadSignedRational(QByteArrayView huitOctets, double& nombre) const;
+    static QString PrintableText(QStringView texte);
+    static QString GetIniValue(const IniFile& fichier, QStringView section, QStringView cle,
+                               const QString& defaut);
+
+    QString m_imageFile;
+    bool m_intelByteAlignment = false;
+    QString m_iniPath;
+    quint8 m_readStatus = 0;
+    std::vector<ExifEntry> m_entries;
+};
+
+} // namespace kalvimbra

@@ -1,0 +1,53 @@
+#pragma once
+
+// The INI lookup of "exif.ini", with the meaning of the Windows profile functions
+// (GetPrivateProfileStringA): section and key names matched without regard to case, blanks
+// (spaces and tabs) around names and values removed, the empty text when the file, the section or
+// the key is missing, a value cut to 1023 characters. The file is Windows-1252 text; CR LF, a lone
+// CR and a lone LF each end a line. Lines starting with ";" and lines without "=" are ignored,
+// as are keys before the first section. When a section or a key occurs twice, the first value
+// found wins (sections of the same name are merged in file order).
+
+#include <QByteArrayView>
+#include <QString>
+#include <QStringView>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace kalvimbra {
+
+class IniFile {
+public:
+    static constexpr qsizetype LongueurMaxValeur = 1023;
+
+    IniFile() = default;
+    static IniFile FromBytes(QByteArrayView octets);
+    // The parsed file; an empty one when the path is not a readable file.
+    static IniFile FromFile(const QString& chemin);
+
+    QString Value(QStringView section, QStringView cle) const;
+    bool IsEmpty() const { return m_sections.empty(); }
+
+private:
+    struct Section {
+        QString nom;
+        std::vector<std::pair<QString, QString>> cles;
+    };
+    Section& sectionNommee(QStringView nom);
+    std::vector<Section> m_sections;
+};
+
+// The parsed file at the path, shared between calls while the file is provably unchanged (same
+// size, modification and change times to the nanosecond, inode and device, and last modified
+// long enough before it was read that a later write would show in those times); read again
+// whenever that cannot be shown. A missing file costs one stat. Safe to call from any thread.
+std::shared_ptr<const IniFile> IniFileEnCache(const QString& chemin);
+
+// One lookup, as GetPrivateProfileStringA with an empty default.
+QString LitValeurIni(const QString& chemin, QStringView section, QStringView cle);
+
+// Leading and trailing spaces and tabs removed.
+QStringView SansBlancs(QStringView texte);
+
+} // namespace kalvimbra
