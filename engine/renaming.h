@@ -9,11 +9,11 @@ namespace kalvimbra {
 
 // The user's choices that the expansion reads, copied from the window (or the command line).
 struct ReglagesModele {
-    QString Modele;           // the template, as typed in Combo1
-    bool SansAccent = false;  // "Enlever les accents"
-    bool SansEspa = false;    // "Remplacer les espaces par :"
+    QString Modele;          // the template, as typed in Combo1
+    bool SansAccent = false; // "Enlever les accents"
+    bool SansEspa = false;   // "Remplacer les espaces par :"
     QString RempEspa = "_";
-    bool RemplTexte = false;  // "Remplacer " TextRempla1 "par" TextRempla2
+    bool RemplTexte = false; // "Remplacer " TextRempla1 "par" TextRempla2
     QString TextRempla1;
     QString TextRempla2;
     QString Dossier;          // the folder of Dir1, for the folder-name variable
@@ -38,7 +38,18 @@ struct NomGenere {
 
 inline constexpr const char* TextePasAssezPrecis = "Renommage pas assez précis";
 
-// NomFichierGenere: expands the template with the facts of one file, reading the catalogue afresh.
+// NomFichierGenere: expands the template with the facts of one file, reading the catalogue afresh
+// (a cache gives the parsed file again only while the file is provably unchanged). A catalogue
+// that cannot be read gives `erreur`, an empty name, and not precise enough.
 NomGenere NomFichierGenere(const ReglagesModele& reglages, const FaitsFichier& faits);
+
+// The folder name of the folder-name variable: the last component of the path, "/" and "\" both
+// separating. Separators at the end are ignored ("/photos/vacances/" gives "vacances"), but a root
+// gives the empty text: "/", "C:\", "C:", and a network share "\\serveur\partage".
+QString NomDuDossier(const QString& chemin);
+
+// The sample file of the example line when no file is selected: "Exemple à tester", number "1",
+// modified 01/12/2003 15:50, created 30/11/2003 10:00, shot 29/11/2003 07:55.
+FaitsFichier FaitsExemple();
 
 } // namespace kalvimbra

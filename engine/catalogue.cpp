@@ -1,0 +1,150 @@
+#include "engine/catalogue.h"
+
+#include "support/error.h"
+#include "support/text.h"
+#include "support/text_file.h"
+
+#include <QFile>
+#include <chrono>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
+namespace kalvimbra {
+
+namespace {
+
+constexpr qint64 kDelaiDouteNs = 2'000'000'000; // FAT keeps times to 2 s; others to a clock tick
+
+qint64 MaintenantNs() {
+    using namespace std::chrono;
+    return duration_cast<nanoseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+} // namespace
+
+std::optional<GenreVariable> GenreDepuisType(const QString& type) {
+    static const std::pair<QString, GenreVariable> kTypes[] = {
+        {QStringLiteral("NomFichier"), GenreVariable::NomFichier},
+        {QStringLiteral("RepFichier"), GenreVariable::RepFichier},
+        {QStringLiteral("NumFichier"), GenreVariable::NumFichier},
+        {QStringLiteral("DateCréation"), GenreVariable::DateCreation},
+        {QStringLiteral("HeureCréation"), GenreVariable::HeureCreation},
+        {QStringLiteral("DateModif"), GenreVariable::DateModif},
+        {QStringLiteral("HeureModif"), GenreVariable::HeureModif},
+        {QStringLiteral("DateCliché"), GenreVariable::DateCliche},
+        {QStringLiteral("HeureCliché"), GenreVariable::HeureCliche},
+    };
+    for (const auto& [nom, genre] : kTypes) {
+        if (nom == type)
+            return genre;
+    }
+    return std::nullopt;
+}
+
+bool EstGenreDate(GenreVariable genre) {
+    return genre == GenreVariable::DateCreation || genre == GenreVariable::DateModif ||
+           genre == GenreVariable::DateCliche;
+}
+
+bool EstGenreHeure(GenreVariable genre) {
+    return genre == GenreVariable::HeureCreation || genre == GenreVariable::HeureModif ||
+           genre == GenreVariable::HeureCliche;
+}
+
+LigneParametres DecoupeLigneParametres(const QString& ligne) {
+    const QString tab(u'\t');
+    return {ExtraitChamp(ligne, 1, tab), ExtraitChamp(ligne, 2, tab), ExtraitChamp(ligne, 3, tab),
+            ExtraitChamp(ligne, 4, tab)};
+}
+
+std::shared_ptr<const Catalogue> CompileCatalogue(const QStringList& lignes, const QString& chemin,
+                                                  QString& erreur) {
+    auto catalogue = std::make_shared<Catalogue>();
+    for (qsizetype numero = 0; numero < lignes.size(); ++numero) {
+        LigneParametres ligne;
+        try {
+            ligne = DecoupeLigneParametres(lignes[numero]);
+        } catch (const KalvimbraError&) {
+            erreur =
+                QStringLiteral("Impossible de lire le fichier %1 : la ligne %2 est trop longue.")
+                    .arg(chemin)
+                    .arg(numero + 1);
+            return nullptr;
+        }
+        const std::optional<GenreVariable> genre = GenreDepuisType(ligne.type);
+        if (!genre || ligne.jeton.isEmpty())
+            continue;
+        const bool estDate = EstGenreDate(*genre) || EstGenreHeure(*genre);
+        catalogue->variables.push_back({*genre, ligne.jeton, MajusculesSimples(ligne.jeton),
+                                        estDate ? ImageDateHeure(ligne.motif) : ImageDateHeure()});
+    }
+    return catalogue;
+}
+
+EtatFichier EtatDuFichier(const QString& chemin) {
+    EtatFichier etat;
+#ifdef Q_OS_UNIX
+    struct stat infos {};
+    if (chemin.isEmpty() || ::stat(QFile::encodeName(chemin).constData(), &infos) != 0)
+        return etat;
+    etat.ok = true;
+    etat.taille = infos.st_size;
+    etat.modificationNs = qint64(infos.st_mtim.tv_sec) * 1'000'000'000 + infos.st_mtim.tv_nsec;
+    etat.changementNs = qint64(infos.st_ctim.tv_sec) * 1'000'000'000 + infos.st_ctim.tv_nsec;
+    etat.inode = infos.st_ino;
+    etat.peripherique = infos.st_dev;
+#else
+    Q_UNUSED(chemin);
+#endif
+    return etat;
+}
+
+CacheCatalogue::CacheCatalogue() : CacheCatalogue(EtatDuFichier, MaintenantNs) {}
+
+CacheCatalogue::CacheCatalogue(Sonde sonde, Horloge horloge)
+    : sonde_(std::move(sonde)), horloge_(std::move(horloge)) {}
+
+CatalogueLu CacheCatalogue::lit(const QString& chemin) {
+    // The clock and the state are taken before the read: a change during the read then shows at
+    // the next call.
+    const qint64 maintenant = horloge_();
+    const EtatFichier etat = sonde_(chemin);
+    const bool memeFichier = catalogue_ && chemin == chemin_;
+    if (memeFichier && etat.ok && etat == etat_ && !incertain_)
+        return {catalogue_, {}};
+
+    ++lectures_;
+    LectureTexte lecture = LitFichierTexte(chemin);
+    if (!lecture.ok) {
+        catalogue_.reset();
+        return {nullptr, lecture.erreur.isEmpty()
+                             ? QStringLiteral("Impossible de lire le fichier %1.").arg(chemin)
+                             : lecture.erreur};
+    }
+    if (!memeFichier || lecture.lignes != lignes_) {
+        ++compilations_;
+        QString erreur;
+        std::shared_ptr<const Catalogue> catalogue =
+            CompileCatalogue(lecture.lignes, chemin, erreur);
+        if (!catalogue) {
+            catalogue_.reset();
+            return {nullptr, erreur};
+        }
+        catalogue_ = std::move(catalogue);
+        lignes_ = std::move(lecture.lignes);
+        chemin_ = chemin;
+    }
+    etat_ = etat;
+    const qint64 dernierChangement = std::max(etat.modificationNs, etat.changementNs);
+    incertain_ = !etat.ok || maintenant - dernierChangement < kDelaiDouteNs;
+    return {catalogue_, {}};
+}
+
+CatalogueLu LitCatalogue(const QString& chemin) {
+    thread_local CacheCatalogue cache;
+    return cache.lit(chemin);
+}
+
+} // namespace kalvimbra

@@ -1,0 +1,128 @@
+#include "engine/new_name.h"
+
+#include "exif/exif_reader.h"
+#include "support/files.h"
+#include "support/text.h"
+
+namespace kalvimbra {
+
+namespace {
+
+constexpr qint32 kTagDateTimeDigitized = 0x9004;
+constexpr int kPremiereAnnee = 100;
+constexpr int kDerniereAnnee = 9999;
+
+SystemeFichiers& SystemeDe(const ContexteNommage& contexte) {
+    return contexte.systeme ? *contexte.systeme : SystemeFichiersLocal();
+}
+
+void Previent(const ContexteNommage& contexte, const QString& message) {
+    if (contexte.dialogues)
+        contexte.dialogues->affiche(message, IconeMessage::Aucune);
+}
+
+// Digits only, as a number; -1 otherwise.
+int LitChiffres(QStringView texte) {
+    if (texte.isEmpty())
+        return -1;
+    int valeur = 0;
+    for (const QChar caractere : texte) {
+        if (caractere < u'0' || caractere > u'9')
+            return -1;
+        valeur = valeur * 10 + (caractere.unicode() - u'0');
+    }
+    return valeur;
+}
+
+// Reads "DD/MM/YYYY HH:MM:SS" day first; an invalid date-time when a field is not a number or the
+// date or the time does not exist.
+QDateTime ConvertitJourDAbord(const QString& texte) {
+    if (texte.size() != 19 || texte[2] != u'/' || texte[5] != u'/' || texte[10] != u' ' ||
+        texte[13] != u':' || texte[16] != u':')
+        return {};
+    const QStringView vue(texte);
+    const int jour = LitChiffres(vue.mid(0, 2));
+    const int mois = LitChiffres(vue.mid(3, 2));
+    const int annee = LitChiffres(vue.mid(6, 4));
+    const int heures = LitChiffres(vue.mid(11, 2));
+    const int minutes = LitChiffres(vue.mid(14, 2));
+    const int secondes = LitChiffres(vue.mid(17, 2));
+    if (annee < kPremiereAnnee || annee > kDerniereAnnee)
+        return {};
+    const QDate date(annee, mois, jour);
+    const QTime heure(heures, minutes, secondes);
+    if (!date.isValid() || !heure.isValid())
+        return {};
+    return QDateTime(date, heure);
+}
+
+// The last point and what follows go; a name without a point is kept whole. The name holds no
+// folder: a backslash in a POSIX file name is part of it.
+QString NomSansDerniereExtension(const QString& nom) {
+    const qsizetype point = nom.lastIndexOf(u'.');
+    return point < 0 ? nom : nom.left(point);
+}
+
+} // namespace
+
+QDateTime DateClicheParDefaut() {
+    return QDateTime(QDate(2000, 1, 1), QTime(0, 0, 0));
+}
+
+QDateTime DateCliche(const ContexteNommage& contexte, const QString& Repert, const NomNatif& Nom) {
+    const QDateTime parDefaut = DateClicheParDefaut();
+    if (ExtensionFichier(Nom.texte()) != QStringLiteral("JPG"))
+        return parDefaut;
+
+    const QString chemin = Repert + Nom.texte();
+    QString texte;
+    {
+        const QByteArray debut = SystemeDe(contexte).litDebut(Repert, Nom, clsEXIF::TailleFenetre);
+        clsEXIF exif =
+            contexte.cheminExifIni.isEmpty() ? clsEXIF() : clsEXIF(contexte.cheminExifIni);
+        exif.setImageBytes(chemin, debut);
+        exif.MetaInfo(kTagDateTimeDigitized, texte);
+    }
+    if (texte.isEmpty() || texte == QStringLiteral("?"))
+        return parDefaut;
+
+    const QString debutMessage =
+        QStringLiteral("Kalvimbra n'a pas réussi à convertir la date de la photo ") + chemin;
+    if (texte.size() != 19 || texte[4] != u':' || texte[7] != u':' || texte[10] != u' ') {
+        Previent(contexte, debutMessage + QStringLiteral(" qui est ") + texte + u'.');
+        return parDefaut;
+    }
+    const QString jourDAbord =
+        texte.mid(8, 2) + u'/' + texte.mid(5, 2) + u'/' + texte.left(4) + u' ' + texte.mid(11, 8);
+    const QDateTime convertie = ConvertitJourDAbord(jourDAbord);
+    if (convertie.date().isNull()) {
+        Previent(contexte,
+                 debutMessage + QStringLiteral(" qui est '") + texte + QStringLiteral("'."));
+        return parDefaut;
+    }
+    return convertie;
+}
+
+NomGenere NouveauNom(const ContexteNommage& contexte, const QString& Repert, const NomNatif& Nom,
+                     qint32 t) {
+    QString numero = NombreEnTexte(double(t) + 1);
+    const qsizetype largeur = NombreEnTexte(contexte.nombreFichiersListe).size();
+    CompleteAGauche(numero, QStringLiteral("0"), qint16(std::min<qsizetype>(largeur, 32767)));
+
+    const DatesFichier dates = SystemeDe(contexte).dates(Repert, Nom);
+    if (!dates.ok) {
+        return {QString(), false,
+                QStringLiteral("Impossible de lire les dates du fichier %1.")
+                    .arg(Repert + Nom.texte())};
+    }
+
+    FaitsFichier faits;
+    faits.Num = numero;
+    faits.DateHeureModification = dates.modification;
+    faits.DateHeureCreation = dates.creation;
+    faits.DateHeureCliche = DateCliche(contexte, Repert, Nom);
+    faits.NomFichier = NomSansDerniereExtension(Nom.texte());
+    return NomFichierGenere(contexte.reglages, faits);
+}
+
+} // namespace kalvimbra

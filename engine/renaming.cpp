@@ -1,0 +1,125 @@
+#include "engine/renaming.h"
+
+#include "engine/catalogue.h"
+#include "engine/date_picture.h"
+#include "support/text.h"
+
+namespace kalvimbra {
+
+namespace {
+
+bool EstSeparateur(QChar caractere) {
+    return caractere == u'/' || caractere == u'\\';
+}
+
+struct Drapeaux {
+    bool nomOuNumero = false;
+    bool date = false;
+    bool heure = false;
+};
+
+QString ValeurDe(const VariableModele& variable, const FaitsFichier& faits, const QString& dossier,
+                 const ReglagesRegionaux& regional) {
+    switch (variable.genre) {
+    case GenreVariable::NomFichier:
+        return faits.NomFichier;
+    case GenreVariable::RepFichier:
+        return dossier;
+    case GenreVariable::NumFichier:
+        return faits.Num;
+    case GenreVariable::DateCreation:
+    case GenreVariable::HeureCreation:
+        return variable.image.ecrit(faits.DateHeureCreation, regional);
+    case GenreVariable::DateModif:
+    case GenreVariable::HeureModif:
+        return variable.image.ecrit(faits.DateHeureModification, regional);
+    case GenreVariable::DateCliche:
+    case GenreVariable::HeureCliche:
+        return variable.image.ecrit(faits.DateHeureCliche, regional);
+    }
+    return {};
+}
+
+void LeveDrapeau(GenreVariable genre, Drapeaux& drapeaux) {
+    if (genre == GenreVariable::NomFichier || genre == GenreVariable::NumFichier)
+        drapeaux.nomOuNumero = true;
+    else if (EstGenreDate(genre))
+        drapeaux.date = true;
+    else if (EstGenreHeure(genre))
+        drapeaux.heure = true;
+}
+
+// Characters that a file name may not hold, in this order.
+void RemplaceCaracteresInterdits(QString& texte) {
+    static constexpr std::pair<char16_t, char16_t> kRemplacements[] = {
+        {u'/', u'-'}, {u'\\', u'-'}, {u':', u' '}, {u'*', u' '},
+        {u'>', u' '}, {u'?', u' '},  {u'<', u' '}, {u'"', u' '},
+    };
+    for (const auto& [interdit, remplacant] : kRemplacements)
+        texte.replace(QChar(interdit), QChar(remplacant));
+}
+
+} // namespace
+
+QString NomDuDossier(const QString& chemin) {
+    qsizetype fin = chemin.size();
+    while (fin > 0 && EstSeparateur(chemin[fin - 1]))
+        --fin;
+    const QString sansFin = chemin.left(fin);
+    if (sansFin.isEmpty())
+        return {}; // "/" or nothing
+    if (sansFin.size() == 2 && sansFin[1] == u':')
+        return {}; // a drive root, "C:" or "C:\"
+    if (chemin.startsWith(QStringLiteral("\\\\"))) {
+        const QStringList parties = sansFin.mid(2).split(u'\\', Qt::SkipEmptyParts);
+        if (parties.size() <= 2)
+            return {}; // the root of a network share
+    }
+    qsizetype debut = fin;
+    while (debut > 0 && !EstSeparateur(chemin[debut - 1]))
+        --debut;
+    return chemin.mid(debut, fin - debut);
+}
+
+FaitsFichier FaitsExemple() {
+    FaitsFichier faits;
+    faits.Num = QStringLiteral("1");
+    faits.DateHeureModification = QDateTime(QDate(2003, 12, 1), QTime(15, 50));
+    faits.DateHeureCreation = QDateTime(QDate(2003, 11, 30), QTime(10, 0));
+    faits.DateHeureCliche = QDateTime(QDate(2003, 11, 29), QTime(7, 55));
+    faits.NomFichier = QStringLiteral("Exemple à tester");
+    return faits;
+}
+
+NomGenere NomFichierGenere(const ReglagesModele& reglages, const FaitsFichier& faits) {
+    const CatalogueLu lu = LitCatalogue(reglages.CheminParametres);
+    if (!lu.catalogue)
+        return {QString(), false, lu.erreur};
+
+    const QString dossier = NomDuDossier(reglages.Dossier);
+    const ReglagesRegionaux& regional = ReglagesRegionaux::Courants();
+    QString travail = reglages.Modele;
+    QString travailMajuscules = MajusculesSimples(travail);
+    Drapeaux drapeaux;
+    for (const VariableModele& variable : lu.catalogue->variables) {
+        if (!travailMajuscules.contains(variable.jetonMajuscules))
+            continue;
+        const QString valeur = ValeurDe(variable, faits, dossier, regional);
+        if (RemplaceTexte(travail, variable.jeton, valeur, true, -1)) {
+            LeveDrapeau(variable.genre, drapeaux);
+            travailMajuscules = MajusculesSimples(travail);
+        }
+    }
+    const bool assezPrecis = drapeaux.nomOuNumero || (drapeaux.date && drapeaux.heure);
+
+    RemplaceCaracteresInterdits(travail);
+    if (reglages.SansEspa)
+        travail.replace(u' ', reglages.RempEspa);
+    if (reglages.RemplTexte && !reglages.TextRempla1.isEmpty())
+        RemplaceTexte(travail, reglages.TextRempla1, reglages.TextRempla2, false, -1);
+    if (reglages.SansAccent)
+        travail = EnleveAccents(travail, true);
+    return {travail, assezPrecis, {}};
+}
+
+} // namespace kalvimbra

@@ -1,0 +1,239 @@
+#include "common/fake_file_system.h"
+
+#include "support/system_reason.h"
+
+#include <cerrno>
+
+namespace kalvimbra::test {
+
+namespace {
+
+// The fake's appending file: every line goes to the file's content at once.
+class FichierAjoutFactice : public FichierAjout {
+public:
+    FichierAjoutFactice(SystemeFichiersFactice& systeme, QString dossier, NomNatif nom)
+        : systeme_(systeme), dossier_(std::move(dossier)), nom_(std::move(nom)) {}
+
+    Resultat ajoute(QByteArrayView octets) override {
+        systeme_.journal.push_back(QStringLiteral("ajoute ") + nom_.texte());
+        if (std::optional<Resultat> echec = systeme_.echecPour(OperationFichier::Ajoute, nom_))
+            return *echec;
+        systeme_.ajouteFichier(dossier_, nom_,
+                               systeme_.contenu(dossier_, nom_) + octets.toByteArray());
+        return Resultat::succes();
+    }
+
+    Resultat ferme() override {
+        systeme_.journal.push_back(QStringLiteral("ferme ") + nom_.texte());
+        if (std::optional<Resultat> echec = systeme_.echecPour(OperationFichier::Ferme, nom_))
+            return *echec;
+        return Resultat::succes();
+    }
+
+private:
+    SystemeFichiersFactice& systeme_;
+    QString dossier_;
+    NomNatif nom_;
+};
+
+} // namespace
+
+Resultat ResultatIntrouvable() {
+    return EchecSysteme(ENOENT);
+}
+Resultat ResultatExisteDeja() {
+    return EchecSysteme(EEXIST);
+}
+Resultat ResultatAccesRefuse() {
+    return EchecSysteme(EACCES);
+}
+Resultat ResultatDisquePlein() {
+    return EchecSysteme(ENOSPC);
+}
+
+QString SystemeFichiersFactice::Cle(const QString& dossier) {
+    QString cle = dossier;
+    while (cle.size() > 1 && (cle.endsWith(u'/') || cle.endsWith(u'\\')))
+        cle.chop(1);
+    return cle;
+}
+
+SystemeFichiersFactice::Dossier* SystemeFichiersFactice::dossier(const QString& chemin) {
+    const auto trouve = dossiers_.find(Cle(chemin));
+    return trouve == dossiers_.end() ? nullptr : &trouve->second;
+}
+
+const SystemeFichiersFactice::Dossier*
+SystemeFichiersFactice::dossier(const QString& chemin) const {
+    const auto trouve = dossiers_.find(Cle(chemin));
+    return trouve == dossiers_.end() ? nullptr : &trouve->second;
+}
+
+FichierFactice& SystemeFichiersFactice::ajouteFichier(const QString& dossier, const NomNatif& nom,
+                                                      const QByteArray& contenu) {
+    FichierFactice& fichier = dossiers_[Cle(dossier)][nom.octets];
+    fichier.contenu = contenu;
+    fichier.estDossier = false;
+    return fichier;
+}
+
+FichierFactice& SystemeFichiersFactice::ajouteFichier(const QString& dossier, const QString& nom,
+                                                      const QByteArray& contenu) {
+    return ajouteFichier(dossier, NomNatif::depuisTexte(nom), contenu);
+}
+
+void SystemeFichiersFactice::ajouteDossier(const QString& dossier, const NomNatif& nom) {
+    dossiers_[Cle(dossier)][nom.octets].estDossier = true;
+}
+
+void SystemeFichiersFactice::retire(const QString& chemin, const NomNatif& nom) {
+    if (Dossier* trouve = dossier(chemin))
+        trouve->erase(nom.octets);
+}
+
+bool SystemeFichiersFactice::contient(const QString& chemin, const NomNatif& nom) const {
+    return fichier(chemin, nom) != nullptr;
+}
+
+const FichierFactice* SystemeFichiersFactice::fichier(const QString& chemin,
+                                                      const NomNatif& nom) const {
+    const Dossier* trouve = dossier(chemin);
+    if (!trouve)
+        return nullptr;
+    const auto entree = trouve->find(nom.octets);
+    return entree == trouve->end() ? nullptr : &entree->second;
+}
+
+QByteArray SystemeFichiersFactice::contenu(const QString& chemin, const NomNatif& nom) const {
+    const FichierFactice* trouve = fichier(chemin, nom);
+    return trouve ? trouve->contenu : QByteArray();
+}
+
+std::vector<NomNatif> SystemeFichiersFactice::noms(const QString& chemin) const {
+    std::vector<NomNatif> resultat;
+    if (const Dossier* trouve = dossier(chemin)) {
+        for (const auto& [nom, fichier] : *trouve)
+            resultat.push_back({nom});
+    }
+    return resultat;
+}
+
+std::multiset<QByteArray> SystemeFichiersFactice::contenus(const QString& chemin) const {
+    std::multiset<QByteArray> resultat;
+    if (const Dossier* trouve = dossier(chemin)) {
+        for (const auto& [nom, fichier] : *trouve) {
+            if (!fichier.estDossier)
+                resultat.insert(fichier.contenu);
+        }
+    }
+    return resultat;
+}
+
+void SystemeFichiersFactice::injecteEchec(OperationFichier operation, Resultat resultat,
+                                          std::optional<NomNatif> nom, int fois, int sauter) {
+    echecs_.push_back({operation, std::move(nom), std::move(resultat), fois, sauter});
+}
+
+std::optional<Resultat> SystemeFichiersFactice::echecPour(OperationFichier operation,
+                                                          const NomNatif& nom) {
+    for (auto echec = echecs_.begin(); echec != echecs_.end(); ++echec) {
+        if (echec->operation != operation || (echec->nom && *echec->nom != nom))
+            continue;
+        if (echec->sauter > 0) {
+            --echec->sauter;
+            return std::nullopt;
+        }
+        Resultat resultat = echec->resultat;
+        if (echec->fois > 0 && --echec->fois == 0)
+            echecs_.erase(echec);
+        return resultat;
+    }
+    return std::nullopt;
+}
+
+int SystemeFichiersFactice::appels(const QString& debutLigne) const {
+    int nombre = 0;
+    for (const QString& ligne : journal)
+        nombre += ligne.startsWith(debutLigne) ? 1 : 0;
+    return nombre;
+}
+
+bool SystemeFichiersFactice::existe(const QString& chemin, const NomNatif& nom) {
+    journal.push_back(QStringLiteral("existe ") + nom.texte());
+    return contient(chemin, nom);
+}
+
+Resultat SystemeFichiersFactice::renommeSansEcraser(const QString& chemin, const NomNatif& ancien,
+                                                    const NomNatif& nouveau) {
+    journal.push_back(QStringLiteral("renomme %1 -> %2").arg(ancien.texte(), nouveau.texte()));
+    if (avantRenommage)
+        avantRenommage(chemin, ancien, nouveau);
+    if (std::optional<Resultat> echec = echecPour(OperationFichier::Renomme, ancien))
+        return *echec;
+    Dossier* trouve = dossier(chemin);
+    if (!trouve || !trouve->count(ancien.octets))
+        return ResultatIntrouvable();
+    if (trouve->count(nouveau.octets))
+        return ResultatExisteDeja();
+    auto noeud = trouve->extract(ancien.octets);
+    noeud.key() = nouveau.octets;
+    trouve->insert(std::move(noeud));
+    return Resultat::succes();
+}
+
+DatesFichier SystemeFichiersFactice::dates(const QString& chemin, const NomNatif& nom) {
+    journal.push_back(QStringLiteral("dates ") + nom.texte());
+    if (echecPour(OperationFichier::Dates, nom))
+        return {};
+    const FichierFactice* trouve = fichier(chemin, nom);
+    if (!trouve)
+        return {};
+    return {true, trouve->modification, trouve->creation};
+}
+
+QByteArray SystemeFichiersFactice::litDebut(const QString& chemin, const NomNatif& nom,
+                                            qsizetype taille) {
+    journal.push_back(QStringLiteral("litDebut ") + nom.texte());
+    if (echecPour(OperationFichier::LitDebut, nom))
+        return {};
+    const FichierFactice* trouve = fichier(chemin, nom);
+    if (!trouve || trouve->estDossier)
+        return {};
+    return trouve->contenu.left(taille);
+}
+
+std::unique_ptr<FichierAjout> SystemeFichiersFactice::creeFichierAjout(const QString& chemin,
+                                                                       const NomNatif& nom,
+                                                                       bool executable,
+                                                                       Resultat& erreur) {
+    journal.push_back(QStringLiteral("cree ") + nom.texte());
+    if (std::optional<Resultat> echec = echecPour(OperationFichier::CreeFichierAjout, nom)) {
+        erreur = *echec;
+        return nullptr;
+    }
+    const FichierFactice* present = fichier(chemin, nom);
+    if (present && present->estDossier) {
+        erreur = EchecSysteme(EISDIR);
+        return nullptr;
+    }
+    ajouteFichier(chemin, nom).executable = executable;
+    erreur = Resultat::succes();
+    return std::make_unique<FichierAjoutFactice>(*this, chemin, nom);
+}
+
+std::vector<NomNatif> SystemeFichiersFactice::nomsDuDossier(const QString& chemin,
+                                                            Resultat& erreur) {
+    journal.push_back(QStringLiteral("noms ") + chemin);
+    if (std::optional<Resultat> echec = echecPour(OperationFichier::NomsDuDossier, {})) {
+        erreur = *echec;
+        return {};
+    }
+    if (!dossier(chemin)) {
+        erreur = ResultatIntrouvable();
+        return {};
+    }
+    erreur = Resultat::succes();
+    return noms(chemin);
+}
+
+} // namespace kalvimbra::test

@@ -1,0 +1,318 @@
+// NouveauNom and DateCliche: the running number, the file's dates, the old name, and the shot
+// date read from the EXIF block with its two messages.
+
+#include "common/engine_fixtures.h"
+#include "common/fake_dialogs.h"
+#include "common/fake_file_system.h"
+#include "common/jpeg_exif.h"
+#include "engine/new_name.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace kalvimbra {
+namespace {
+
+using test::LocaleImposee;
+
+const QString kRepert = QStringLiteral("/photos/vacances/");
+
+class NommageFichier : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dossier_.isValid());
+        contexte_.reglages.CheminParametres =
+            test::EcritCatalogue(dossier_.path(), test::LignesCatalogueDeTest());
+        contexte_.reglages.Dossier = kRepert;
+        contexte_.nombreFichiersListe = 1;
+        contexte_.systeme = &systeme_;
+        contexte_.dialogues = &dialogues_;
+        contexte_.cheminExifIni = dossier_.filePath(QStringLiteral("exif.ini")); // no rules
+    }
+
+    NomGenere nouveauNom(const QString& nom, qint32 t = 0) {
+        return NouveauNom(contexte_, kRepert, NomNatif::depuisTexte(nom), t);
+    }
+
+    QDateTime dateCliche(const QString& nom) {
+        return DateCliche(contexte_, kRepert, NomNatif::depuisTexte(nom));
+    }
+
+    QTemporaryDir dossier_;
+    test::SystemeFichiersFactice systeme_;
+    test::DialoguesFactices dialogues_;
+    ContexteNommage contexte_;
+    LocaleImposee locale_{test::LocaleFrancaise()};
+};
+
+struct CasNumero {
+    const char* nom;
+    int nombreFichiers;
+    qint32 t;
+    QString attendu;
+};
+
+void PrintTo(const CasNumero& cas, std::ostream* flux) {
+    *flux << cas.nom;
+}
+
+class NumeroCourant : public NommageFichier, public testing::WithParamInterface<CasNumero> {};
+
+TEST_P(NumeroCourant, CompleteAuNombreDeChiffresDeLaListe) {
+    systeme_.ajouteFichier(kRepert, QStringLiteral("a.jpg"));
+    contexte_.reglages.Modele = QStringLiteral("<Num>");
+    contexte_.nombreFichiersListe = GetParam().nombreFichiers;
+    EXPECT_EQ(nouveauNom(QStringLiteral("a.jpg"), GetParam().t).nom, GetParam().attendu);
+}
+
+INSTANTIATE_TEST_SUITE_P(Largeurs, NumeroCourant,
+                         testing::Values(CasNumero{"NeufFichiersPremier", 9, 0, "1"},
+                                         CasNumero{"NeufFichiersDernier", 9, 8, "9"},
+                                         CasNumero{"DixFichiersPremier", 10, 0, "01"},
+                                         CasNumero{"DixFichiersDernier", 10, 9, "10"},
+                                         CasNumero{"CentFichiersPremier", 100, 0, "001"},
+                                         CasNumero{"CentFichiersDernier", 100, 99, "100"},
+                                         CasNumero{"UnFichier", 1, 0, "1"},
+                                         CasNumero{"NumeroPlusLongJamaisCoupe", 9, 11, "12"},
+                                         CasNumero{"AucunFichierListe", 0, 4, "5"}),
+                         [](const testing::TestParamInfo<CasNumero>& info) {
+                             return std::string(info.param.nom);
+                         });
+
+TEST_F(NommageFichier, LesDatesDuFichierEtLeNomSansExtension) {
+    test::FichierFactice& fichier = systeme_.ajouteFichier(kRepert, QStringLiteral("IMG_0042.JPG"));
+    fichier.modification = QDateTime(QDate(2004, 2, 3), QTime(4, 5, 6));
+    fichier.creation = QDateTime(QDate(2001, 7, 8), QTime(9, 10, 11));
+    contexte_.reglages.Modele =
+        QStringLiteral("<Nom> <DateModif> <HeureModif> <DateCrea> <HeureCrea>");
+    const NomGenere resultat = nouveauNom(QStringLiteral("IMG_0042.JPG"));
+    ASSERT_TRUE(resultat.ok());
+    EXPECT_EQ(resultat.nom, QStringLiteral("IMG_0042 03-02-2004 04-05-06 2001-07-08 09h10"));
+    EXPECT_TRUE(resultat.assezPrecis);
+}
+
+struct CasAncienNom {
+    const char* nom;
+    QString fichier;
+    QString attendu;
+};
+
+void PrintTo(const CasAncienNom& cas, std::ostream* flux) {
+    *flux << cas.nom;
+}
+
+class AncienNom : public NommageFichier, public testing::WithParamInterface<CasAncienNom> {};
+
+TEST_P(AncienNom, PerdSaDerniereExtension) {
+    systeme_.ajouteFichier(kRepert, GetParam().fichier);
+    contexte_.reglages.Modele = QStringLiteral("<Nom>");
+    EXPECT_EQ(nouveauNom(GetParam().fichier).nom, GetParam().attendu);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Noms, AncienNom,
+    testing::Values(CasAncienNom{"AvecExtension", "IMG_0042.jpg", "IMG_0042"},
+                    CasAncienNom{"SansPoint", "sans point", "sans point"},
+                    CasAncienNom{"DeuxExtensions", "archive.tar.gz", "archive.tar"},
+                    CasAncienNom{"BarreObliqueInverseDuNomPosix", "a\\b.jpg", "a-b"}),
+    [](const testing::TestParamInfo<CasAncienNom>& info) { return std::string(info.param.nom); });
+
+TEST_F(NommageFichier, DatesIllisiblesDonnentUneErreurSansLireLaPhoto) {
+    contexte_.reglages.Modele = QStringLiteral("<Num>");
+    const NomGenere resultat = nouveauNom(QStringLiteral("absent.jpg"));
+    EXPECT_EQ(
+        resultat.erreur,
+        QStringLiteral("Impossible de lire les dates du fichier /photos/vacances/absent.jpg."));
+    EXPECT_TRUE(resultat.nom.isEmpty());
+    EXPECT_FALSE(resultat.assezPrecis);
+    EXPECT_EQ(systeme_.appels(QStringLiteral("litDebut")), 0);
+}
+
+TEST_F(NommageFichier, UnEchecDeLectureDesDatesInjecteDonneLErreur) {
+    systeme_.ajouteFichier(kRepert, QStringLiteral("a.jpg"));
+    systeme_.injecteEchec(test::OperationFichier::Dates, test::ResultatAccesRefuse());
+    contexte_.reglages.Modele = QStringLiteral("<Num>");
+    EXPECT_FALSE(nouveauNom(QStringLiteral("a.jpg")).ok());
+    EXPECT_TRUE(nouveauNom(QStringLiteral("a.jpg")).ok());
+}
+
+TEST_F(NommageFichier, LaDateDuClicheArriveDansLeNom) {
+    systeme_.ajouteFichier(kRepert, QStringLiteral("p.jpg"),
+                           test::JpegAvecDateNumerisation("2003:11:29 07:55:00"));
+    contexte_.reglages.Modele = QStringLiteral("<DateCli> <HeureCli>");
+    const NomGenere resultat = nouveauNom(QStringLiteral("p.jpg"));
+    EXPECT_EQ(resultat.nom, QStringLiteral("2003-11-29 07 55"));
+    EXPECT_TRUE(resultat.assezPrecis);
+}
+
+TEST_F(NommageFichier, UneHeureDuSautDeLEteGardeSesChiffres) {
+    systeme_.ajouteFichier(kRepert, QStringLiteral("p.jpg"),
+                           test::JpegAvecDateNumerisation("2003:03:30 02:30:00"));
+    contexte_.reglages.Modele = QStringLiteral("<DateCli> <HeureCli>");
+    EXPECT_EQ(nouveauNom(QStringLiteral("p.jpg")).nom, QStringLiteral("2003-03-30 02 30"));
+    EXPECT_TRUE(dialogues_.echanges().empty());
+}
+
+struct CasCliche {
+    const char* nom;
+    QByteArray contenu;
+    QDateTime attendu; // null: the fallback
+    QString message;   // empty: none
+};
+
+void PrintTo(const CasCliche& cas, std::ostream* flux) {
+    *flux << cas.nom;
+}
+
+class DateDuCliche : public NommageFichier, public testing::WithParamInterface<CasCliche> {};
+
+TEST_P(DateDuCliche, LitLaDateOuSeReplie) {
+    const CasCliche& cas = GetParam();
+    systeme_.ajouteFichier(kRepert, QStringLiteral("photo.jpg"), cas.contenu);
+    const QDateTime date = dateCliche(QStringLiteral("photo.jpg"));
+    EXPECT_EQ(date, cas.attendu.isNull() ? DateClicheParDefaut() : cas.attendu);
+    if (cas.message.isEmpty()) {
+        EXPECT_TRUE(dialogues_.echanges().empty());
+    } else {
+        ASSERT_EQ(dialogues_.messages().size(), 1u);
+        EXPECT_EQ(dialogues_.messages()[0], cas.message);
+        EXPECT_EQ(dialogues_.iconesMessages()[0], IconeMessage::Aucune);
+    }
+}
+
+QString MessageA(const char* valeur) {
+    return QStringLiteral("Kalvimbra n'a pas réussi à convertir la date de la photo "
+                          "/photos/vacances/photo.jpg qui est ") +
+           QString::fromLatin1(valeur) + u'.';
+}
+
+QString MessageB(const char* valeur) {
+    return QStringLiteral("Kalvimbra n'a pas réussi à convertir la date de la photo "
+                          "/photos/vacances/photo.jpg qui est '") +
+           QString::fromLatin1(valeur) + QStringLiteral("'.");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Valeurs, DateDuCliche,
+    testing::Values(
+        CasCliche{"DateValide",
+                  test::JpegAvecDateNumerisation("2003:11:29 07:55:00"),
+                  QDateTime(QDate(2003, 11, 29), QTime(7, 55, 0)),
+                  {}},
+        CasCliche{"DerniereAnneeAdmise",
+                  test::JpegAvecDateNumerisation("9999:12:31 23:59:59"),
+                  QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59)),
+                  {}},
+        CasCliche{"PremiereAnneeAdmise",
+                  test::JpegAvecDateNumerisation("0100:01:01 00:00:00"),
+                  QDateTime(QDate(100, 1, 1), QTime(0, 0, 0)),
+                  {}},
+        CasCliche{"SansEtiquetteDeNumerisation",
+                  test::JpegAvecExif({{0x9003, QByteArray("2003:11:29 07:55:00\0", 20)}}),
+                  {},
+                  {}},
+        CasCliche{"SansBlocExif", QByteArray("\xFF\xD8\xFF\xD9", 4), {}, {}},
+        CasCliche{"FichierVide", QByteArray(), {}, {}},
+        CasCliche{"ValeurVide", test::JpegAvecDateNumerisation(""), {}, {}},
+        CasCliche{"ZerosPourLaDate",
+                  test::JpegAvecDateNumerisation("0000:00:00 00:00:00"),
+                  {},
+                  MessageB("0000:00:00 00:00:00")},
+        CasCliche{"EspaceFinal",
+                  test::JpegAvecDateNumerisation("2003:11:29 07:55:00 "),
+                  {},
+                  MessageA("2003:11:29 07:55:00 ")},
+        CasCliche{"TiretsAuLieuDeDeuxPoints",
+                  test::JpegAvecDateNumerisation("2003-11-29 07:55:00"),
+                  {},
+                  MessageA("2003-11-29 07:55:00")},
+        CasCliche{
+            "TropCourte", test::JpegAvecDateNumerisation("2003:11:29"), {}, MessageA("2003:11:29")},
+        CasCliche{"HeureImpossible",
+                  test::JpegAvecDateNumerisation("2003:11:29 24:00:00"),
+                  {},
+                  MessageB("2003:11:29 24:00:00")},
+        CasCliche{"TrenteFevrier",
+                  test::JpegAvecDateNumerisation("2003:02:30 10:00:00"),
+                  {},
+                  MessageB("2003:02:30 10:00:00")},
+        CasCliche{"LettreDansLeMois",
+                  test::JpegAvecDateNumerisation("2003:1a:29 07:55:00"),
+                  {},
+                  MessageB("2003:1a:29 07:55:00")},
+        CasCliche{"HeureAvecTirets",
+                  test::JpegAvecDateNumerisation("2003:11:29 07-55-00"),
+                  {},
+                  MessageB("2003:11:29 07-55-00")},
+        CasCliche{"AnneeAvantCent",
+                  test::JpegAvecDateNumerisation("0099:11:29 07:55:00"),
+                  {},
+                  MessageB("0099:11:29 07:55:00")}),
+    [](const testing::TestParamInfo<CasCliche>& info) { return std::string(info.param.nom); });
+
+struct CasExtension {
+    const char* nom;
+    QString fichier;
+    bool lu;
+};
+
+void PrintTo(const CasExtension& cas, std::ostream* flux) {
+    *flux << cas.nom;
+}
+
+class ExtensionDuCliche : public NommageFichier,
+                          public testing::WithParamInterface<CasExtension> {};
+
+TEST_P(ExtensionDuCliche, SeuleLExtensionJpgEstLue) {
+    systeme_.ajouteFichier(kRepert, GetParam().fichier,
+                           test::JpegAvecDateNumerisation("2003:11:29 07:55:00"));
+    const QDateTime date = dateCliche(GetParam().fichier);
+    if (GetParam().lu) {
+        EXPECT_EQ(date, QDateTime(QDate(2003, 11, 29), QTime(7, 55, 0)));
+    } else {
+        EXPECT_EQ(date, DateClicheParDefaut());
+        EXPECT_EQ(systeme_.appels(QStringLiteral("litDebut")), 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Extensions, ExtensionDuCliche,
+                         testing::Values(CasExtension{"Minuscules", "a.jpg", true},
+                                         CasExtension{"Majuscules", "a.JPG", true},
+                                         CasExtension{"CasseMelee", "a.jPg", true},
+                                         CasExtension{"Jpeg", "a.jpeg", false},
+                                         CasExtension{"Tif", "a.tif", false},
+                                         CasExtension{"SansExtension", "jpg", false}),
+                         [](const testing::TestParamInfo<CasExtension>& info) {
+                             return std::string(info.param.nom);
+                         });
+
+TEST_F(NommageFichier, LaDateParDefautEstLePremierJanvierDeuxMille) {
+    EXPECT_EQ(DateClicheParDefaut(), QDateTime(QDate(2000, 1, 1), QTime(0, 0, 0)));
+}
+
+TEST_F(NommageFichier, SansDialoguesAucunMessageEtLaDateParDefaut) {
+    contexte_.dialogues = nullptr;
+    systeme_.ajouteFichier(kRepert, QStringLiteral("photo.jpg"),
+                           test::JpegAvecDateNumerisation("0000:00:00 00:00:00"));
+    EXPECT_EQ(dateCliche(QStringLiteral("photo.jpg")), DateClicheParDefaut());
+}
+
+TEST_F(NommageFichier, UnePhotoIllisibleDonneLaDateParDefautSansMessage) {
+    systeme_.ajouteFichier(kRepert, QStringLiteral("photo.jpg"),
+                           test::JpegAvecDateNumerisation("2003:11:29 07:55:00"));
+    systeme_.injecteEchec(test::OperationFichier::LitDebut, test::ResultatAccesRefuse());
+    EXPECT_EQ(dateCliche(QStringLiteral("photo.jpg")), DateClicheParDefaut());
+    EXPECT_TRUE(dialogues_.echanges().empty());
+}
+
+TEST_F(NommageFichier, LeMessageArriveAChaqueLecture) {
+    systeme_.ajouteFichier(kRepert, QStringLiteral("photo.jpg"),
+                           test::JpegAvecDateNumerisation("0000:00:00 00:00:00"));
+    contexte_.reglages.Modele = QStringLiteral("<Num>");
+    nouveauNom(QStringLiteral("photo.jpg"));
+    nouveauNom(QStringLiteral("photo.jpg"));
+    EXPECT_EQ(dialogues_.messages().size(), 2u);
+}
+
+} // namespace
+} // namespace kalvimbra
