@@ -123,14 +123,11 @@ bool AnalyseArguments(QCommandLineParser& analyseur, const DescriptionCommande& 
     analyseur.setSingleDashWordOptionMode(QCommandLineParser::ParseAsCompactedShortOptions);
     for (const QCommandLineOption& option : commande.options)
         analyseur.addOption(option);
-    bool reussi = false;
-    {
-        TraductionPendantAnalyse traduction;
-        reussi = analyseur.parse(arguments);
-    }
-    if (!reussi)
-        ErreurUtilisation(terminal, commande.nom, analyseur.errorText());
-    return reussi;
+    TraductionPendantAnalyse traduction;
+    if (analyseur.parse(arguments))
+        return true;
+    ErreurUtilisation(terminal, commande.nom, analyseur.errorText());
+    return false;
 }
 
 QString CheminAbsolu(const QString& chemin) {

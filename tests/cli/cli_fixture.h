@@ -12,6 +12,11 @@
 #include <gtest/gtest.h>
 #include <optional>
 
+// Readable texts in the failure reports.
+inline void PrintTo(const QString& texte, std::ostream* flux) {
+    *flux << texte.toStdString();
+}
+
 namespace kalvimbra::test {
 
 struct ExecutionCli {

@@ -82,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasUsage{"ValeurManquante", {"rename", "-f"}, "Valeur manquante après « -f »."},
         CasUsage{"ValeurInattendue",
                  {"rename", "--undo=oui", "."},
-                 "Valeur inattendue après « --undo=oui »."},
+                 "Valeur inattendue après « --undo »."},
         CasUsage{"OptionsCourtesInconnues", {"rename", "-yq", "."}, "Option inconnue : « q »."},
         CasUsage{"ExifSansFichier", {"exif"}, "Aucun fichier à lire."},
         CasUsage{"ExifBaliseInvalide",

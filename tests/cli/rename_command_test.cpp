@@ -165,8 +165,9 @@ TEST_P(CodeDeSortie, DitCeQuiEstArrive) {
     const ExecutionCli execution = renomme(cas.options);
 
     EXPECT_EQ(execution.code, cas.code) << execution.erreurs.toStdString();
-    if (cas.erreurs != QStringLiteral("*"))
+    if (cas.erreurs != QStringLiteral("*")) {
         EXPECT_EQ(execution.erreurs, cas.erreurs);
+    }
     EXPECT_EQ(ContenusDuDossier(photos()), avant);
 }
 
