@@ -262,7 +262,7 @@ public:
         : demande_(demande), dialogues_(dialogues), progression_(progression), systeme_(systeme),
           resultat_(resultat), Repert_(AjouteSeparateur(demande.dossier)),
           dossier_(systeme, demande.dossier, demande.simulation),
-          annulation_(systeme, demande.dossier) {
+          annulation_(systeme, demande.dossier), nomsAnnulation_(annulation_.noms()) {
         contexte_.reglages = demande.reglages;
         contexte_.nombreFichiersListe = static_cast<int>(demande.fichiers.size());
         contexte_.systeme = &systeme;
@@ -334,14 +334,10 @@ private:
         return false;
     }
 
+    // A listed file that bears an undo file's name (case ignored): this run has just emptied it
+    // and appends to it, so it must keep its name.
     bool EstFichierAnnulation(const NomNatif& nom) const {
-        if (!demande_.fichierAnnulation)
-            return false;
-        for (const NomNatif& annulation : annulation_.noms()) {
-            if (MajusculesSimples(annulation.texte()) == MajusculesSimples(nom.texte()))
-                return true;
-        }
-        return false;
+        return demande_.fichierAnnulation && nomsAnnulation_.occupe(nom);
     }
 
     void ajouteLigne(const NomNatif& ancien, const NomNatif& nouveau, IssueFichier issue,
@@ -450,6 +446,7 @@ private:
     ContexteNommage contexte_;
     EtatDossier dossier_;
     FichiersAnnulation annulation_;
+    const IndexNoms nomsAnnulation_;
 };
 
 } // namespace

@@ -35,4 +35,18 @@ inline std::set<QByteArray> NomsDuDossierSur(const QString& dossier,
     return noms;
 }
 
+// Removes every entry of the folder by its raw name (QDir cannot see names that are not valid
+// UTF-8), so that a QTemporaryDir can go; folders below are emptied first.
+inline void VideDossier(const QString& dossier) {
+    for (const auto& [nom, contenu] : EtatDossier(dossier)) {
+        const QByteArray chemin = CheminOctets(dossier, nom);
+        if (contenu == "[dossier]") {
+            VideDossier(QFile::decodeName(chemin));
+            rmdir(chemin.constData());
+        } else {
+            unlink(chemin.constData());
+        }
+    }
+}
+
 } // namespace kalvimbra::test

@@ -1,0 +1,344 @@
+// The rename command when the file system says no: refusals, a target that appears in a race,
+// undo files that cannot be created or appended to, unreadable dates and catalogue, a stop
+// asked between two files. Injected through the file-system interface (the tests run as root).
+
+#include "engine/batch_rename.h"
+
+#include "common/disk_fixtures.h"
+#include "common/fake_dialogs.h"
+#include "common/fake_file_system.h"
+#include "common/folder_snapshot.h"
+#include "engine/rename_fixture.h"
+
+#include "support/system_reason.h"
+
+#include <QTemporaryDir>
+#include <cerrno>
+#include <gtest/gtest.h>
+
+namespace kalvimbra {
+namespace {
+
+using test::DialoguesFactices;
+using test::OperationFichier;
+using test::ProgressionFactice;
+using test::SystemeFichiersFactice;
+using test::Texte;
+
+const QString kDossier = "/photos";
+const NomNatif kBat = NomNatif::depuisTexte(NomAnnulationBat);
+const NomNatif kSh = NomNatif::depuisTexte(NomAnnulationSh);
+
+QString Raison(int code) {
+    return RaisonSysteme(code);
+}
+
+class RenommageFactice : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(donnees_.isValid());
+        ASSERT_TRUE(test::EcritCatalogue(catalogue()));
+        dialogues_.reponseParDefaut = true;
+    }
+
+    QString catalogue() const { return donnees_.filePath("Parametres.dat"); }
+
+    // The files, each with its own content, listed in this order.
+    void fichiers(const std::vector<QByteArray>& noms) {
+        for (const QByteArray& nom : noms) {
+            systeme_.ajouteFichier(kDossier, NomNatif{nom}, "contenu " + nom);
+            listes_.push_back({nom});
+        }
+    }
+
+    DemandeRenommage demande(bool annulation = true) {
+        DemandeRenommage d = test::Demande(kDossier, listes_, "<N>", catalogue());
+        d.fichierAnnulation = annulation;
+        return d;
+    }
+
+    ResultatRenommage lance(const DemandeRenommage& d) {
+        return RenommeFichiers(d, dialogues_, progression_, systeme_);
+    }
+
+    std::vector<QByteArray> nomsDuDossier() const {
+        std::vector<QByteArray> noms;
+        for (const NomNatif& nom : systeme_.noms(kDossier)) {
+            if (!(nom == kBat) && !(nom == kSh))
+                noms.push_back(nom.octets);
+        }
+        return noms;
+    }
+
+    std::multiset<QByteArray> contenusPhotos() const {
+        std::multiset<QByteArray> contenus;
+        for (const QByteArray& nom : nomsDuDossier())
+            contenus.insert(systeme_.contenu(kDossier, {nom}));
+        return contenus;
+    }
+
+    QByteArray sh() const { return systeme_.contenu(kDossier, kSh); }
+    QByteArray bat() const { return systeme_.contenu(kDossier, kBat); }
+
+    QTemporaryDir donnees_;
+    SystemeFichiersFactice systeme_;
+    DialoguesFactices dialogues_;
+    ProgressionFactice progression_;
+    std::vector<NomNatif> listes_;
+};
+
+TEST_F(RenommageFactice, RenommageRefuseSansLigneDAnnulationEtLaSuiteContinue) {
+    fichiers({"a.jpg", "b.jpg"});
+    const auto avant = contenusPhotos();
+    systeme_.injecteEchec(OperationFichier::Renomme, EchecSysteme(EACCES), NomNatif{"a.jpg"});
+
+    const ResultatRenommage resultat = lance(demande());
+
+    EXPECT_EQ(resultat.rapport,
+              (QStringList{"a.jpg" + Texte(" n'a pas pu être renommé : ") + Raison(EACCES),
+                           "b.jpg -> 2.JPG"}));
+    EXPECT_EQ(resultat.fichiers[0].issue, IssueFichier::Refuse);
+    EXPECT_EQ(sh(), DebutAnnulationSh() + "renomme '2.JPG' 'b.jpg'\n" + FinAnnulationSh());
+    EXPECT_EQ(bat(), DebutAnnulationBat() + "ren \"2.JPG\" \"b.jpg\"\r\n" + FinAnnulationBat());
+    EXPECT_EQ(contenusPhotos(), avant);
+    EXPECT_FALSE(resultat.interrompu);
+}
+
+// Another program takes the new name between the check and the rename: nothing is replaced.
+TEST_F(RenommageFactice, CibleApparueJusteAvantLeRenommage) {
+    fichiers({"a.jpg", "b.jpg"});
+    systeme_.avantRenommage = [this](const QString&, const NomNatif& ancien, const NomNatif&) {
+        if (ancien.octets == "a.jpg")
+            systeme_.ajouteFichier(kDossier, QStringLiteral("1.JPG"), "intrus");
+    };
+
+    const ResultatRenommage resultat = lance(demande());
+
+    EXPECT_EQ(resultat.rapport, (QStringList{Texte("1 existe déjà !"), "b.jpg -> 2.JPG"}));
+    EXPECT_EQ(resultat.fichiers[0].issue, IssueFichier::ExisteDeja);
+    EXPECT_EQ(systeme_.contenu(kDossier, {"1.JPG"}), "intrus");
+    EXPECT_EQ(systeme_.contenu(kDossier, {"a.jpg"}), "contenu a.jpg");
+    EXPECT_EQ(sh().count("\nrenomme "), 1);
+}
+
+TEST_F(RenommageFactice, FichierAnnulationImpossibleACreerRienNEstRenomme) {
+    fichiers({"a.jpg"});
+    systeme_.injecteEchec(OperationFichier::CreeFichierAjout, EchecSysteme(ENOSPC), kBat);
+
+    const ResultatRenommage resultat = lance(demande());
+
+    EXPECT_FALSE(resultat.lance);
+    EXPECT_TRUE(resultat.rapport.isEmpty());
+    EXPECT_EQ(systeme_.appels("renomme"), 0);
+    EXPECT_EQ(dialogues_.messages(),
+              std::vector<QString>{Texte("Impossible de créer le fichier /photos/") +
+                                   NomAnnulationBat + " : " + Raison(ENOSPC) + "."});
+    EXPECT_EQ(dialogues_.iconesMessages(), std::vector<IconeMessage>{IconeMessage::Erreur});
+}
+
+// The second rename's line cannot be written: that rename is taken back, the run stops, and the
+// report, the undo file and the folder agree.
+TEST_F(RenommageFactice, LigneImpossibleAAjouterAnnuleCeRenommageEtArrete) {
+    fichiers({"a.jpg", "b.jpg", "c.jpg"});
+    const auto avant = contenusPhotos();
+    systeme_.injecteEchec(OperationFichier::Ajoute, EchecSysteme(ENOSPC), kSh, 1, 2);
+
+    const ResultatRenommage resultat = lance(demande());
+
+    EXPECT_TRUE(resultat.interrompu);
+    EXPECT_EQ(resultat.rapport,
+              (QStringList{"a.jpg -> 1.JPG",
+                           "b.jpg" +
+                               Texte(" n'a pas pu être renommé : le fichier d'annulation "
+                                     "n'a pas pu être écrit (") +
+                               Raison(ENOSPC) + ")"}));
+    ASSERT_EQ(resultat.fichiers.size(), 3u);
+    EXPECT_EQ(resultat.fichiers[1].issue, IssueFichier::Refuse);
+    EXPECT_EQ(resultat.fichiers[2].issue, IssueFichier::NonTraite);
+    EXPECT_EQ(nomsDuDossier(), (std::vector<QByteArray>{"1.JPG", "b.jpg", "c.jpg"}));
+    EXPECT_EQ(contenusPhotos(), avant);
+    EXPECT_EQ(sh(), DebutAnnulationSh() + "renomme '1.JPG' 'a.jpg'\n" + FinAnnulationSh());
+    EXPECT_EQ(bat(), DebutAnnulationBat() + "ren \"1.JPG\" \"a.jpg\"\r\n" + FinAnnulationBat());
+    const std::vector<QString> messages = dialogues_.messages();
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0], Texte("Impossible d'écrire dans le fichier /photos/") + NomAnnulationSh +
+                               " : " + Raison(ENOSPC) + Texte(".\r\nLe renommage a été arrêté."));
+    EXPECT_EQ(dialogues_.iconesMessages(),
+              (std::vector<IconeMessage>{IconeMessage::Erreur, IconeMessage::Information}));
+}
+
+// The POSIX script took the line, the batch file did not: the script forgets it.
+TEST_F(RenommageFactice, LigneRefuseeParLeFichierBatEstOublieeParLeScript) {
+    fichiers({"a.jpg", "b.jpg"});
+    systeme_.injecteEchec(OperationFichier::Ajoute, EchecSysteme(ENOSPC), kBat, 1, 2);
+
+    const ResultatRenommage resultat = lance(demande());
+
+    EXPECT_EQ(nomsDuDossier(), (std::vector<QByteArray>{"1.JPG", "b.jpg"}));
+    EXPECT_EQ(sh(), DebutAnnulationSh() + "renomme '1.JPG' 'a.jpg'\n" +
+                        "renomme '2.JPG' 'b.jpg'\n" + OubliDerniereLigneSh() + FinAnnulationSh());
+}
+
+// The line is missing and the file cannot take its name back either: the report says what the
+// disk holds, and the message names the file.
+TEST_F(RenommageFactice, RetourImpossibleApresLigneManquante) {
+    fichiers({"a.jpg", "b.jpg"});
+    systeme_.injecteEchec(OperationFichier::Ajoute, EchecSysteme(ENOSPC), kSh, 1, 1);
+    systeme_.injecteEchec(OperationFichier::Renomme, EchecSysteme(EACCES), NomNatif{"1.JPG"});
+
+    const ResultatRenommage resultat = lance(demande());
+
+    EXPECT_EQ(resultat.rapport, QStringList{"a.jpg -> 1.JPG"});
+    EXPECT_EQ(nomsDuDossier(), (std::vector<QByteArray>{"1.JPG", "b.jpg"}));
+    ASSERT_FALSE(dialogues_.messages().empty());
+    EXPECT_TRUE(dialogues_.messages()[0].contains(
+        Texte("Le fichier 1.JPG n'a pas pu reprendre son nom a.jpg : ") + Raison(EACCES)));
+}
+
+TEST_F(RenommageFactice, DatesIllisiblesRefusentCeFichierSeulement) {
+    fichiers({"a.jpg", "b.jpg"});
+    systeme_.injecteEchec(OperationFichier::Dates, EchecSysteme(EIO), NomNatif{"a.jpg"});
+
+    const ResultatRenommage resultat = lance(demande(false));
+
+    ASSERT_EQ(resultat.rapport.size(), 2);
+    EXPECT_TRUE(resultat.rapport[0].startsWith(
+        Texte("a.jpg n'a pas pu être renommé : Impossible de lire les dates du fichier")));
+    EXPECT_EQ(resultat.rapport[1], "b.jpg -> 2.JPG");
+}
+
+TEST_F(RenommageFactice, CatalogueIllisibleArreteAvecSonMessage) {
+    fichiers({"a.jpg", "b.jpg"});
+    DemandeRenommage d = demande();
+    d.reglages.CheminParametres = donnees_.filePath("absent.dat");
+
+    const ResultatRenommage resultat = lance(d);
+
+    EXPECT_TRUE(resultat.interrompu);
+    EXPECT_TRUE(resultat.rapport.isEmpty());
+    ASSERT_EQ(resultat.fichiers.size(), 2u);
+    EXPECT_EQ(resultat.fichiers[0].issue, IssueFichier::NonTraite);
+    EXPECT_EQ(resultat.fichiers[1].issue, IssueFichier::NonTraite);
+    ASSERT_FALSE(dialogues_.messages().empty());
+    EXPECT_TRUE(dialogues_.messages()[0].contains("absent.dat"));
+    EXPECT_EQ(dialogues_.iconesMessages()[0], IconeMessage::Erreur);
+    EXPECT_EQ(sh(), DebutAnnulationSh() + FinAnnulationSh()); // closed properly
+    EXPECT_EQ(systeme_.appels("renomme"), 0);
+}
+
+TEST_F(RenommageFactice, ArretDemandeApresLeDeuxiemeFichier) {
+    fichiers({"a.jpg", "b.jpg", "c.jpg", "d.jpg"});
+    progression_.arretApres = 2;
+
+    const ResultatRenommage resultat = lance(demande());
+
+    EXPECT_TRUE(resultat.interrompu);
+    EXPECT_EQ(resultat.rapport, (QStringList{"a.jpg -> 1.JPG", "b.jpg -> 2.JPG"}));
+    ASSERT_EQ(resultat.fichiers.size(), 4u);
+    EXPECT_EQ(resultat.fichiers[2].issue, IssueFichier::NonTraite);
+    EXPECT_EQ(resultat.fichiers[3].issue, IssueFichier::NonTraite);
+    EXPECT_EQ(progression_.etapes(), (std::vector<std::pair<int, int>>{{1, 4}, {2, 4}}));
+    EXPECT_TRUE(sh().endsWith(FinAnnulationSh()));
+    EXPECT_TRUE(bat().endsWith(FinAnnulationBat()));
+    EXPECT_EQ(dialogues_.iconesMessages(), std::vector<IconeMessage>{IconeMessage::Information});
+}
+
+// The folder is read once per run, whatever the number of files; a name that is not a plain
+// name never reaches the file system; a dry run changes nothing.
+TEST_F(RenommageFactice, UnSeulParcoursDuDossier) {
+    fichiers({"a.jpg", "b.jpg", "c.jpg"});
+
+    lance(demande());
+
+    EXPECT_EQ(systeme_.appels("noms "), 1);
+    EXPECT_EQ(systeme_.appels("cree "), 2);
+}
+
+TEST_F(RenommageFactice, NomInvalideNeToucheJamaisLeDisque) {
+    fichiers({"x.jpg"});
+    DemandeRenommage d = demande(false);
+    d.reglages.Modele = "<NOM>";
+    d.reglages.RemplTexte = true;
+    d.reglages.TextRempla1 = "x";
+    d.reglages.TextRempla2 = "../../etc/x";
+
+    const ResultatRenommage resultat = lance(d);
+
+    EXPECT_EQ(resultat.rapport,
+              QStringList{Texte("x.jpg n'a pas pu être renommé : nom de fichier invalide")});
+    EXPECT_EQ(systeme_.appels("renomme"), 0);
+}
+
+TEST_F(RenommageFactice, SimulationNeTouchePasLeSysteme) {
+    fichiers({"a.jpg", "b.jpg"});
+    DemandeRenommage d = demande();
+    d.simulation = true;
+
+    const ResultatRenommage resultat = lance(d);
+
+    EXPECT_EQ(resultat.rapport, (QStringList{"a.jpg -> 1.JPG", "b.jpg -> 2.JPG"}));
+    EXPECT_EQ(systeme_.appels("renomme"), 0);
+    EXPECT_EQ(systeme_.appels("cree"), 0);
+    EXPECT_EQ(systeme_.appels("ajoute"), 0);
+    EXPECT_TRUE(dialogues_.echanges().empty());
+}
+
+// --- A race on the real disk: the no-replace rename itself refuses ---
+
+// The machine's file system, with a hook just before each rename.
+class SystemeAvecCrochet : public SystemeFichiers {
+public:
+    std::function<void(const NomNatif& nouveau)> avantRenommage;
+
+    bool existe(const QString& d, const NomNatif& n) override { return local().existe(d, n); }
+    Resultat renommeSansEcraser(const QString& d, const NomNatif& a, const NomNatif& n) override {
+        if (avantRenommage)
+            avantRenommage(n);
+        return local().renommeSansEcraser(d, a, n);
+    }
+    DatesFichier dates(const QString& d, const NomNatif& n) override { return local().dates(d, n); }
+    QByteArray litDebut(const QString& d, const NomNatif& n, qsizetype t) override {
+        return local().litDebut(d, n, t);
+    }
+    std::unique_ptr<FichierAjout> creeFichierAjout(const QString& d, const NomNatif& n, bool x,
+                                                   Resultat& e) override {
+        return local().creeFichierAjout(d, n, x, e);
+    }
+    std::vector<NomNatif> nomsDuDossier(const QString& d, Resultat& e) override {
+        return local().nomsDuDossier(d, e);
+    }
+
+private:
+    static SystemeFichiers& local() { return SystemeFichiersLocal(); }
+};
+
+TEST(RenommageCourseSurDisque, CibleCreeeJusteAvantNEstPasRemplacee) {
+    QTemporaryDir photos;
+    QTemporaryDir donnees;
+    ASSERT_TRUE(test::EcritCatalogue(donnees.filePath("Parametres.dat")));
+    ASSERT_TRUE(test::EcritFichier(photos.path(), "a.jpg", "photo a"));
+    ASSERT_TRUE(test::EcritFichier(photos.path(), "b.jpg", "photo b"));
+    SystemeAvecCrochet systeme;
+    systeme.avantRenommage = [&](const NomNatif& nouveau) {
+        if (nouveau.octets == "1.JPG")
+            test::EcritFichier(photos.path(), "1.JPG", "intrus");
+    };
+    DialoguesFactices dialogues;
+    dialogues.reponseParDefaut = true;
+    SansProgression progression;
+    DemandeRenommage d = test::Demande(photos.path(), test::Noms({"a.jpg", "b.jpg"}), "<N>",
+                                       donnees.filePath("Parametres.dat"));
+    d.fichierAnnulation = true;
+
+    const ResultatRenommage resultat = RenommeFichiers(d, dialogues, progression, systeme);
+
+    EXPECT_EQ(resultat.rapport, (QStringList{Texte("1 existe déjà !"), "b.jpg -> 2.JPG"}));
+    EXPECT_EQ(test::LitFichier(photos.path(), "1.JPG"), "intrus");
+    EXPECT_EQ(test::LitFichier(photos.path(), "a.jpg"), "photo a");
+    EXPECT_EQ(test::ContenusDuDossier(photos.path(), test::kFichiersAnnulation),
+              (std::multiset<QByteArray>{"intrus", "photo a", "photo b"}));
+    EXPECT_EQ(test::LitFichier(photos.path(), NomAnnulationSh).count("\nrenomme "), 1);
+}
+
+} // namespace
+} // namespace kalvimbra

@@ -1,0 +1,65 @@
+#pragma once
+
+// What the rename tests share: a variable catalogue of their own, a request for a folder, and
+// shot-dated JPEGs.
+
+#include "engine/batch_rename.h"
+#include "engine/undo_script.h"
+
+#include "common/exif_builder.h"
+
+#include "support/code_tables.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+#include <QStringList>
+#include <set>
+
+namespace kalvimbra::test {
+
+// The tokens of the tests' catalogue.
+inline const QByteArray kCatalogue =
+    EncodeWindows1252(QStringLiteral("NumFichier\tNuméro\t<N>\t\r\n"
+                                     "NomFichier\tNom\t<NOM>\t\r\n"
+                                     "DateCliché\tDate de cliché\t<DC>\tyyyymmdd\r\n"
+                                     "HeureCliché\tHeure de cliché\t<HC>\thhnnss\r\n"));
+
+inline const std::set<QByteArray> kFichiersAnnulation = {NomAnnulationBat, NomAnnulationSh};
+
+inline bool EcritCatalogue(const QString& chemin) {
+    QFile fichier(chemin);
+    return fichier.open(QIODevice::WriteOnly) && fichier.write(kCatalogue) == kCatalogue.size();
+}
+
+// A request for the listed names of `dossier`, with the template alone.
+inline DemandeRenommage Demande(const QString& dossier, std::vector<NomNatif> fichiers,
+                                const QString& modele, const QString& cheminCatalogue) {
+    DemandeRenommage demande;
+    demande.dossier = dossier;
+    demande.fichiers = std::move(fichiers);
+    demande.reglages.Modele = modele;
+    demande.reglages.Dossier = dossier;
+    demande.reglages.CheminParametres = cheminCatalogue;
+    return demande;
+}
+
+inline std::vector<NomNatif> Noms(const std::vector<QByteArray>& octets) {
+    std::vector<NomNatif> noms;
+    for (const QByteArray& nom : octets)
+        noms.push_back({nom});
+    return noms;
+}
+
+// A JPEG whose EXIF DateTimeDigitized holds `date` as stored ("2003:11:29 07:55:00").
+inline QByteArray JpegDate(const QByteArray& date) {
+    ConstructeurExif exif;
+    exif.ascii(Ifd::Exif, 0x9004, date);
+    return JpegAvecSegment(exif.segment());
+}
+
+inline QString Texte(const char* utf8) {
+    return QString::fromUtf8(utf8);
+}
+
+} // namespace kalvimbra::test
