@@ -1,0 +1,114 @@
+#include "support/name_index.h"
+
+#include <gtest/gtest.h>
+
+namespace kalvimbra {
+namespace {
+
+NomNatif Nom(const char* octets) {
+    return {QByteArray(octets)};
+}
+
+TEST(IndexNoms, FindsTheNameInAnyCase) {
+    const IndexNoms index({Nom("Photo.jpg"), Nom("\xc3\xa9t\xc3\xa9.JPG")});
+    EXPECT_TRUE(index.occupe(Nom("Photo.jpg")));
+    EXPECT_TRUE(index.occupe(Nom("PHOTO.JPG")));
+    EXPECT_TRUE(index.occupe(Nom("photo.jpg")));
+    EXPECT_TRUE(index.occupe(Nom("\xc3\x89T\xc3\x89.jpg"))); // ÉTÉ.jpg
+    EXPECT_FALSE(index.occupe(Nom("Photo.jpeg")));
+    EXPECT_FALSE(index.occupe(Nom("ete.jpg")));
+    EXPECT_EQ(index.taille(), 2);
+}
+
+TEST(IndexNoms, FollowsTheRenamesOfARun) {
+    IndexNoms index({Nom("a.jpg"), Nom("b.jpg")});
+    index.retire(Nom("a.jpg"));
+    index.ajoute(Nom("01.JPG"));
+    EXPECT_FALSE(index.occupe(Nom("A.JPG")));
+    EXPECT_TRUE(index.occupe(Nom("01.jpg")));
+    EXPECT_TRUE(index.occupe(Nom("b.jpg")));
+}
+
+TEST(IndexNoms, CountsNamesThatFoldAlike) {
+    IndexNoms index({Nom("a.jpg"), Nom("A.JPG")});
+    index.retire(Nom("a.jpg"));
+    EXPECT_TRUE(index.occupe(Nom("a.jpg")));
+    index.retire(Nom("A.JPG"));
+    EXPECT_FALSE(index.occupe(Nom("a.jpg")));
+    EXPECT_EQ(index.taille(), 0);
+}
+
+TEST(IndexNoms, RemovingAnAbsentNameChangesNothing) {
+    IndexNoms index({Nom("a.jpg")});
+    index.retire(Nom("b.jpg"));
+    index.retire(Nom("\xff"));
+    EXPECT_TRUE(index.occupe(Nom("a.jpg")));
+    EXPECT_EQ(index.taille(), 1);
+}
+
+TEST(IndexNoms, ComparesNamesThatAreNotUtf8ByTheirBytes) {
+    const IndexNoms index({Nom("\xff photo.jpg"), Nom("\xc3\xa9t\xc3\xa9\xe9.jpg")});
+    EXPECT_TRUE(index.occupe(Nom("\xff photo.jpg")));
+    EXPECT_TRUE(index.occupe(Nom("\xff PHOTO.JPG")));
+    EXPECT_FALSE(index.occupe(Nom("\xfe photo.jpg"))); // also shown as U+FFFD, yet another name
+    EXPECT_FALSE(index.occupe(Nom("\xef\xbf\xbd photo.jpg"))); // a real U+FFFD
+    EXPECT_TRUE(index.occupe(Nom("\xc3\x89T\xc3\x89\xe9.JPG")));
+    EXPECT_FALSE(index.occupe(Nom("\xc3\x89T\xc3\x89\xc9.JPG")));
+}
+
+struct CasNomSimple {
+    const char* cas;
+    QByteArray octets;
+    bool simple;
+};
+
+class NomSimple : public ::testing::TestWithParam<CasNomSimple> {};
+
+TEST_P(NomSimple, IsOnePlainNameOfTheFolder) {
+    EXPECT_EQ(EstNomSimple({GetParam().octets}), GetParam().simple);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cas, NomSimple,
+    ::testing::Values(CasNomSimple{"ordinaire", "photo.jpg", true},
+                      CasNomSimple{"cache", ".photo.jpg", true},
+                      CasNomSimple{"trois_points", "...", true},
+                      CasNomSimple{"espaces_et_guillemets", " \"a\" 'b' ", true},
+                      CasNomSimple{"utf8_invalide", "\xff", true}, CasNomSimple{"vide", "", false},
+                      CasNomSimple{"point", ".", false}, CasNomSimple{"deux_points", "..", false},
+                      CasNomSimple{"barre", "a/b", false},
+                      CasNomSimple{"barre_finale", "a/", false},
+                      CasNomSimple{"octet_nul", QByteArray("a\0b", 3), false}),
+    [](const auto& info) { return std::string(info.param.cas); });
+
+struct CasUtf8 {
+    const char* cas;
+    QByteArray octets;
+    bool valide;
+};
+
+class Utf8 : public ::testing::TestWithParam<CasUtf8> {};
+
+// Qt's own decoder is the reference: both must agree on every case.
+TEST_P(Utf8, AgreesWithQtDecoder) {
+    EXPECT_EQ(EstUtf8Valide(GetParam().octets), GetParam().valide);
+    EXPECT_EQ(NomNatif{GetParam().octets}.estUtf8Valide(), GetParam().valide);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cas, Utf8,
+    ::testing::Values(CasUtf8{"ascii", "photo.jpg", true}, CasUtf8{"deux_octets", "\xc3\xa9", true},
+                      CasUtf8{"trois_octets", "\xe2\x82\xac", true},
+                      CasUtf8{"quatre_octets", "\xf0\x9f\x98\x80", true},
+                      CasUtf8{"dernier_point_de_code", "\xf4\x8f\xbf\xbf", true},
+                      CasUtf8{"latin1", "\xe9t\xe9", false}, CasUtf8{"suite_seule", "\x80", false},
+                      CasUtf8{"tronque", "a\xe2\x82", false},
+                      CasUtf8{"forme_trop_longue", "\xc0\xaf", false},
+                      CasUtf8{"forme_trop_longue_3", "\xe0\x80\xaf", false},
+                      CasUtf8{"substitut", "\xed\xa0\x80", false},
+                      CasUtf8{"au_dela_de_10FFFF", "\xf4\x90\x80\x80", false},
+                      CasUtf8{"octet_ff", "\xff", false}),
+    [](const auto& info) { return std::string(info.param.cas); });
+
+} // namespace
+} // namespace kalvimbra
