@@ -88,7 +88,7 @@ QCommandLineOption OptionAide() {
 QCommandLineOption OptionDossierDonnees() {
     return QCommandLineOption(QStringLiteral("data-dir"),
                               QStringLiteral("Le dossier de Modeles.dat, Parametres.dat et "
-                                             "exif.ini (par défaut : celui du programme)."),
+                                             "exif.ini\n(par défaut : celui du programme)."),
                               QStringLiteral("DOSSIER"));
 }
 

@@ -131,7 +131,7 @@ DescriptionCommande DescriptionRenommer() {
         Option({QStringLiteral("s"), QStringLiteral("sort")},
                QStringLiteral("Le tri avant la numérotation : name (par nom de fichier, par "
                               "défaut),\nshot (par date/heure de cliché) ou creation (par "
-                              "date/heure de création)."),
+                              "date/heure\nde création)."),
                QStringLiteral("TRI")),
         Option({QStringLiteral("strip-accents")}, QStringLiteral("Enlever les accents.")),
         Option({QStringLiteral("replace-spaces")},

@@ -120,6 +120,19 @@ TEST_F(CliTest, TriParDateDeClicheNumeroteDansLOrdreDesPrisesDeVue) {
     EXPECT_EQ(execution.code, 0);
 }
 
+TEST_F(CliTest, LaDateDeClicheSuitLesReglesDExifIniDuDossierDeDonnees) {
+    QFile ini(donnees() + QStringLiteral("/exif.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[DateTimeDigitized]\r\n2003:11:29 07:55:00=2004:01:02 03:04:05\r\n");
+    ini.close();
+    ecrit(QStringLiteral("a.jpg"), PhotoPriseLe("2003:11:29 07:55:00"));
+
+    const ExecutionCli execution = renomme(
+        {QStringLiteral("-y"), QStringLiteral("-t"), QStringLiteral("<DateCliche> <HeureCliche>")});
+
+    EXPECT_EQ(execution.sortie, QStringLiteral("a.jpg -> 2004-01-02 03h04.JPG\n"));
+}
+
 TEST_F(CliTest, UneDateDeClicheImpossibleEstSignaleeSansArreterLeRenommage) {
     ecrit(QStringLiteral("a.jpg"), PhotoPriseLe("2003:13:45 10:00:00"));
     ecrit(QStringLiteral("b.jpg"), PhotoPriseLe("2003:11:29 07:55:00"));
