@@ -49,6 +49,47 @@ void LeveDrapeau(GenreVariable genre, Drapeaux& drapeaux) {
         drapeaux.heure = true;
 }
 
+// An exact search that suits a short text and a short token: the first character is found with
+// the vectorised character search, the rest compared in place (QString's substring search sets up
+// tables that cost more than the search itself here).
+qsizetype Cherche(QStringView dans, QStringView quoi, qsizetype depuis) {
+    const QChar premier = quoi.front();
+    const QStringView suite = quoi.sliced(1);
+    const qsizetype dernierDebut = dans.size() - quoi.size();
+    for (qsizetype index = dans.indexOf(premier, depuis); index >= 0 && index <= dernierDebut;
+         index = dans.indexOf(premier, index + 1)) {
+        if (dans.sliced(index + 1, suite.size()) == suite)
+            return index;
+    }
+    return -1;
+}
+
+// RemplaceTexte in its ignore-case mode, without a count limit, keeping the upper-cased form of
+// the text up to date beside it. The case mapping keeps lengths, and the search goes on behind
+// each inserted value in what is left of the original text, so searching the upper-cased text
+// from there is the same search; the text is upper-cased once per call instead of twice per line.
+void RemplaceSansCasse(QString& texte, QString& majuscules, qsizetype premier,
+                       const QString& chercheMajuscules, const QString& valeur) {
+    const QString valeurMajuscules = MajusculesSimples(valeur);
+    QString resultat;
+    QString resultatMajuscules;
+    resultat.reserve(texte.size() + valeur.size());
+    resultatMajuscules.reserve(texte.size() + valeur.size());
+    qsizetype debut = 0;
+    for (qsizetype index = premier; index >= 0;
+         index = Cherche(majuscules, chercheMajuscules, debut)) {
+        resultat += QStringView(texte).mid(debut, index - debut);
+        resultatMajuscules += QStringView(majuscules).mid(debut, index - debut);
+        resultat += valeur;
+        resultatMajuscules += valeurMajuscules;
+        debut = index + chercheMajuscules.size();
+    }
+    resultat += QStringView(texte).mid(debut);
+    resultatMajuscules += QStringView(majuscules).mid(debut);
+    texte = std::move(resultat);
+    majuscules = std::move(resultatMajuscules);
+}
+
 // Characters that a file name may not hold, in this order.
 void RemplaceCaracteresInterdits(QString& texte) {
     static constexpr std::pair<char16_t, char16_t> kRemplacements[] = {
@@ -102,13 +143,12 @@ NomGenere NomFichierGenere(const ReglagesModele& reglages, const FaitsFichier& f
     QString travailMajuscules = MajusculesSimples(travail);
     Drapeaux drapeaux;
     for (const VariableModele& variable : lu.catalogue->variables) {
-        if (!travailMajuscules.contains(variable.jetonMajuscules))
+        const qsizetype premier = Cherche(travailMajuscules, variable.jetonMajuscules, 0);
+        if (premier < 0)
             continue;
         const QString valeur = ValeurDe(variable, faits, dossier, regional);
-        if (RemplaceTexte(travail, variable.jeton, valeur, true, -1)) {
-            LeveDrapeau(variable.genre, drapeaux);
-            travailMajuscules = MajusculesSimples(travail);
-        }
+        RemplaceSansCasse(travail, travailMajuscules, premier, variable.jetonMajuscules, valeur);
+        LeveDrapeau(variable.genre, drapeaux);
     }
     const bool assezPrecis = drapeaux.nomOuNumero || (drapeaux.date && drapeaux.heure);
 
