@@ -500,9 +500,17 @@ TEST_F(RenommageDisque, TriParDateDeClicheAvecDateParDefautEtMessages) {
     const auto avant = ContenusDuDossier(dossier());
     DemandeRenommage d = demande("<N>");
     d.tri = TriFichiers::ParDateCliche;
+    DemandeRenommage simulation = d;
+    simulation.simulation = true;
+    const ResultatRenommage simule = lance(simulation);
+    const std::vector<QString> messagesSimules = dialogues_.messages();
+    dialogues_.efface();
 
     const ResultatRenommage resultat = lance(d);
 
+    EXPECT_EQ(simule.rapport, resultat.rapport);
+    const std::vector<QString> messagesReels = dialogues_.messages();
+    EXPECT_EQ(messagesSimules, messagesReels);
     // The fallback date (1 January 2000) comes before 2003; equal keys keep the sort's order.
     ASSERT_EQ(resultat.rapport.size(), 6);
     EXPECT_EQ(resultat.rapport[4], "b.jpg -> 5.JPG");
