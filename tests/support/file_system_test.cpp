@@ -601,15 +601,15 @@ struct CasRaison {
     const char16_t* raison;
 };
 
-class Raisons : public ::testing::TestWithParam<CasRaison> {};
+class RaisonsSysteme : public ::testing::TestWithParam<CasRaison> {};
 
-TEST_P(Raisons, AreFrench) {
+TEST_P(RaisonsSysteme, AreFrench) {
     EXPECT_EQ(RaisonSysteme(GetParam().code), QString::fromUtf16(GetParam().raison));
     EXPECT_EQ(EchecSysteme(GetParam().code).code, GetParam().code);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Codes, Raisons,
+    Codes, RaisonsSysteme,
     ::testing::Values(CasRaison{"EACCES", EACCES, u"permission refusée"},
                       CasRaison{"EPERM", EPERM, u"opération non permise"},
                       CasRaison{"EROFS", EROFS, u"système de fichiers en lecture seule"},

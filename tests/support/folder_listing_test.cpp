@@ -19,9 +19,9 @@ struct CasFiltre {
     bool correspond;
 };
 
-class Filtre : public ::testing::TestWithParam<CasFiltre> {};
+class FiltreDeNoms : public ::testing::TestWithParam<CasFiltre> {};
 
-TEST_P(Filtre, MatchesWildcardsWithCaseIgnored) {
+TEST_P(FiltreDeNoms, MatchesWildcardsWithCaseIgnored) {
     const QString nom = QString::fromUtf16(GetParam().nom);
     const QString filtre = QString::fromUtf16(GetParam().filtre);
     EXPECT_EQ(CorrespondAuFiltre(nom, filtre), GetParam().correspond);
@@ -31,7 +31,7 @@ TEST_P(Filtre, MatchesWildcardsWithCaseIgnored) {
 constexpr const char16_t* kFiltreImages = u"*.jpg;*.jpeg;*.gif;*.tif;*.tiff;*.bmp;*.raw";
 
 INSTANTIATE_TEST_SUITE_P(
-    Cas, Filtre,
+    Cas, FiltreDeNoms,
     ::testing::Values(
         CasFiltre{"extension_exacte", u"photo.jpg", u"*.jpg", true},
         CasFiltre{"extension_en_majuscules", u"PHOTO.JPG", u"*.jpg", true},
@@ -59,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasFiltre{"retour_en_arriere", u"abcabcabd.jpg", u"*abd.jpg", true}),
     [](const auto& info) { return std::string(info.param.cas); });
 
-class Liste : public ::testing::Test {
+class ListeDuDossier : public ::testing::Test {
 protected:
     void ecrit(const QByteArray& nom) { ASSERT_TRUE(EcritFichier(dossier.path(), nom, "x")); }
     std::vector<QByteArray> liste(const QString& filtre, bool* ok = nullptr) {
@@ -71,7 +71,7 @@ protected:
     QTemporaryDir dossier;
 };
 
-TEST_F(Liste, KeepsOnlyVisibleRegularFilesThatMatch) {
+TEST_F(ListeDuDossier, KeepsOnlyVisibleRegularFilesThatMatch) {
     ecrit("photo.jpg");
     ecrit("notes.txt");
     ecrit(".cachee.jpg");
@@ -85,7 +85,7 @@ TEST_F(Liste, KeepsOnlyVisibleRegularFilesThatMatch) {
     EXPECT_TRUE(ok);
 }
 
-TEST_F(Liste, ListsNamesThatAreNotUtf8FromTheirBytes) {
+TEST_F(ListeDuDossier, ListsNamesThatAreNotUtf8FromTheirBytes) {
     ecrit("b\xff.jpg");
     ecrit("a.jpg");
     const std::vector<NomNatif> noms = ListeFichiers(dossier.path(), "*.jpg");
@@ -94,7 +94,7 @@ TEST_F(Liste, ListsNamesThatAreNotUtf8FromTheirBytes) {
     EXPECT_EQ(noms[1].texte(), u"b\uFFFD.jpg"_s);
 }
 
-TEST_F(Liste, SortsWithCaseIgnoredAndBytesBreakingTies) {
+TEST_F(ListeDuDossier, SortsWithCaseIgnoredAndBytesBreakingTies) {
     for (const char* nom : {"b.jpg", "B.jpg", "a.JPG", "C.jpg", "\xc3\xa9t\xc3\xa9.jpg",
                             "\xc3\x89t\xc3\xa9.jpg", "Z.jpg", "10.jpg", "9.jpg"})
         ecrit(nom);
@@ -104,20 +104,20 @@ TEST_F(Liste, SortsWithCaseIgnoredAndBytesBreakingTies) {
                                        "Z.jpg", "\xc3\x89t\xc3\xa9.jpg", "\xc3\xa9t\xc3\xa9.jpg"}));
 }
 
-TEST_F(Liste, EmptyFilterListsEveryFile) {
+TEST_F(ListeDuDossier, EmptyFilterListsEveryFile) {
     ecrit("a.txt");
     ecrit("b");
     EXPECT_EQ(liste(""), (std::vector<QByteArray>{"a.txt", "b"}));
 }
 
-TEST_F(Liste, MissingFolderIsNotOk) {
+TEST_F(ListeDuDossier, MissingFolderIsNotOk) {
     bool ok = true;
     EXPECT_TRUE(ListeFichiers(dossier.path() + "/absent", "*", &ok).empty());
     EXPECT_FALSE(ok);
     EXPECT_TRUE(ListeFichiers(dossier.path() + "/absent", "*").empty());
 }
 
-TEST_F(Liste, EmptyFolderIsOk) {
+TEST_F(ListeDuDossier, EmptyFolderIsOk) {
     bool ok = false;
     EXPECT_TRUE(liste("*", &ok).empty());
     EXPECT_TRUE(ok);

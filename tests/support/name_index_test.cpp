@@ -87,16 +87,16 @@ struct CasUtf8 {
     bool valide;
 };
 
-class Utf8 : public ::testing::TestWithParam<CasUtf8> {};
+class ValiditeUtf8 : public ::testing::TestWithParam<CasUtf8> {};
 
 // Qt's own decoder is the reference: both must agree on every case.
-TEST_P(Utf8, AgreesWithQtDecoder) {
+TEST_P(ValiditeUtf8, AgreesWithQtDecoder) {
     EXPECT_EQ(EstUtf8Valide(GetParam().octets), GetParam().valide);
     EXPECT_EQ(NomNatif{GetParam().octets}.estUtf8Valide(), GetParam().valide);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cas, Utf8,
+    Cas, ValiditeUtf8,
     ::testing::Values(CasUtf8{"ascii", "photo.jpg", true}, CasUtf8{"deux_octets", "\xc3\xa9", true},
                       CasUtf8{"trois_octets", "\xe2\x82\xac", true},
                       CasUtf8{"quatre_octets", "\xf0\x9f\x98\x80", true},
