@@ -1,0 +1,171 @@
+// Kalvimbra.ini: restored at start-up, written at close.
+
+#include "window/saved_settings.h"
+#include "window_test_support.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+
+namespace kalvimbra::test {
+namespace {
+
+QByteArray Octets(const QString& chemin) {
+    QFile fichier(chemin);
+    return fichier.open(QIODevice::ReadOnly) ? fichier.readAll() : QByteArray();
+}
+
+struct EtatFenetre {
+    QString modele;
+    bool sansAccent, sansEspa;
+    QString rempEspa;
+    bool remplTexte;
+    QString textRempla1, textRempla2;
+    int tri;
+};
+
+EtatFenetre Etat(QWidget& fenetre) {
+    return {Controle<QComboBox>(fenetre, "Combo1")->currentText(),
+            Controle<QCheckBox>(fenetre, "SansAccent")->isChecked(),
+            Controle<QCheckBox>(fenetre, "SansEspa")->isChecked(),
+            Controle<QLineEdit>(fenetre, "RempEspa")->text(),
+            Controle<QCheckBox>(fenetre, "RemplTexte")->isChecked(),
+            Controle<QLineEdit>(fenetre, "TextRempla1")->text(),
+            Controle<QLineEdit>(fenetre, "TextRempla2")->text(),
+            Controle<QComboBox>(fenetre, "cboTriFichiers")->currentIndex()};
+}
+
+TEST(Reglages, LesHuitLignesSontRestaurees) {
+    EnvironnementFenetre environnement;
+    ASSERT_TRUE(EcritFichierTexte(environnement.cheminReglages(),
+                                  {"%Num% vacances d'été", "1", " 1 ", "-", "  1", "é", "e",
+                                   "TRI PAR DATE/HEURE DE CRÉATION"}));
+    auto fenetre = CreeFenetrePrincipale(environnement.options());
+    ASSERT_NE(fenetre, nullptr);
+    const EtatFenetre etat = Etat(*fenetre);
+    EXPECT_EQ(etat.modele, QStringLiteral("%Num% vacances d'été"));
+    EXPECT_TRUE(etat.sansAccent);
+    EXPECT_TRUE(etat.sansEspa);
+    EXPECT_EQ(etat.rempEspa, QStringLiteral("-"));
+    EXPECT_TRUE(etat.remplTexte);
+    EXPECT_EQ(etat.textRempla1, QStringLiteral("é"));
+    EXPECT_EQ(etat.textRempla2, QStringLiteral("e"));
+    EXPECT_EQ(etat.tri, 2);
+    // The saved template is in the box, not added to the list.
+    EXPECT_EQ(Controle<QComboBox>(*fenetre, "Combo1")->count(), 3);
+}
+
+TEST(Reglages, UnFichierCourtNeRestaureQueSesLignes) {
+    EnvironnementFenetre environnement;
+    ASSERT_TRUE(EcritFichierTexte(environnement.cheminReglages(), {"", " 1 "}));
+    auto fenetre = CreeFenetrePrincipale(environnement.options());
+    ASSERT_NE(fenetre, nullptr);
+    const EtatFenetre etat = Etat(*fenetre);
+    EXPECT_EQ(etat.modele, QString()); // an empty first line restores an empty template
+    EXPECT_TRUE(etat.sansAccent);
+    EXPECT_FALSE(etat.sansEspa);
+    EXPECT_EQ(etat.rempEspa, QStringLiteral("_"));
+    EXPECT_FALSE(etat.remplTexte);
+    EXPECT_EQ(etat.tri, 0);
+}
+
+TEST(Reglages, SansFichierLesValeursDeDepartRestent) {
+    EnvironnementFenetre environnement;
+    auto fenetre = CreeFenetrePrincipale(environnement.options());
+    ASSERT_NE(fenetre, nullptr);
+    const EtatFenetre etat = Etat(*fenetre);
+    EXPECT_EQ(etat.modele, QStringLiteral("%DateCliche% %HeureCliche%"));
+    EXPECT_FALSE(etat.sansAccent || etat.sansEspa || etat.remplTexte);
+    EXPECT_EQ(etat.rempEspa, QStringLiteral("_"));
+    EXPECT_EQ(etat.tri, 0);
+}
+
+TEST(Reglages, UneLigneDeTriInconnueChoisitLaPremiereEntree) {
+    EnvironnementFenetre environnement;
+    ASSERT_TRUE(EcritFichierTexte(environnement.cheminReglages(),
+                                  {"%Num%", " 0 ", " 0 ", "_", " 0 ", "", "", "Tri au hasard"}));
+    auto fenetre = CreeFenetrePrincipale(environnement.options());
+    ASSERT_NE(fenetre, nullptr);
+    EXPECT_EQ(Etat(*fenetre).tri, 0);
+}
+
+TEST(Reglages, LaFermetureEcritLesHuitLignesEnWindows1252) {
+    EnvironnementFenetre environnement;
+    auto fenetre = CreeFenetrePrincipale(environnement.options());
+    ASSERT_NE(fenetre, nullptr);
+    Controle<QComboBox>(*fenetre, "Combo1")->setEditText(QStringLiteral("Été %Num%"));
+    Controle<QCheckBox>(*fenetre, "SansEspa")->setChecked(true);
+    Controle<QLineEdit>(*fenetre, "RempEspa")->setText(QStringLiteral("-"));
+    Controle<QLineEdit>(*fenetre, "TextRempla2")->setText(QStringLiteral("b"));
+    Controle<QComboBox>(*fenetre, "cboTriFichiers")->setCurrentIndex(1);
+
+    fenetre->close();
+
+    EXPECT_EQ(Octets(environnement.cheminReglages()),
+              QByteArray("\xC9t\xE9 %Num%\r\n 0 \r\n 1 \r\n-\r\n 0 \r\n\r\nb\r\n"
+                         "Tri par date/heure de clich\xE9 (JPG)\r\n"));
+    EXPECT_TRUE(environnement.dialogues.messages.empty());
+}
+
+TEST(Reglages, UneCaseRestaureeSansBlancsEstRecriteAvecSesBlancs) {
+    EnvironnementFenetre environnement;
+    ASSERT_TRUE(EcritFichierTexte(environnement.cheminReglages(), {"%Num%", "1"}));
+    auto fenetre = CreeFenetrePrincipale(environnement.options());
+    ASSERT_NE(fenetre, nullptr);
+    ASSERT_TRUE(fenetre->Form_Unload());
+    EXPECT_EQ(LitFichierTexte(environnement.cheminReglages()).lignes.value(1),
+              QStringLiteral(" 1 "));
+}
+
+TEST(Reglages, UnFichierImpossibleAEcrireEstSignaleEtLaFenetreSeFerme) {
+    EnvironnementFenetre environnement;
+    OptionsFenetre options = environnement.options();
+    // A folder in the settings file's place: no one, not even root, can write it as a file.
+    options.cheminReglages = environnement.chemin(QStringLiteral("photos"));
+    auto fenetre = CreeFenetrePrincipale(options);
+    ASSERT_NE(fenetre, nullptr);
+    fenetre->show();
+
+    EXPECT_TRUE(fenetre->close());
+
+    ASSERT_EQ(environnement.dialogues.messages.size(), 1u);
+    EXPECT_EQ(environnement.dialogues.messages[0].icone, IconeMessage::Avertissement);
+    EXPECT_TRUE(environnement.dialogues.messages[0].texte.startsWith(
+        QStringLiteral("Les réglages n'ont pas pu être enregistrés")));
+    EXPECT_FALSE(fenetre->isVisible());
+}
+
+struct LigneCase {
+    const char* nom;
+    const char* ligne;
+    bool cochee;
+};
+
+class LignesDeCase : public ::testing::TestWithParam<LigneCase> {};
+
+TEST_P(LignesDeCase, SeulLeNombreUnCoche) {
+    EXPECT_EQ(CaseDepuisLigne(QString::fromUtf8(GetParam().ligne)), GetParam().cochee);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cas, LignesDeCase,
+    ::testing::Values(LigneCase{"CommeEcrite", " 1 ", true}, LigneCase{"SansBlancs", "1", true},
+                      LigneCase{"TabulationDevant", "\t1", true},
+                      LigneCase{"ZeroDevant", "01", true}, LigneCase{"SuiviDeTexte", "1 oui", true},
+                      LigneCase{"Zero", " 0 ", false}, LigneCase{"Deux", "2", false},
+                      LigneCase{"MoinsUn", "-1", false}, LigneCase{"Vide", "", false},
+                      LigneCase{"Texte", "vrai", false}, LigneCase{"Onze", "11", false}),
+    [](const auto& info) { return std::string(info.param.nom); });
+
+TEST(Reglages, LeFichierEstDansLeDossierDuProgrammeQuandOnPeutYEcrire) {
+    QTemporaryDir programme, configuration;
+    EXPECT_EQ(CheminReglages(programme.path(), configuration.path()),
+              programme.path() + "/Kalvimbra.ini");
+    const QString absent = programme.filePath(QStringLiteral("absent"));
+    EXPECT_EQ(CheminReglages(absent, configuration.path()),
+              configuration.path() + "/Kalvimbra.ini");
+}
+
+} // namespace
+} // namespace kalvimbra::test

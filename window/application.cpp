@@ -1,0 +1,30 @@
+#include "window/application.h"
+
+#include "window/single_instance.h"
+
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+namespace kalvimbra {
+
+int LanceKalvimbra(QApplication& application, OptionsLancement options) {
+    QApplication::setApplicationName(QStringLiteral("kalvimbra"));
+    QApplication::setDesktopFileName(QStringLiteral("kalvimbra"));
+    InstanceUnique instance(options.cheminVerrou.isEmpty() ? CheminVerrouInstance()
+                                                           : options.cheminVerrou);
+    if (!instance.acquiert())
+        return 0;
+    // The toolkit's own texts (buttons, the edit boxes' menus) in French, the interface's language.
+    QTranslator traductionQt;
+    if (traductionQt.load(QLocale(QLocale::French), QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&traductionQt);
+    std::unique_ptr<frmPrincipal> fenetre = CreeFenetrePrincipale(std::move(options.fenetre));
+    if (!fenetre)
+        return 1;
+    fenetre->show();
+    return options.boucle ? application.exec() : 0;
+}
+
+} // namespace kalvimbra

@@ -1,0 +1,12 @@
+#pragma once
+
+// The desktop's side of the document launcher: QDesktopServices for documents and addresses,
+// QProcess for programs.
+
+#include "support/launcher.h"
+
+namespace kalvimbra {
+
+SystemeLancement& SystemeLancementBureau();
+
+} // namespace kalvimbra

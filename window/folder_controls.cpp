@@ -1,0 +1,150 @@
+#include "window/folder_controls.h"
+
+#include <QDir>
+#include <QFileIconProvider>
+#include <QFileInfo>
+#include <QSet>
+#include <QStorageInfo>
+
+namespace kalvimbra {
+
+namespace {
+
+bool EstPseudoSystemeFichiers(const QStorageInfo& volume) {
+    static const QSet<QByteArray> pseudos = {
+        "proc",     "sysfs",       "devtmpfs", "devpts",     "tmpfs",      "cgroup",
+        "cgroup2",  "mqueue",      "debugfs",  "tracefs",    "securityfs", "configfs",
+        "fusectl",  "pstore",      "bpf",      "autofs",     "hugetlbfs",  "nsfs",
+        "squashfs", "binfmt_misc", "efivarfs", "rpc_pipefs", "ramfs"};
+    if (pseudos.contains(volume.fileSystemType()))
+        return true;
+    const QString racine = volume.rootPath();
+    for (const char* prefixe : {"/proc", "/sys", "/dev", "/run", "/snap", "/boot/efi"}) {
+        const QString p = QString::fromLatin1(prefixe);
+        if (racine == p || racine.startsWith(p + QLatin1Char('/')))
+            return !racine.startsWith(QLatin1String("/run/media/"));
+    }
+    return false;
+}
+
+QIcon IconeDossier() {
+    static const QFileIconProvider icones;
+    return icones.icon(QFileIconProvider::Folder);
+}
+
+QTreeWidgetItem* AjouteElement(QTreeWidget& arbre, QTreeWidgetItem* parent, const QString& texte,
+                               const QString& chemin) {
+    auto* element = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(&arbre);
+    element->setText(0, texte);
+    element->setData(0, Qt::UserRole, chemin);
+    element->setIcon(0, IconeDossier());
+    return element;
+}
+
+// The folder and its parents up to the root, root first.
+QStringList CheminsDesParents(const QString& dossier) {
+    QStringList chaine;
+    QDir courant(dossier);
+    chaine.prepend(courant.absolutePath());
+    while (courant.cdUp())
+        chaine.prepend(courant.absolutePath());
+    return chaine;
+}
+
+} // namespace
+
+QStringList LecteursMontes() {
+    QStringList racines;
+    for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
+        if (!volume.isValid() || !volume.isReady() || EstPseudoSystemeFichiers(volume))
+            continue;
+        const QString racine = QDir::toNativeSeparators(volume.rootPath());
+        if (!racines.contains(racine))
+            racines.append(racine);
+    }
+    racines.sort();
+    const QString systeme = QDir::toNativeSeparators(QDir::rootPath());
+    if (!racines.contains(systeme))
+        racines.prepend(systeme);
+    return racines;
+}
+
+QString LecteurDuDossier(const QString& dossier) {
+    const QStorageInfo volume(dossier);
+    return QDir::toNativeSeparators(volume.isValid() ? volume.rootPath() : QDir::rootPath());
+}
+
+ListeDossiers::ListeDossiers(QWidget* parent) : QTreeWidget(parent) {
+    setHeaderHidden(true);
+    setRootIsDecorated(false);
+    setIndentation(10);
+    setItemsExpandable(false);
+    setExpandsOnDoubleClick(false);
+    setUniformRowHeights(true);
+    connect(this, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* element) {
+        if (element)
+            definitDossier(element->data(0, Qt::UserRole).toString());
+    });
+}
+
+bool ListeDossiers::definitDossier(const QString& chemin) {
+    const QFileInfo info(chemin);
+    if (chemin.isEmpty() || !info.isDir() || !info.isReadable() || !info.isExecutable())
+        return false;
+    const QString nouveau = QDir::toNativeSeparators(info.absoluteFilePath());
+    const QDir contenu(nouveau);
+    const QStringList sousDossiers =
+        contenu.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+
+    clear();
+    QTreeWidgetItem* parent = nullptr;
+    for (const QString& etape : CheminsDesParents(nouveau)) {
+        const QString nom =
+            QDir(etape).isRoot() ? QDir::toNativeSeparators(etape) : QFileInfo(etape).fileName();
+        parent = AjouteElement(*this, parent, nom, QDir::toNativeSeparators(etape));
+    }
+    for (const QString& nom : sousDossiers)
+        AjouteElement(*this, parent, nom, QDir::toNativeSeparators(contenu.filePath(nom)));
+    expandAll();
+    setCurrentItem(parent);
+    scrollToItem(parent, QAbstractItemView::PositionAtTop);
+
+    const bool change = nouveau != dossier_;
+    dossier_ = nouveau;
+    if (change)
+        emit dossierChange(dossier_);
+    return true;
+}
+
+void RemplitListeFichiers(QListWidget& liste, const std::vector<NomNatif>& noms) {
+    QStringList textes;
+    textes.reserve(static_cast<qsizetype>(noms.size()));
+    for (const NomNatif& nom : noms)
+        textes.append(nom.texte());
+    const bool bloque = liste.blockSignals(true);
+    liste.clear();
+    liste.addItems(textes); // one insertion for the whole list: fast for very large folders
+    // The bytes are attached without a change notice per row; the view shows only the text.
+    QAbstractItemModel* modele = liste.model();
+    const bool modeleBloque = modele->blockSignals(true);
+    for (int ligne = 0; ligne < liste.count(); ++ligne)
+        liste.item(ligne)->setData(Qt::UserRole, noms[static_cast<size_t>(ligne)].octets);
+    modele->blockSignals(modeleBloque);
+    liste.setCurrentRow(-1);
+    liste.blockSignals(bloque);
+}
+
+NomNatif NomDeLigne(const QListWidget& liste, int ligne) {
+    const QListWidgetItem* element = liste.item(ligne);
+    return element ? NomNatif{element->data(Qt::UserRole).toByteArray()} : NomNatif{};
+}
+
+std::vector<NomNatif> NomsDeLaListe(const QListWidget& liste) {
+    std::vector<NomNatif> noms;
+    noms.reserve(static_cast<size_t>(liste.count()));
+    for (int ligne = 0; ligne < liste.count(); ++ligne)
+        noms.push_back(NomDeLigne(liste, ligne));
+    return noms;
+}
+
+} // namespace kalvimbra

@@ -1,0 +1,43 @@
+#pragma once
+
+// The three browsing controls of the first tab: the drive list (mounted volumes), the folder list
+// (the chain of parents, then the subfolders) and the file list (names kept as raw bytes).
+
+#include "support/native_name.h"
+
+#include <QListWidget>
+#include <QString>
+#include <QStringList>
+#include <QTreeWidget>
+#include <vector>
+
+namespace kalvimbra {
+
+// The roots of the mounted volumes that hold user files, pseudo file systems left out.
+QStringList LecteursMontes();
+// The root of the volume that holds the path.
+QString LecteurDuDossier(const QString& dossier);
+
+class ListeDossiers : public QTreeWidget {
+    Q_OBJECT
+public:
+    explicit ListeDossiers(QWidget* parent = nullptr);
+
+    QString dossier() const { return dossier_; }
+    // Shows the folder; false, and nothing changed, when it cannot be read. Emits dossierChange
+    // when the folder is another one than before.
+    bool definitDossier(const QString& chemin);
+
+signals:
+    void dossierChange(const QString& dossier);
+
+private:
+    QString dossier_;
+};
+
+// Fills the list with the names in order, each shown as text and kept as bytes (Qt::UserRole).
+void RemplitListeFichiers(QListWidget& liste, const std::vector<NomNatif>& noms);
+NomNatif NomDeLigne(const QListWidget& liste, int ligne);
+std::vector<NomNatif> NomsDeLaListe(const QListWidget& liste);
+
+} // namespace kalvimbra

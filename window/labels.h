@@ -1,0 +1,31 @@
+#pragma once
+
+// Two label kinds the toolkit lacks: a label for file names, which wraps a long name anywhere
+// rather than cutting it, and a label that reacts to a click like a link.
+
+#include <QLabel>
+
+namespace kalvimbra {
+
+class LabelNom : public QLabel {
+    Q_OBJECT
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent* evenement) override;
+};
+
+class LabelLien : public QLabel {
+    Q_OBJECT
+public:
+    explicit LabelLien(QWidget* parent = nullptr);
+
+signals:
+    void clique();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* evenement) override;
+};
+
+} // namespace kalvimbra

@@ -1,0 +1,280 @@
+// The window's construction, start-up and close.
+
+#include "window/main_window.h"
+
+#include "support/error.h"
+#include "support/files.h"
+#include "support/program_folder.h"
+#include "support/text.h"
+#include "support/text_file.h"
+#include "support/version.h"
+#include "window/desktop_launcher.h"
+#include "window/folder_controls.h"
+#include "window/message_boxes.h"
+#include "window/saved_settings.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabWidget>
+#include <QTimer>
+
+namespace kalvimbra {
+
+namespace {
+
+constexpr int LargeurFenetre = 523;
+constexpr int HauteurFenetre = 401;
+
+QFont PoliceFenetre() {
+    // Liberation Sans has Arial's metrics, so the texts fit where Arial is missing.
+    QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
+    QFont police(QStringLiteral("Arial"));
+    police.setPointSizeF(8.25);
+    return police;
+}
+
+void CompleteOptions(OptionsFenetre& options) {
+    if (options.dossierDonnees.isEmpty())
+        options.dossierDonnees = DossierDonnees();
+    options.dossierDonnees = AjouteSeparateur(options.dossierDonnees);
+    if (options.cheminReglages.isEmpty())
+        options.cheminReglages = CheminReglagesParDefaut();
+    if (options.dossierDepart.isEmpty())
+        options.dossierDepart = QDir::currentPath();
+}
+
+QString ChampCatalogue(const QString& ligne, qint16 numero) {
+    try {
+        return ExtraitChamp(ligne, numero, QStringLiteral("\t"));
+    } catch (const KalvimbraError&) {
+        return {}; // a line beyond the field helper's reach stands for nothing
+    }
+}
+
+} // namespace
+
+QString TitreFenetre() {
+    return QStringLiteral("Kalvimbra v. %1.%2.%3")
+        .arg(VersionMajeure)
+        .arg(VersionMineure)
+        .arg(VersionRevision);
+}
+
+frmPrincipal::frmPrincipal(OptionsFenetre options) : options_(std::move(options)) {
+    CompleteOptions(options_);
+    boites_ = std::make_unique<BoitesMessages>(this);
+    dialogues_ = options_.dialogues ? options_.dialogues : boites_.get();
+    messagesLancement_ = std::make_unique<MessagesLancementDialogues>(*dialogues_);
+    systeme_ = options_.systeme ? options_.systeme : &SystemeFichiersLocal();
+    lancement_ = options_.lancement ? options_.lancement : &SystemeLancementBureau();
+    CheminParametres_ = options_.dossierDonnees + QStringLiteral("Parametres.dat");
+
+    setObjectName(QStringLiteral("frmPrincipal"));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setFixedSize(LargeurFenetre, HauteurFenetre);
+    setFont(PoliceFenetre());
+    const QString icone = options_.dossierDonnees + QStringLiteral("kalvimbra.svg");
+    setWindowIcon(FichierExiste(icone) ? QIcon(icone)
+                                       : QIcon::fromTheme(QStringLiteral("kalvimbra")));
+
+    SSTab1 = new QTabWidget(this);
+    SSTab1->setObjectName(QStringLiteral("SSTab1"));
+    SSTab1->setGeometry(4, 4, LargeurFenetre - 8, HauteurFenetre - 8);
+    SSTab1->setUsesScrollButtons(false);
+    const QString titres[] = {QStringLiteral("1. Fichiers à renommer"), QStringLiteral("2. Modèle"),
+                              QStringLiteral("3. Renommage")};
+    QWidget* onglets[3];
+    for (int i = 0; i < 3; ++i) {
+        onglets[i] = new QWidget;
+        onglets[i]->setObjectName(QStringLiteral("Onglet%1").arg(i + 1));
+        SSTab1->addTab(onglets[i], titres[i]);
+    }
+    construitOngletFichiers(onglets[0]);
+    construitOngletModele(onglets[1]);
+    construitOngletRenommage(onglets[2]);
+
+    TimerAffiche = new QTimer(this);
+    TimerAffiche->setObjectName(QStringLiteral("TimerAffiche"));
+    TimerAffiche->setInterval(200);
+    TimerAffiche->setSingleShot(true);
+
+    // The start folder and drive, set before the handlers are wired: at start-up the lists show
+    // them without the folder change having run.
+    Drive1->addItems(LecteursMontes());
+    Dir1->definitDossier(options_.dossierDepart);
+    const QString lecteur = LecteurDuDossier(Dir1->dossier());
+    if (Drive1->findText(lecteur) < 0)
+        Drive1->addItem(lecteur);
+    Drive1->setCurrentIndex(Drive1->findText(lecteur));
+    dossierFichiers_ = Dir1->dossier();
+
+    relieControles();
+}
+
+frmPrincipal::~frmPrincipal() = default;
+
+void frmPrincipal::relieControles() {
+    connect(Drive1, &QComboBox::activated, this, &frmPrincipal::Drive1_Change);
+    connect(Dir1, &ListeDossiers::dossierChange, this, &frmPrincipal::Dir1_Change);
+    connect(Text1, &QLineEdit::textChanged, this, &frmPrincipal::Text1_Change);
+    connect(File1, &QListWidget::currentRowChanged, this, &frmPrincipal::File1_Click);
+    connect(Combo1, &QComboBox::activated, this, &frmPrincipal::Combo1_Click);
+    connect(Combo1, &QComboBox::editTextChanged, this, &frmPrincipal::Combo1_Click);
+    for (QCheckBox* boite : {SansAccent, SansEspa, RemplTexte})
+        connect(boite, &QCheckBox::stateChanged, this, &frmPrincipal::Combo1_Click);
+    for (QLineEdit* zone : {RempEspa, TextRempla1, TextRempla2})
+        connect(zone, &QLineEdit::textChanged, this, &frmPrincipal::Combo1_Click);
+    connect(List2, &QListWidget::currentRowChanged, this, &frmPrincipal::List2_Click);
+    connect(TimerAffiche, &QTimer::timeout, this, &frmPrincipal::TimerAffiche_Timer);
+    connect(Command1, &QPushButton::clicked, this, &frmPrincipal::Command1_Click);
+    connect(Command2, &QPushButton::clicked, this, &frmPrincipal::Command2_Click);
+}
+
+bool frmPrincipal::VerifieFichierDonnees(const QString& chemin) {
+    if (FichierExiste(chemin))
+        return true;
+    dialogues_->affiche(QStringLiteral("Fichier ") + QDir::toNativeSeparators(chemin) +
+                            QStringLiteral(" inexistant !"),
+                        IconeMessage::Erreur);
+    return false;
+}
+
+bool frmPrincipal::Form_Load() {
+    const QString CheminModeles = options_.dossierDonnees + QStringLiteral("Modeles.dat");
+    if (!VerifieFichierDonnees(CheminModeles) || !VerifieFichierDonnees(CheminParametres_))
+        return false;
+    SSTab1->setCurrentIndex(0);
+    setWindowTitle(TitreFenetre());
+    RemplitVariables();
+    cboTriFichiers->clear();
+    cboTriFichiers->addItems({QStringLiteral("Tri par nom de fichier"),
+                              QStringLiteral("Tri par date/heure de cliché (JPG)"),
+                              QStringLiteral("Tri par date/heure de création")});
+    cboTriFichiers->setCurrentIndex(0);
+    if (List2->count() > 0)
+        List2->setCurrentRow(0);
+    RemplitModeles(CheminModeles);
+    filtreFichiers_ = Text1->text();
+    ChargeListeFichiers(dossierFichiers_);
+    RestaureReglages();
+    CacheImage();
+    return true;
+}
+
+void frmPrincipal::RemplitVariables() {
+    List2->clear();
+    const LectureTexte catalogue = LitFichierTexte(CheminParametres_);
+    for (const QString& ligne : catalogue.lignes)
+        List2->addItem(ChampCatalogue(ligne, 3));
+}
+
+void frmPrincipal::List2_Click() {
+    Label1[2]->clear();
+    const QListWidgetItem* choisie = List2->currentItem();
+    if (!choisie)
+        return;
+    const LectureTexte catalogue = LitFichierTexte(CheminParametres_);
+    for (const QString& ligne : catalogue.lignes) {
+        if (ChampCatalogue(ligne, 3) != choisie->text())
+            continue;
+        QString description = ChampCatalogue(ligne, 2);
+        RemplaceTexte(description, QStringLiteral("#"), QStringLiteral("\r\n\r\n"), false, -1);
+        Label1[2]->setText(description.replace(QLatin1String("\r\n"), QLatin1String("\n")));
+    }
+}
+
+void frmPrincipal::RemplitModeles(const QString& cheminModeles) {
+    Combo1->clear();
+    Combo1->clearEditText();
+    Combo1->addItems(LitFichierTexte(cheminModeles).lignes);
+    if (Combo1->count() > 0)
+        Combo1->setCurrentIndex(0);
+}
+
+void frmPrincipal::RestaureReglages() {
+    if (!FichierExiste(options_.cheminReglages))
+        return;
+    const QStringList lignes = LitFichierTexte(options_.cheminReglages).lignes;
+    const auto ligne = [&lignes](int numero) { return lignes.value(numero - 1); };
+    const int nombre = static_cast<int>(lignes.size());
+    if (nombre >= 1)
+        Combo1->setEditText(ligne(1));
+    if (nombre >= 2)
+        SansAccent->setChecked(CaseDepuisLigne(ligne(2)));
+    if (nombre >= 3)
+        SansEspa->setChecked(CaseDepuisLigne(ligne(3)));
+    if (nombre >= 4)
+        RempEspa->setText(ligne(4));
+    if (nombre >= 5)
+        RemplTexte->setChecked(CaseDepuisLigne(ligne(5)));
+    if (nombre >= 6)
+        TextRempla1->setText(ligne(6));
+    if (nombre >= 7)
+        TextRempla2->setText(ligne(7));
+    if (nombre >= 8 && !SelectionneElementCombo(*cboTriFichiers, ligne(8)))
+        cboTriFichiers->setCurrentIndex(0);
+}
+
+bool frmPrincipal::Form_Unload() {
+    ReglagesSauves reglages;
+    reglages.modele = Combo1->currentText();
+    reglages.sansAccent = SansAccent->isChecked();
+    reglages.sansEspa = SansEspa->isChecked();
+    reglages.rempEspa = RempEspa->text();
+    reglages.remplTexte = RemplTexte->isChecked();
+    reglages.textRempla1 = TextRempla1->text();
+    reglages.textRempla2 = TextRempla2->text();
+    reglages.tri = cboTriFichiers->currentText();
+
+    const QString& chemin = options_.cheminReglages;
+    QDir().mkpath(QFileInfo(chemin).absolutePath());
+    QString erreur;
+    if (EcritFichierTexte(chemin, LignesReglages(reglages), &erreur))
+        return true;
+    if (erreur.isEmpty())
+        erreur = QStringLiteral("Impossible d'écrire le fichier ") +
+                 QDir::toNativeSeparators(chemin) + QStringLiteral(".");
+    dialogues_->affiche(QStringLiteral("Les réglages n'ont pas pu être enregistrés ; ils seront "
+                                       "perdus à la fermeture.\r\n") +
+                            erreur,
+                        IconeMessage::Avertissement);
+    return false;
+}
+
+void frmPrincipal::closeEvent(QCloseEvent* evenement) {
+    if (renommageEnCours_) {
+        evenement->ignore(); // the run ends first; its progress dialog can stop it
+        return;
+    }
+    if (!ferme_) {
+        ferme_ = true;
+        TimerAffiche->stop();
+        Form_Unload();
+    }
+    evenement->accept();
+}
+
+std::unique_ptr<frmPrincipal> CreeFenetrePrincipale(OptionsFenetre options) {
+    auto fenetre = std::make_unique<frmPrincipal>(std::move(options));
+    if (!fenetre->Form_Load())
+        return nullptr;
+    if (const QScreen* ecran = QGuiApplication::primaryScreen()) {
+        QRect place = fenetre->frameGeometry();
+        place.moveCenter(ecran->availableGeometry().center());
+        fenetre->move(place.topLeft());
+    }
+    return fenetre;
+}
+
+} // namespace kalvimbra

@@ -1,0 +1,153 @@
+#pragma once
+
+// frmPrincipal, the main window: three tabs (the files to rename, the template, the rename), the
+// example refresh, start-up and close with the saved settings. The engine does the naming and the
+// renaming; the window copies its controls into the engine's structs and turns the results into
+// control states.
+
+#include "engine/batch_rename.h"
+#include "engine/dialogs.h"
+#include "engine/renaming.h"
+#include "support/file_system.h"
+#include "support/launcher.h"
+
+#include <QString>
+#include <QWidget>
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QTabWidget;
+class QTimer;
+
+namespace kalvimbra {
+
+class BoitesMessages;
+class ListeDossiers;
+class MessagesLancementDialogues;
+
+// What the window takes from outside; every empty or null field gets the program's own.
+struct OptionsFenetre {
+    QString dossierDonnees;         // Modeles.dat, Parametres.dat, exif.ini: DossierDonnees()
+    QString cheminReglages;         // Kalvimbra.ini: CheminReglagesParDefaut()
+    QString dossierDepart;          // the first folder of Dir1: the process's current folder
+    Dialogues* dialogues = nullptr; // message boxes
+    SystemeLancement* lancement = nullptr; // the desktop
+    SystemeFichiers* systeme = nullptr;    // the machine's file system
+};
+
+class frmPrincipal : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmPrincipal(OptionsFenetre options = {});
+    ~frmPrincipal() override;
+
+    // Start-up. False, after its message, when a data file is missing: the window must not be
+    // shown and the program ends.
+    bool Form_Load();
+    // Close: writes Kalvimbra.ini; false, after a warning, when it cannot be written.
+    bool Form_Unload();
+
+    const QString& CheminParametres() const { return CheminParametres_; }
+    const QString& CheminReglages() const { return options_.cheminReglages; }
+
+signals:
+    // Each time the example refresh has run (TimerAffiche fired).
+    void exempleRafraichi();
+
+protected:
+    void closeEvent(QCloseEvent* evenement) override;
+
+private:
+    void construitOngletFichiers(QWidget* onglet);
+    void construitOngletModele(QWidget* onglet);
+    void construitOngletRenommage(QWidget* onglet);
+    void relieControles();
+
+    // Handlers, named after their controls and events.
+    void Drive1_Change();
+    void Dir1_Change();
+    void Text1_Change();
+    void File1_Click();
+    void Combo1_Click();
+    void List2_Click();
+    void TimerAffiche_Timer();
+    void Command1_Click();
+    void Command2_Click();
+    void lblSite_Click();
+
+    void CacheImage();
+    void MontreImage();
+    bool ChargeListeFichiers(const QString& dossier);
+    void RafraichitListeFichiers();
+    void AfficheImage(const QString& chemin);
+    void Renomme(bool simulation);
+
+    bool VerifieFichierDonnees(const QString& chemin);
+    void RemplitVariables();
+    void RemplitModeles(const QString& cheminModeles);
+    void RestaureReglages();
+
+    ReglagesModele reglagesModele() const;
+    void appliqueNomGenere(const NomGenere& resultat);
+
+    OptionsFenetre options_;
+    std::unique_ptr<BoitesMessages> boites_;
+    std::unique_ptr<MessagesLancementDialogues> messagesLancement_;
+    Dialogues* dialogues_ = nullptr;
+    SystemeFichiers* systeme_ = nullptr;
+    SystemeLancement* lancement_ = nullptr;
+    QString CheminParametres_;
+    QString dossierFichiers_; // the folder File1 lists
+    QString filtreFichiers_;  // the filter File1 applies
+    bool renommageEnCours_ = false;
+    bool ferme_ = false;
+
+    QTabWidget* SSTab1 = nullptr;
+    // Tab 1
+    QLabel* Informations[4] = {};
+    QComboBox* Drive1 = nullptr;
+    ListeDossiers* Dir1 = nullptr;
+    QLineEdit* Text1 = nullptr;
+    QListWidget* File1 = nullptr;
+    QLabel* Label1[3] = {};
+    QLabel* Image1 = nullptr;
+    QLabel* NomAncien = nullptr;
+    QLabel* Devient = nullptr;
+    QLabel* NomNouveau = nullptr;
+    // Tab 2
+    QComboBox* Combo1 = nullptr;
+    QLabel* Label3[3] = {};
+    QLabel* Label4_0 = nullptr;
+    QListWidget* List2 = nullptr;
+    QComboBox* cboTriFichiers = nullptr;
+    QCheckBox* SansAccent = nullptr;
+    QCheckBox* SansEspa = nullptr;
+    QLineEdit* RempEspa = nullptr;
+    QCheckBox* RemplTexte = nullptr;
+    QLineEdit* TextRempla1 = nullptr;
+    QLabel* lblModif9 = nullptr;
+    QLineEdit* TextRempla2 = nullptr;
+    QLabel* Label2 = nullptr;
+    QTimer* TimerAffiche = nullptr;
+    // Tab 3
+    QCheckBox* CreeFichierAnnul = nullptr;
+    QPushButton* Command1 = nullptr;
+    QPushButton* Command2 = nullptr; // "Aperçu du renommage": the same run, renaming nothing
+    QListWidget* List1 = nullptr;
+    QLabel* lblSite = nullptr;
+    QLabel* lblAuteur = nullptr;
+};
+
+// The caption: "Kalvimbra v. " and the program's version.
+QString TitreFenetre();
+
+// Builds the window and runs its start-up; null when start-up ended the program (its message has
+// been shown).
+std::unique_ptr<frmPrincipal> CreeFenetrePrincipale(OptionsFenetre options = {});
+
+} // namespace kalvimbra

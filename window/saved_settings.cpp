@@ -1,0 +1,47 @@
+#include "window/saved_settings.h"
+
+#include "support/program_folder.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStandardPaths>
+
+namespace kalvimbra {
+
+QStringList LignesReglages(const ReglagesSauves& reglages) {
+    return {reglages.modele,
+            LigneCase(reglages.sansAccent),
+            LigneCase(reglages.sansEspa),
+            reglages.rempEspa,
+            LigneCase(reglages.remplTexte),
+            reglages.textRempla1,
+            reglages.textRempla2,
+            reglages.tri};
+}
+
+QString LigneCase(bool cochee) {
+    return cochee ? QStringLiteral(" 1 ") : QStringLiteral(" 0 ");
+}
+
+bool CaseDepuisLigne(const QString& ligne) {
+    static const QRegularExpression nombre(QStringLiteral("^[ \\t]*(\\+?[0-9]*(\\.[0-9]*)?)"));
+    const QString debut = nombre.match(ligne).captured(1);
+    bool ok = false;
+    const double valeur = debut.toDouble(&ok);
+    return ok && valeur == 1.0;
+}
+
+QString CheminReglages(const QString& dossierProgramme, const QString& dossierConfiguration) {
+    const QFileInfo programme(dossierProgramme);
+    const QString dossier =
+        programme.isDir() && programme.isWritable() ? dossierProgramme : dossierConfiguration;
+    return QDir(dossier).filePath(QString::fromUtf8(NomFichierReglages));
+}
+
+QString CheminReglagesParDefaut() {
+    return CheminReglages(DossierProgramme(),
+                          QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation));
+}
+
+} // namespace kalvimbra

@@ -1,0 +1,239 @@
+// The window's handlers: browsing, preview, the example refresh, the rename and the link.
+
+#include "engine/new_name.h"
+#include "support/files.h"
+#include "support/folder_listing.h"
+#include "window/folder_controls.h"
+#include "window/main_window.h"
+#include "window/message_boxes.h"
+#include "window/preview_image.h"
+#include "window/progress_dialog.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
+
+namespace kalvimbra {
+
+namespace {
+
+// The file the example line describes when no file is selected.
+FaitsFichier FichierExemple() {
+    FaitsFichier faits;
+    faits.Num = QStringLiteral("1");
+    faits.DateHeureModification = QDateTime(QDate(2003, 12, 1), QTime(15, 50));
+    faits.DateHeureCreation = QDateTime(QDate(2003, 11, 30), QTime(10, 0));
+    faits.DateHeureCliche = QDateTime(QDate(2003, 11, 29), QTime(7, 55));
+    faits.NomFichier = NomSansExtension(QStringLiteral("Exemple à tester.jpg"));
+    return faits;
+}
+
+QString TexteNombreFichiers(int nombre) {
+    const QString s = nombre > 1 ? QStringLiteral("s") : QString();
+    return QString::number(nombre) + QStringLiteral(" fichier") + s +
+           QStringLiteral(" correspondant") + s + QStringLiteral(".");
+}
+
+} // namespace
+
+ReglagesModele frmPrincipal::reglagesModele() const {
+    ReglagesModele reglages;
+    reglages.Modele = Combo1->currentText();
+    reglages.SansAccent = SansAccent->isChecked();
+    reglages.SansEspa = SansEspa->isChecked();
+    reglages.RempEspa = RempEspa->text();
+    reglages.RemplTexte = RemplTexte->isChecked();
+    reglages.TextRempla1 = TextRempla1->text();
+    reglages.TextRempla2 = TextRempla2->text();
+    reglages.Dossier = dossierFichiers_;
+    reglages.CheminParametres = CheminParametres_;
+    return reglages;
+}
+
+void frmPrincipal::appliqueNomGenere(const NomGenere& resultat) {
+    Command1->setEnabled(resultat.ok() && resultat.assezPrecis);
+    Command2->setEnabled(resultat.ok());
+    if (!resultat.ok())
+        Label2->setText(resultat.erreur);
+    else
+        Label2->setText(resultat.assezPrecis ? QString() : QString::fromUtf8(TextePasAssezPrecis));
+}
+
+void frmPrincipal::CacheImage() {
+    for (QWidget* controle : {NomAncien, Image1, Devient, NomNouveau})
+        controle->hide();
+}
+
+void frmPrincipal::MontreImage() {
+    for (QWidget* controle : {NomAncien, Image1, Devient, NomNouveau})
+        controle->show();
+}
+
+bool frmPrincipal::ChargeListeFichiers(const QString& dossier) {
+    bool ok = false;
+    const std::vector<NomNatif> noms = ListeFichiers(dossier, filtreFichiers_, &ok);
+    if (!ok)
+        return false;
+    RemplitListeFichiers(*File1, noms);
+    dossierFichiers_ = dossier;
+    return true;
+}
+
+void frmPrincipal::Drive1_Change() {
+    const QString lecteur = Drive1->currentText();
+    // The folder list moves to the drive's root, or stays where it is when the drive is not
+    // ready; moving runs the folder change.
+    if (LecteurDuDossier(Dir1->dossier()) != lecteur && !Dir1->definitDossier(lecteur))
+        return;
+    if (dossierFichiers_ != Dir1->dossier())
+        ChargeListeFichiers(Dir1->dossier());
+}
+
+void frmPrincipal::Dir1_Change() {
+    const QString lecteur = LecteurDuDossier(Dir1->dossier());
+    if (Drive1->currentText() != lecteur) {
+        if (Drive1->findText(lecteur) < 0)
+            Drive1->addItem(lecteur);
+        Drive1->setCurrentIndex(Drive1->findText(lecteur));
+    }
+    if (!ChargeListeFichiers(Dir1->dossier()))
+        return;
+    const int nombre = File1->count();
+    if (nombre != 0) {
+        Label1[1]->setText(TexteNombreFichiers(nombre));
+        File1->setCurrentRow(0);
+        MontreImage();
+    } else {
+        Label1[1]->setText(QStringLiteral("Pas de fichier correspondant dans le répertoire."));
+        CacheImage();
+    }
+    Combo1_Click();
+}
+
+void frmPrincipal::Text1_Change() {
+    const QString precedent = filtreFichiers_;
+    filtreFichiers_ = Text1->text();
+    if (!ChargeListeFichiers(dossierFichiers_))
+        filtreFichiers_ = precedent;
+}
+
+void frmPrincipal::File1_Click() {
+    const int position = File1->currentRow();
+    if (position < 0) {
+        Image1->clear();
+        NomAncien->setText(QStringLiteral("-"));
+        NomNouveau->setText(QStringLiteral("-"));
+        Devient->clear();
+        return;
+    }
+    const QString Repert = AjouteSeparateur(dossierFichiers_);
+    const NomNatif nom = NomDeLigne(*File1, position);
+    NomAncien->setText(nom.texte());
+    Devient->setText(QStringLiteral("devient :"));
+
+    ContexteNommage contexte;
+    contexte.reglages = reglagesModele();
+    contexte.nombreFichiersListe = File1->count();
+    contexte.systeme = systeme_;
+    contexte.dialogues = dialogues_;
+    contexte.cheminExifIni = options_.dossierDonnees + QStringLiteral("exif.ini");
+    const NomGenere resultat = NouveauNom(contexte, Repert, nom, position);
+    appliqueNomGenere(resultat);
+    const QString nouveau = resultat.ok()
+                                ? resultat.nom + QStringLiteral(".") + ExtensionFichier(nom.texte())
+                                : QStringLiteral("-");
+    NomNouveau->setText(nouveau);
+    Label4_0->setText(nouveau);
+    AfficheImage(Repert + nom.texte());
+}
+
+void frmPrincipal::AfficheImage(const QString& chemin) {
+    const qreal densite = Image1->devicePixelRatioF();
+    const QSize cadre = Image1->contentsRect().size() * densite;
+    const QImage image = ChargeImageApercu(chemin, cadre);
+    if (image.isNull()) {
+        Image1->clear();
+        return;
+    }
+    QPixmap dessin = QPixmap::fromImage(image);
+    dessin.setDevicePixelRatio(densite);
+    Image1->setPixmap(dessin);
+}
+
+void frmPrincipal::Combo1_Click() {
+    TimerAffiche->start(); // restarts the count: a burst of changes gives one refresh
+}
+
+void frmPrincipal::TimerAffiche_Timer() {
+    TimerAffiche->stop();
+    if (File1->currentRow() < 0) {
+        const NomGenere resultat = NomFichierGenere(reglagesModele(), FichierExemple());
+        appliqueNomGenere(resultat);
+        Label4_0->setText(resultat.ok() ? resultat.nom + QStringLiteral(".jpg")
+                                        : QStringLiteral("-"));
+    } else {
+        File1_Click();
+    }
+    emit exempleRafraichi();
+}
+
+void frmPrincipal::Command1_Click() {
+    Renomme(false);
+}
+
+void frmPrincipal::Command2_Click() {
+    Renomme(true);
+}
+
+void frmPrincipal::Renomme(bool simulation) {
+    if (renommageEnCours_)
+        return;
+    renommageEnCours_ = true;
+    DemandeRenommage demande;
+    demande.dossier = dossierFichiers_;
+    demande.fichiers = NomsDeLaListe(*File1);
+    demande.reglages = reglagesModele();
+    demande.tri = static_cast<TriFichiers>(cboTriFichiers->currentIndex());
+    demande.fichierAnnulation = CreeFichierAnnul->isChecked();
+    demande.simulation = simulation;
+    demande.cheminExifIni = options_.dossierDonnees + QStringLiteral("exif.ini");
+
+    // The report list is hidden while the run fills it, so that it is not redrawn at every line.
+    List1->hide();
+    ResultatRenommage resultat;
+    {
+        ProgressionFenetre progression(this);
+        resultat = RenommeFichiers(demande, *dialogues_, progression, *systeme_);
+    }
+    if (resultat.lance) {
+        List1->clear();
+        List1->addItems(resultat.rapport);
+        List1->scrollToBottom();
+    }
+    List1->show();
+    if (resultat.lance && !simulation)
+        RafraichitListeFichiers();
+    renommageEnCours_ = false;
+}
+
+// The file list read again after a rename, the same row selected again so that the preview shows
+// the file's present name.
+void frmPrincipal::RafraichitListeFichiers() {
+    const int position = File1->currentRow();
+    if (!ChargeListeFichiers(dossierFichiers_))
+        return;
+    if (position >= 0 && position < File1->count())
+        File1->setCurrentRow(position);
+    else
+        File1_Click();
+}
+
+void frmPrincipal::lblSite_Click() {
+    OuvreSiteInternet(*lancement_, *messagesLancement_);
+}
+
+} // namespace kalvimbra
