@@ -4,23 +4,40 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <csignal>
 #include <cstdio>
 
 #ifdef Q_OS_WIN
 #include <io.h>
-#define isatty _isatty
 #else
 #include <unistd.h>
 #endif
 
+namespace {
+
+bool EntreeEstUnTerminal() {
+#ifdef Q_OS_WIN
+    return _isatty(_fileno(stdin)) != 0;
+#else
+    return isatty(STDIN_FILENO) != 0;
+#endif
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
+#ifdef SIGPIPE
+    // A reader that goes away (kalvimbra-cli ... | head) must not end a rename half-way: the
+    // writes fail instead, and the run goes on to its end.
+    std::signal(SIGPIPE, SIG_IGN);
+#endif
     QFile entree;
     QFile sortie;
     QFile erreurs;
     entree.open(stdin, QIODevice::ReadOnly);
     sortie.open(stdout, QIODevice::WriteOnly);
     erreurs.open(stderr, QIODevice::WriteOnly);
-    kalvimbra::Terminal terminal{entree, sortie, erreurs, isatty(fileno(stdin)) != 0};
+    kalvimbra::Terminal terminal{entree, sortie, erreurs, EntreeEstUnTerminal()};
     return kalvimbra::LanceKalvimbraCli(QCoreApplication::arguments(), terminal);
 }

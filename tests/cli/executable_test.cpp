@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QProcess>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace kalvimbra::test {
 namespace {
@@ -21,7 +22,8 @@ struct Processus {
 
 class ExecutableCli : public CliTest {
 protected:
-    Processus lance(const QStringList& arguments) {
+    // `versTubeFerme`: standard output and error go to a pipe that nobody reads any more.
+    Processus lance(const QStringList& arguments, bool versTubeFerme = false) {
         const QString programme =
             QCoreApplication::applicationDirPath() + QStringLiteral("/kalvimbra-cli");
         EXPECT_TRUE(QFile::exists(programme)) << "build the kalvimbra-cli target first";
@@ -30,7 +32,18 @@ protected:
         environnement.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
         environnement.insert(QStringLiteral("TZ"), QStringLiteral("Europe/Paris"));
         processus.setProcessEnvironment(environnement);
+        int tube[2] = {-1, -1};
+        if (versTubeFerme) {
+            EXPECT_EQ(pipe(tube), 0);
+            close(tube[0]);
+            processus.setChildProcessModifier([ecriture = tube[1]] {
+                dup2(ecriture, STDOUT_FILENO);
+                dup2(ecriture, STDERR_FILENO);
+            });
+        }
         processus.start(programme, arguments);
+        if (versTubeFerme)
+            close(tube[1]);
         processus.closeWriteChannel(); // standard input is no terminal
         Processus resultat;
         if (!processus.waitForFinished(60000))
@@ -72,6 +85,24 @@ TEST_F(ExecutableCli, SansTerminalNiOuiRienNEstRenomme) {
         QStringLiteral("Êtes-vous sûr(e) de renommer les fichiers ? (o/n) n\n")));
     EXPECT_EQ(processus.sortie, QString());
     EXPECT_EQ(EtatDossier(photos()), avant);
+}
+
+// kalvimbra-cli rename ... 2>&1 | head -1: the reader leaves while messages are still written.
+TEST_F(ExecutableCli, UnLecteurQuiSEnVaNArretePasLeRenommage) {
+    ecrit(QStringLiteral("a.jpg"), PhotoPriseLe("2003:13:45 10:00:00")); // a message, twice
+    ecrit(QStringLiteral("b.jpg"));
+    const auto contenus = ContenusDuDossier(photos());
+    const Processus processus =
+        lance({QStringLiteral("rename"), QStringLiteral("-y"), QStringLiteral("-s"),
+               QStringLiteral("shot"), QStringLiteral("--undo"), QStringLiteral("--data-dir"),
+               donnees(), photos()},
+              true);
+    EXPECT_EQ(processus.code, 0);
+    EXPECT_EQ(NomsDuDossierSur(photos()),
+              (std::set<QByteArray>{"Photo 1.JPG", "Photo 2.JPG", "Annuler renommage.bat",
+                                    "Annuler renommage.sh"}));
+    EXPECT_EQ(ContenusDuDossier(photos(), {"Annuler renommage.bat", "Annuler renommage.sh"}),
+              contenus);
 }
 
 } // namespace
