@@ -188,7 +188,8 @@ bool FichierExiste(const QString& chemin) {
 }
 
 qint32 TailleFichier(const QString& chemin) {
-    if (!FichierExiste(chemin))
+    // Opening a pipe for reading would wait for a writer.
+    if (!FichierExiste(chemin) || !QFileInfo(chemin).isFile())
         return 0;
     QFile fichier(chemin);
     if (!fichier.open(QIODevice::ReadOnly))

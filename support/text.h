@@ -25,8 +25,7 @@ concept ListeDeroulante = requires(T& liste, int index) {
 
 // Selects the first entry equal to `texte` with case ignored; true when one was found. Otherwise
 // the selection is left as it was.
-template <ListeDeroulante Liste>
-bool SelectionneElementCombo(Liste& liste, const QString& texte) {
+template <ListeDeroulante Liste> bool SelectionneElementCombo(Liste& liste, const QString& texte) {
     const QString cherche = MajusculesSimples(texte);
     for (int index = 0; index < liste.count(); ++index) {
         if (MajusculesSimples(liste.itemText(index)) == cherche) {
@@ -44,7 +43,9 @@ QString ExtraitChamp(const QString& texte, qint16 numeroChamp, const QString& se
                      qint16& nbChamps, qint16& position);
 QString ExtraitChamp(const QString& texte, qint16 numeroChamp, const QString& separateur);
 
-// Sorts tableau[premier..dernier] in place, comparing upper-cased forms ordinally. Not stable.
+// Sorts tableau[premier..dernier] in place, comparing upper-cased forms ordinally. Not stable:
+// texts whose upper-cased forms are equal are never exchanged. A non-empty range outside the
+// array raises KalvimbraError. The stack depth stays below log2 of the count.
 void TriRapideTableau(QStringList& tableau, qint32 premier, qint32 dernier, bool croissant);
 
 // Replaces the fifteen French accented letters (é ë è ê â à ä ï î ô ö ù ü û ç) by plain ones;
@@ -55,7 +56,11 @@ QString EnleveAccents(const QString& texte, bool ignoreCasse);
 // Raises KalvimbraError when padding is needed and `remplissage` is empty.
 void CompleteAGauche(QString& texte, const QString& remplissage, qint16 longueur);
 
-// The number in plain digits with "." as decimal point, no leading blank: 7 -> "7", -0.25 -> "-.25".
+// The number in plain digits with "." as decimal point, no leading blank, whatever the locale,
+// rounded to 15 significant digits: 7 -> "7", 0.5 -> "0.5", -0.25 -> "-.25" (a negative fraction
+// has no zero before its point). Beyond 15 digits before the point, or below 0.0001, it takes the
+// exponent form "<digits>E<sign><at least two digits>": 1e15 -> "1E+15", 0.000015 -> "1.5E-05".
+// Negative zero gives "0"; infinities "INF" and "-INF", not-a-number "NaN".
 QString NombreEnTexte(double nombre);
 
 // Replaces `cherche` by `remplace` in `texte`, at most `maximum` times (-1: all; 0 or another

@@ -4,6 +4,7 @@
 #include "support/file_error.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 namespace kalvimbra {
@@ -45,6 +46,13 @@ QStringList DecoupeLignes(QByteArrayView octets) {
 
 LectureTexte LitFichierTexte(const QString& chemin) {
     LectureTexte lecture;
+    // A pipe or a device would block the open or never end: only regular files are read.
+    const QFileInfo info(chemin);
+    if (info.exists() && !info.isFile() && !info.isDir()) {
+        lecture.erreur =
+            MessageLecture(chemin, QStringLiteral("ce n'est pas un fichier ordinaire"));
+        return lecture;
+    }
     QFile fichier(chemin);
     if (!fichier.open(QIODevice::ReadOnly)) {
         lecture.erreur = MessageLecture(chemin, RaisonEchecFichier(fichier, chemin));

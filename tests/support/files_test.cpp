@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace kalvimbra {
 using namespace Qt::StringLiterals;
@@ -183,6 +184,8 @@ TEST_F(Fichiers, SizeIsZeroForWhatIsNoReadableFile) {
     EXPECT_EQ(TailleFichier(chemin("a.jpg")), 5);
     EXPECT_EQ(TailleFichier(chemin("absent")), 0);
     EXPECT_EQ(TailleFichier(dossier.path()), 0);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(chemin("tube")).constData(), 0600), 0);
+    EXPECT_EQ(TailleFichier(chemin("tube")), 0);
 }
 
 TEST_F(Fichiers, AttributesAndTheirReset) {

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace kalvimbra {
 using namespace Qt::StringLiterals;
@@ -91,6 +92,15 @@ TEST_F(FichierTexte, FolderIsAnError) {
     EXPECT_FALSE(lecture.ok);
     EXPECT_TRUE(lecture.erreur.startsWith("Impossible de lire le fichier"))
         << lecture.erreur.toStdString();
+}
+
+TEST_F(FichierTexte, PipeIsRefusedWithoutWaiting) {
+    ASSERT_EQ(::mkfifo(QFile::encodeName(chemin("tube")).constData(), 0600), 0);
+    const LectureTexte lecture = LitFichierTexte(chemin("tube"));
+    EXPECT_FALSE(lecture.ok);
+    EXPECT_EQ(lecture.erreur,
+              QStringLiteral("Impossible de lire le fichier %1 : ce n'est pas un fichier ordinaire")
+                  .arg(chemin("tube")));
 }
 
 TEST_F(FichierTexte, WriteIntoMissingFolderFailsWithAMessage) {
