@@ -16,9 +16,13 @@ QString EntreGuillemets(const QString& texte) {
     return texte.startsWith(Guillemet) ? texte : Guillemet + texte + Guillemet;
 }
 
+// The system takes bare paths. The folder deduced from a quoted target keeps only the opening
+// quote, so each end is stripped on its own.
 QString SansGuillemets(QString texte) {
-    if (texte.size() >= 2 && texte.startsWith(Guillemet) && texte.endsWith(Guillemet))
-        texte = texte.mid(1, texte.size() - 2);
+    if (texte.startsWith(Guillemet))
+        texte.remove(0, 1);
+    if (texte.endsWith(Guillemet))
+        texte.chop(1);
     return texte;
 }
 
