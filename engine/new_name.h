@@ -26,7 +26,9 @@ struct ContexteNommage {
 
 // The shot date-time of the photo Repert + Nom, from its EXIF DateTimeDigitized (tag 0x9004);
 // never fails: DateClicheParDefaut() when there is none, after message A or B when the stored
-// text cannot be understood.
+// text cannot be understood. Years 100 to 9999 are accepted. A local time that falls into a
+// daylight-saving gap gives a QDateTime that is not valid but whose date() and time() hold the
+// photo's own fields: build sort keys from those, not from toString() or comparisons.
 QDateTime DateCliche(const ContexteNommage& contexte, const QString& Repert, const NomNatif& Nom);
 
 // The new base name of Repert + Nom numbered t + 1. `erreur` of the result is set ("Impossible de

@@ -150,6 +150,9 @@ TEST_F(NommageFichier, UneHeureDuSautDeLEteGardeSesChiffres) {
                            test::JpegAvecDateNumerisation("2003:03:30 02:30:00"));
     contexte_.reglages.Modele = QStringLiteral("<DateCli> <HeureCli>");
     EXPECT_EQ(nouveauNom(QStringLiteral("p.jpg")).nom, QStringLiteral("2003-03-30 02 30"));
+    const QDateTime date = dateCliche(QStringLiteral("p.jpg"));
+    EXPECT_EQ(date.date(), QDate(2003, 3, 30));
+    EXPECT_EQ(date.time(), QTime(2, 30));
     EXPECT_TRUE(dialogues_.echanges().empty());
 }
 
