@@ -82,7 +82,14 @@ Resultat RenommeSurReservation(int dossierFd, const char* ancien, const char* no
     if (reservation < 0)
         return EchecSysteme(errno);
     struct stat etatReservation;
-    int erreur = fstat(reservation, &etatReservation) == 0 ? 0 : errno;
+    if (fstat(reservation, &etatReservation) != 0) {
+        // Without its identity the reservation cannot be checked later; it was made an instant
+        // ago by the exclusive create, so it is ours to remove now.
+        const int erreur = errno;
+        SupprimeNom(options, dossierFd, nouveau);
+        close(reservation);
+        return EchecSysteme(erreur);
+    }
     if (options.avantRenommageSurReservation)
         options.avantRenommageSurReservation();
     // Whatever took the place of the reservation in the meantime is not ours to replace.
@@ -91,12 +98,14 @@ Resultat RenommeSurReservation(int dossierFd, const char* ancien, const char* no
         return fstatat(dossierFd, nouveau, &present, AT_SYMLINK_NOFOLLOW) == 0 &&
                MemeFichier(present, etatReservation);
     };
-    if (erreur == 0 && !reservationEnPlace())
+    int erreur = 0;
+    if (!reservationEnPlace()) {
         erreur = EEXIST;
-    else if (erreur == 0 && renameat(dossierFd, ancien, dossierFd, nouveau) != 0)
+    } else if (renameat(dossierFd, ancien, dossierFd, nouveau) != 0) {
         erreur = errno;
-    if (erreur != 0 && erreur != EEXIST && reservationEnPlace())
-        SupprimeNom(options, dossierFd, nouveau);
+        if (reservationEnPlace())
+            SupprimeNom(options, dossierFd, nouveau);
+    }
     close(reservation);
     return erreur == 0 ? Resultat::succes() : EchecSysteme(erreur);
 }
