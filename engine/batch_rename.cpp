@@ -457,6 +457,8 @@ ResultatRenommage RenommeFichiers(const DemandeRenommage& demande, Dialogues& di
     if (demande.fichiers.empty())
         return resultat;
     Renommage(demande, dialogues, progression, systeme, resultat).execute();
+    // The run is over: the folder is no longer held open, so that its volume can be unmounted.
+    systeme.relacheDossier();
     return resultat;
 }
 
