@@ -148,9 +148,11 @@ private:
     int ecritsPourDernier_ = 0;
 };
 
-// A text whose ordinal order is the time order.
+// A text whose ordinal order is the time order. Built from the date and the time as stored: a
+// local time in the spring daylight-saving gap makes an invalid QDateTime, whose toString is empty.
 QString CleDate(const QDateTime& date) {
-    return date.toString(QStringLiteral("yyyyMMddHHmmss"));
+    return date.date().toString(QStringLiteral("yyyyMMdd")) +
+           date.time().toString(QStringLiteral("HHmmss"));
 }
 
 // The positions of the files in the order of numbering: keys and positions side by side in two

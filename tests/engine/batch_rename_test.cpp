@@ -531,6 +531,20 @@ TEST_F(RenommageDisque, TriParDateDeClicheAvecDateParDefautEtMessages) {
     EXPECT_EQ(ContenusDuDossier(dossier()), avant);
 }
 
+// ctest runs in Europe/Paris, where 30 March 2003 02:30 falls in the daylight-saving gap.
+TEST_F(RenommageDisque, TriParDateGardeUneHeureDuPassageALHeureDEte) {
+    ecrit("a.jpg", test::JpegDate("2003:03:30 01:00:00"));
+    ecrit("b.jpg", test::JpegDate("2003:03:30 02:30:00"));
+    ecrit("c.jpg", test::JpegDate("2003:03:29 23:00:00"));
+    DemandeRenommage d = demande("<N>");
+    d.tri = TriFichiers::ParDateCliche;
+
+    const ResultatRenommage resultat = lance(d);
+
+    EXPECT_EQ(resultat.rapport,
+              (QStringList{"c.jpg -> 1.JPG", "a.jpg -> 2.JPG", "b.jpg -> 3.JPG"}));
+}
+
 // 1.jpg and 2.jpg numbered alone with 2.jpg taken first: each new name is the other's.
 TEST_F(RenommageDisque, TriParDateQuiCroiseLesNoms) {
     ecrit("1.jpg", test::JpegDate("2003:12:01 00:00:00"));
