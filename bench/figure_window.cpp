@@ -4,6 +4,8 @@
 #include "bench/timing.h"
 
 #include "support/folder_listing.h"
+#include "window/folder_controls.h"
+#include "window/preview_image.h"
 
 #include <QApplication>
 #include <QDir>
@@ -19,14 +21,12 @@ const QString kFiltreParDefaut = "*.jpg;*.jpeg;*.gif;*.tif;*.tiff;*.bmp;*.raw";
 // The preview frame of the window.
 constexpr QSize kCadre(201, 137);
 
+// The preview as the window loads it, or the whole picture.
 QImage Decode(const QString& chemin, bool tailleCadre) {
+    if (tailleCadre)
+        return ChargeImageApercu(chemin, kCadre);
     QImageReader lecteur(chemin);
     lecteur.setAutoTransform(true);
-    if (tailleCadre) {
-        QSize taille = lecteur.size();
-        taille.scale(kCadre, Qt::KeepAspectRatio);
-        lecteur.setScaledSize(taille);
-    }
     return lecteur.read();
 }
 
@@ -57,11 +57,7 @@ MesuresListe MesureListe(const ParametresBanc& p, int n, Rapport& rapport) {
         liste.clear();
         QApplication::processEvents();
         remplissages.push_back(Chronometre([&] {
-            QStringList textes;
-            textes.reserve(qsizetype(noms.size()));
-            for (const NomNatif& nom : noms)
-                textes << nom.texte();
-            liste.addItems(textes);
+            RemplitListeFichiers(liste, noms);
             liste.setCurrentRow(0);
             QApplication::processEvents(); // laid out and painted, as the user sees it
         }));
@@ -77,7 +73,7 @@ MesuresListe MesureListe(const ParametresBanc& p, int n, Rapport& rapport) {
         {"listing floor: opendir, readdir", n, m.plancher, 1.0, plancher, m.erreur});
     rapport.lignes.push_back({"file list: ListeFichiers (filter, sort)", n, m.liste,
                               m.liste / m.plancher, plancher, m.erreur});
-    rapport.lignes.push_back({"file list: filling the QListWidget", n, m.remplissage,
+    rapport.lignes.push_back({"file list: RemplitListeFichiers, shown", n, m.remplissage,
                               m.remplissage / m.plancher, plancher, m.erreur});
     rapport.lignes.push_back({"file list: listed and filled", n, m.liste + m.remplissage,
                               (m.liste + m.remplissage) / m.plancher, plancher, m.erreur});
@@ -107,8 +103,8 @@ MesuresApercu MesureApercu(const ParametresBanc& p, Rapport& rapport) {
     const QString plancher = "full decode";
     rapport.lignes.push_back(
         {"preview of a 24-megapixel JPEG: full decode", 1, m.complet, 1.0, plancher, m.erreur});
-    rapport.lignes.push_back({"preview of a 24-megapixel JPEG: decoded at 201x137", 1, m.cadre,
-                              m.cadre / m.complet, plancher, m.erreur});
+    rapport.lignes.push_back({"preview of a 24-megapixel JPEG: ChargeImageApercu 201x137", 1,
+                              m.cadre, m.cadre / m.complet, plancher, m.erreur});
     return m;
 }
 

@@ -30,6 +30,7 @@ void Annonce(const QString& texte) {
 struct Options {
     bool rapide = false;
     bool appels = true;
+    bool garde = false;
     int repetitions = 0;
     QString sortie;
     QString catalogue;
@@ -42,17 +43,19 @@ Options LitOptions(const QApplication& application) {
     analyseur.addHelpOption();
     const QCommandLineOption rapide("quick", "Up to 10,000 photos (the full run goes to 100,000).");
     const QCommandLineOption sansAppels("no-syscalls", "Do not count the system calls.");
+    const QCommandLineOption garde("keep", "Keep the temporary folder (strace outputs).");
     const QCommandLineOption repetitions("repetitions", "Repetitions of every rename figure.",
                                          "count");
     const QCommandLineOption sortie("output", "The Markdown file to write.", "file");
     const QCommandLineOption catalogue("catalogue", "The variable catalogue (Parametres.dat).",
                                        "file");
     const QCommandLineOption dossier("dir", "Where to make the temporary photo folders.", "folder");
-    analyseur.addOptions({rapide, sansAppels, repetitions, sortie, catalogue, dossier});
+    analyseur.addOptions({rapide, sansAppels, garde, repetitions, sortie, catalogue, dossier});
     analyseur.process(application);
     Options o;
     o.rapide = analyseur.isSet(rapide);
     o.appels = !analyseur.isSet(sansAppels);
+    o.garde = analyseur.isSet(garde);
     o.repetitions = analyseur.value(repetitions).toInt();
     o.sortie = analyseur.value(sortie);
     o.catalogue = analyseur.isSet(catalogue) ? analyseur.value(catalogue)
@@ -77,6 +80,10 @@ int Banc(const Options& o) {
     if (!temporaire.isValid()) {
         Annonce("Impossible de créer un dossier temporaire dans " + o.dossier);
         return 1;
+    }
+    if (o.garde) {
+        temporaire.setAutoRemove(false);
+        Annonce("Temporary folder kept: " + temporaire.path());
     }
     ParametresBanc p;
     p.racine = temporaire.path();

@@ -115,11 +115,12 @@ QString Markdown(const Rapport& rapport) {
                 md += t.note + "\n\n";
             if (t.comptes.empty())
                 continue;
-            md += LigneMarkdown({"call", "per file", "of which failed"}) + Separateur(3);
+            md += LigneMarkdown({"call", "in all", "per file", "of which failed"}) + Separateur(4);
             for (const TableAppels::Compte& c : t.comptes)
-                md += LigneMarkdown({"`" + c.appel + "`", QString::number(c.parFichier, 'f', 2),
+                md += LigneMarkdown({"`" + c.appel + "`", QString::number(c.total),
+                                     QString::number(c.parFichier, 'f', 3),
                                      c.erreursParFichier > 0
-                                         ? QString::number(c.erreursParFichier, 'f', 2)
+                                         ? QString::number(c.erreursParFichier, 'f', 3)
                                          : QString()});
             md += "\n";
         }

@@ -35,6 +35,7 @@ struct TableAppels {
     QString source;
     struct Compte {
         QString appel;
+        qint64 total = 0;
         double parFichier = 0;
         double erreursParFichier = 0;
     };

@@ -5,8 +5,12 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cxxabi.h>
 #include <map>
 
 namespace kalvimbra::bench {
@@ -86,11 +90,11 @@ private:
     SystemeFichiers& reel_;
 };
 
-std::vector<TableAppels::Compte> ParFichier(const Comptes& comptes, int n) {
+std::vector<TableAppels::Compte> ParFichier(const Comptes& comptes, int n, double seuil = 0) {
     std::vector<TableAppels::Compte> table;
     for (const auto& [appel, c] : comptes)
-        if (c.first > 0)
-            table.push_back({appel, double(c.first) / n, double(c.second) / n});
+        if (c.first > 0 && double(c.first) / n >= seuil)
+            table.push_back({appel, c.first, double(c.first) / n, double(c.second) / n});
     std::sort(table.begin(), table.end(),
               [](const auto& a, const auto& b) { return a.parFichier > b.parFichier; });
     return table;
@@ -128,17 +132,81 @@ Comptes Difference(const Comptes& avec, const Comptes& sans) {
     return difference;
 }
 
+// "kalvimbra::f(int, QString const&)" -> "kalvimbra::f", anonymous namespaces left out.
+QString NomDeFonction(const QByteArray& symbole) {
+    int etat = 0;
+    char* clair = abi::__cxa_demangle(symbole.constData(), nullptr, nullptr, &etat);
+    QString nom = etat == 0 ? QString::fromUtf8(clair) : QString::fromUtf8(symbole);
+    std::free(clair);
+    if (nom.endsWith(')')) {
+        int profondeur = 0;
+        for (qsizetype i = nom.size() - 1; i >= 0; --i) {
+            if (nom[i] == ')')
+                ++profondeur;
+            else if (nom[i] == '(' && --profondeur == 0) {
+                nom.truncate(i);
+                break;
+            }
+        }
+    }
+    return nom.remove("(anonymous namespace)::");
+}
+
+// From `strace -f -k`: each system call made inside RenommeFichiers, by the innermost function of
+// this program on its stack (and the first Qt function below it, when the call comes from Qt).
+Comptes AppelsParFonction(const QString& chemin) {
+    static const QRegularExpression appel(R"(^\d+\s+(\w+)\()");
+    static const QRegularExpression cadre(R"(^ > ([^(]*)\((.*)\+0x[0-9a-f]+\))");
+    Comptes comptes;
+    QFile fichier(chemin);
+    if (!fichier.open(QIODevice::ReadOnly))
+        return comptes;
+    QString nomAppel, fonction, viaQt;
+    bool dansCommande = false;
+    const auto termine = [&] {
+        if (!nomAppel.isEmpty() && dansCommande)
+            ++comptes[nomAppel + " ← " + fonction + (viaQt.isEmpty() ? "" : " (via " + viaQt + ")")]
+                  .first;
+    };
+    while (!fichier.atEnd()) {
+        const QString ligne = QString::fromUtf8(fichier.readLine());
+        if (const auto m = appel.match(ligne); m.hasMatch()) {
+            termine();
+            nomAppel = m.captured(1);
+            fonction.clear();
+            viaQt.clear();
+            dansCommande = false;
+        } else if (const auto c = cadre.match(ligne); c.hasMatch()) {
+            const QByteArray symbole = c.captured(2).toUtf8();
+            dansCommande = dansCommande || symbole.contains("RenommeFichiers");
+            if (!fonction.isEmpty())
+                continue;
+            if (c.captured(1).endsWith(QCoreApplication::applicationName()))
+                fonction = NomDeFonction(symbole);
+            else if (viaQt.isEmpty() && c.captured(1).contains("libQt6"))
+                viaQt = NomDeFonction(symbole);
+        }
+    }
+    termine();
+    return comptes;
+}
+
+// The probe under strace: the summary table (-c), or every call with its stack (-k).
 std::optional<Comptes> SondeSousStrace(const QString& strace, const ParametresBanc& p,
-                                       const QString& dossier, int n, const QString& mode) {
-    const QString sortie = p.racine + "/strace-" + mode + ".txt";
+                                       const QString& dossier, int n, const QString& mode,
+                                       bool piles) {
+    const QString sortie = p.racine + "/strace-" + mode + (piles ? "-k" : "") + ".txt";
     QProcess processus;
-    processus.start(strace,
-                    {"-c", "-f", "-o", sortie, QCoreApplication::applicationFilePath(), "--sonde",
-                     dossier, QString::number(n), mode, "--catalogue", p.catalogue.chemin});
+    processus.start(strace, {piles ? "-k" : "-c", "-f", "-o", sortie,
+                             QCoreApplication::applicationFilePath(), "--sonde", dossier,
+                             QString::number(n), mode, "--catalogue", p.catalogue.chemin});
     if (!processus.waitForFinished(300000) || processus.exitStatus() != QProcess::NormalExit ||
-        processus.exitCode() != 0)
+        processus.exitCode() != 0) {
+        std::fprintf(stderr, "strace %s: %s\n", qPrintable(mode),
+                     processus.readAllStandardError().constData());
         return std::nullopt;
-    return LitResumeStrace(sortie);
+    }
+    return piles ? AppelsParFonction(sortie) : LitResumeStrace(sortie);
 }
 
 } // namespace
@@ -178,9 +246,9 @@ void CompteAppelsSysteme(const ParametresBanc& p, int n, Rapport& rapport) {
     const QString dossier = p.racine + "/compte-systeme";
     QDir().mkpath(dossier);
     EcritDossierPhotos(dossier, n);
-    const auto base = SondeSousStrace(strace, p, dossier, n, "aucune");
+    const auto base = SondeSousStrace(strace, p, dossier, n, "aucune", false);
     for (const QString mode : {"simulation", "commande"}) {
-        const auto avec = SondeSousStrace(strace, p, dossier, n, mode);
+        const auto avec = SondeSousStrace(strace, p, dossier, n, mode, false);
         TableAppels table;
         table.titre = QString("%1, %L2 photos: system calls")
                           .arg(mode == "simulation" ? "Dry run" : "Rename command")
@@ -191,6 +259,28 @@ void CompteAppelsSysteme(const ParametresBanc& p, int n, Rapport& rapport) {
             table.comptes = ParFichier(Difference(*avec, *base), n);
         else
             table.note = "strace failed.";
+        rapport.appels.push_back(table);
+    }
+    // The callers, on a smaller run: a stack per call is slow to record.
+    const int petit = std::min(n, 100);
+    SupprimeDossier(dossier);
+    QDir().mkpath(dossier);
+    EcritDossierPhotos(dossier, petit);
+    for (const QString mode : {"simulation", "commande"}) {
+        const auto avec = SondeSousStrace(strace, p, dossier, petit, mode, true);
+        TableAppels table;
+        table.titre = QString("%1, %L2 photos: system calls by the function that makes them")
+                          .arg(mode == "simulation" ? "Dry run" : "Rename command")
+                          .arg(petit);
+        table.source =
+            "From `strace -f -k`: every call made inside `RenommeFichiers`, named by the "
+            "innermost function of the program on its stack, and by the Qt function "
+            "that made it when it comes from Qt. Calls made less than once in ten files are left "
+            "out.";
+        if (avec && !avec->empty())
+            table.comptes = ParFichier(*avec, petit, 0.1);
+        else
+            table.note = "strace -k gave no stacks.";
         rapport.appels.push_back(table);
     }
     SupprimeDossier(dossier);
