@@ -83,11 +83,11 @@ ListeDossiers::ListeDossiers(QWidget* parent) : QTreeWidget(parent) {
     setUniformRowHeights(true);
     connect(this, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* element) {
         if (element)
-            definitDossier(element->data(0, Qt::UserRole).toString());
+            definitDossier(element->data(0, Qt::UserRole).toString(), true);
     });
 }
 
-bool ListeDossiers::definitDossier(const QString& chemin) {
+bool ListeDossiers::definitDossier(const QString& chemin, bool ouverture) {
     const QFileInfo info(chemin);
     if (chemin.isEmpty() || !info.isDir() || !info.isReadable() || !info.isExecutable())
         return false;
@@ -109,7 +109,7 @@ bool ListeDossiers::definitDossier(const QString& chemin) {
     setCurrentItem(parent);
     scrollToItem(parent, QAbstractItemView::PositionAtTop);
 
-    const bool change = nouveau != dossier_;
+    const bool change = ouverture || nouveau != dossier_;
     dossier_ = nouveau;
     if (change)
         emit dossierChange(dossier_);

@@ -25,8 +25,9 @@ public:
 
     QString dossier() const { return dossier_; }
     // Shows the folder; false, and nothing changed, when it cannot be read. Emits dossierChange
-    // when the folder is another one than before.
-    bool definitDossier(const QString& chemin);
+    // when the folder is another one than before, or always when `ouverture` (the user opened
+    // it with a double click or Enter, which opens the folder shown too).
+    bool definitDossier(const QString& chemin, bool ouverture = false);
 
 signals:
     void dossierChange(const QString& dossier);

@@ -1,6 +1,7 @@
 #include "window/message_boxes.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QMessageBox>
 
 namespace kalvimbra {
@@ -44,6 +45,9 @@ std::unique_ptr<QMessageBox> ConstruitBoiteMessage(QWidget* parent, const QStrin
 }
 
 QWidget* BoitesMessages::parentVisible() const {
+    // Over a modal dialog (the progress of a run), the box must belong to it to take clicks.
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
     return parent_ && parent_->isVisible() ? parent_.data() : nullptr;
 }
 

@@ -31,7 +31,8 @@ public:
     void affiche(const QString& message, IconeMessage icone) override;
 
 private:
-    // A hidden window (at start-up) would place the box at its own hidden spot.
+    // The active modal dialog, else the window when shown (a hidden window, at start-up, would
+    // place the box at its own hidden spot), else none.
     QWidget* parentVisible() const;
     QPointer<QWidget> parent_;
 };

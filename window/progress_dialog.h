@@ -6,23 +6,31 @@
 #include "engine/dialogs.h"
 
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QProgressDialog>
+#include <functional>
+#include <memory>
 
 namespace kalvimbra {
 
 class ProgressionFenetre : public Progression {
 public:
-    explicit ProgressionFenetre(QWidget* parent);
+    // `auDebut` runs once, when the first file is done: the run has got past its questions.
+    explicit ProgressionFenetre(QWidget* parent, std::function<void()> auDebut = {})
+        : parent_(parent), auDebut_(std::move(auDebut)) {}
 
     void avance(int faits, int total) override;
     bool arretDemande() override;
 
-    QProgressDialog& boite() { return boite_; }
+    // Null until the first file is done: the run's questions come before, without a dialog.
+    QProgressDialog* boite() { return boite_.get(); }
 
 private:
-    QProgressDialog boite_;
-    QElapsedTimer depuisAffichage_;
-    bool dejaAvance_ = false;
+    QPointer<QWidget> parent_;
+    std::function<void()> auDebut_;
+    std::unique_ptr<QProgressDialog> boite_;
+    QElapsedTimer depuisDebut_;
+    QElapsedTimer depuisEvenements_;
 };
 
 } // namespace kalvimbra

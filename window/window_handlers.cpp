@@ -16,6 +16,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 
 namespace kalvimbra {
 
@@ -36,6 +37,16 @@ QString TexteNombreFichiers(int nombre) {
     const QString s = nombre > 1 ? QStringLiteral("s") : QString();
     return QString::number(nombre) + QStringLiteral(" fichier") + s +
            QStringLiteral(" correspondant") + s + QStringLiteral(".");
+}
+
+// The report's last line when the run was stopped, so that the user sees where and why it ended.
+QString LigneInterruption(const ResultatRenommage& resultat) {
+    const auto restants = std::count_if(
+        resultat.fichiers.begin(), resultat.fichiers.end(),
+        [](const ResultatFichier& fichier) { return fichier.issue == IssueFichier::NonTraite; });
+    return QStringLiteral("Renommage arrêté : %1 fichier%2 non traité%2.")
+        .arg(restants)
+        .arg(restants > 1 ? QStringLiteral("s") : QString());
 }
 
 } // namespace
@@ -202,16 +213,18 @@ void frmPrincipal::Renomme(bool simulation) {
     demande.simulation = simulation;
     demande.cheminExifIni = options_.dossierDonnees + QStringLiteral("exif.ini");
 
-    // The report list is hidden while the run fills it, so that it is not redrawn at every line.
-    List1->hide();
+    // Once past its questions, the run hides the report list, so that it is not redrawn at
+    // every line.
     ResultatRenommage resultat;
     {
-        ProgressionFenetre progression(this);
+        ProgressionFenetre progression(this, [this] { List1->hide(); });
         resultat = RenommeFichiers(demande, *dialogues_, progression, *systeme_);
     }
     if (resultat.lance) {
         List1->clear();
         List1->addItems(resultat.rapport);
+        if (resultat.interrompu)
+            List1->addItem(LigneInterruption(resultat));
         List1->scrollToBottom();
     }
     List1->show();

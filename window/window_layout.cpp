@@ -116,8 +116,8 @@ void frmPrincipal::construitOngletModele(QWidget* onglet) {
     SansEspa =
         Case(onglet, "SansEspa", QStringLiteral("Remplacer les espaces par :"), {296, 77, 166, 18});
     RempEspa = PetiteZone(onglet, "RempEspa", QStringLiteral("_"), {463, 76, 40, 20});
-    RemplTexte = Case(onglet, "RemplTexte", QStringLiteral("Remplacer "), {296, 101, 80, 18});
-    TextRempla1 = PetiteZone(onglet, "TextRempla1", QString(), {376, 100, 52, 20});
+    RemplTexte = Case(onglet, "RemplTexte", QStringLiteral("Remplacer "), {296, 101, 82, 18});
+    TextRempla1 = PetiteZone(onglet, "TextRempla1", QString(), {378, 100, 50, 20});
     lblModif9 = NouveauLabel(onglet, "lblModif(9)", QStringLiteral("par"), {428, 100, 23, 20},
                              Centre | Ligne);
     TextRempla2 = PetiteZone(onglet, "TextRempla2", QString(), {451, 100, 52, 20});

@@ -139,13 +139,18 @@ TEST(ListeDesDossiers, MontreLesParentsPuisLesSousDossiers) {
     EXPECT_FALSE(liste.definitDossier(racine.filePath(QStringLiteral("absent"))));
     EXPECT_TRUE(liste.definitDossier(liste.dossier())); // the same folder: no change
     EXPECT_EQ(changements, 2);
+    emit liste.itemActivated(liste.currentItem(), 0); // but opening it again is a change
+    EXPECT_EQ(changements, 3);
 }
 
 TEST(Progression, LeBoutonArreterDemandeLArret) {
     ProgressionFenetre progression(nullptr);
+    EXPECT_EQ(progression.boite(), nullptr); // no dialog while the run still asks its questions
     progression.avance(1, 10);
+    ASSERT_NE(progression.boite(), nullptr);
     EXPECT_FALSE(progression.arretDemande());
-    progression.boite().cancel();
+    EXPECT_EQ(progression.boite()->labelText(), QStringLiteral("Fichiers traités : 1 sur 10"));
+    progression.boite()->cancel();
     EXPECT_TRUE(progression.arretDemande());
 }
 
