@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <algorithm>
 
 namespace kalvimbra {
 
@@ -62,7 +63,17 @@ LectureTexte LitFichierTexte(const QString& chemin) {
         lecture.erreur = MessageLecture(chemin, QStringLiteral("fichier trop volumineux"));
         return lecture;
     }
-    const QByteArray octets = fichier.read(kTailleMaximale + 1);
+    // Read by the size the file has, not by the bound: QIODevice::read(n) reserves n bytes
+    // first, which made every read of a data file cost 64 MB. A file that grew meanwhile is read
+    // on, up to the bound.
+    QByteArray octets = fichier.read(std::min(fichier.size(), kTailleMaximale) + 1);
+    while (fichier.error() == QFileDevice::NoError && octets.size() <= kTailleMaximale) {
+        const qint64 morceau = std::min<qint64>(1 << 20, kTailleMaximale + 1 - octets.size());
+        const QByteArray suite = fichier.read(morceau);
+        if (suite.isEmpty())
+            break;
+        octets += suite;
+    }
     if (fichier.error() != QFileDevice::NoError) {
         lecture.erreur = MessageLecture(chemin, RaisonEchecFichier(fichier, chemin));
         return lecture;
