@@ -22,17 +22,6 @@ namespace kalvimbra {
 
 namespace {
 
-// The file the example line describes when no file is selected.
-FaitsFichier FichierExemple() {
-    FaitsFichier faits;
-    faits.Num = QStringLiteral("1");
-    faits.DateHeureModification = QDateTime(QDate(2003, 12, 1), QTime(15, 50));
-    faits.DateHeureCreation = QDateTime(QDate(2003, 11, 30), QTime(10, 0));
-    faits.DateHeureCliche = QDateTime(QDate(2003, 11, 29), QTime(7, 55));
-    faits.NomFichier = NomSansExtension(QStringLiteral("Exemple à tester.jpg"));
-    return faits;
-}
-
 QString TexteNombreFichiers(int nombre) {
     const QString s = nombre > 1 ? QStringLiteral("s") : QString();
     return QString::number(nombre) + QStringLiteral(" fichier") + s +
@@ -182,7 +171,7 @@ void frmPrincipal::Combo1_Click() {
 void frmPrincipal::TimerAffiche_Timer() {
     TimerAffiche->stop();
     if (File1->currentRow() < 0) {
-        const NomGenere resultat = NomFichierGenere(reglagesModele(), FichierExemple());
+        const NomGenere resultat = NomFichierGenere(reglagesModele(), FaitsExemple());
         appliqueNomGenere(resultat);
         Label4_0->setText(resultat.ok() ? resultat.nom + QStringLiteral(".jpg")
                                         : QStringLiteral("-"));
