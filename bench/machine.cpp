@@ -14,8 +14,9 @@ QString ValeurProc(const QString& chemin, const QString& cle) {
     QFile fichier(chemin);
     if (!fichier.open(QIODevice::ReadOnly))
         return "unknown";
-    while (!fichier.atEnd()) {
-        const QString ligne = QString::fromUtf8(fichier.readLine());
+    // /proc files tell no size: read them whole rather than testing for their end.
+    for (const QByteArray& octets : fichier.readAll().split('\n')) {
+        const QString ligne = QString::fromUtf8(octets);
         const qsizetype deuxPoints = ligne.indexOf(':');
         if (deuxPoints > 0 && ligne.left(deuxPoints).trimmed() == cle)
             return ligne.mid(deuxPoints + 1).trimmed();

@@ -33,6 +33,7 @@ struct Options {
     bool garde = false;
     int repetitions = 0;
     QString sortie;
+    QString notes;
     QString catalogue;
     QString dossier;
 };
@@ -49,8 +50,11 @@ Options LitOptions(const QApplication& application) {
     const QCommandLineOption sortie("output", "The Markdown file to write.", "file");
     const QCommandLineOption catalogue("catalogue", "The variable catalogue (Parametres.dat).",
                                        "file");
+    const QCommandLineOption notes("notes", "Markdown appended to the output (hand-kept notes).",
+                                   "file");
     const QCommandLineOption dossier("dir", "Where to make the temporary photo folders.", "folder");
-    analyseur.addOptions({rapide, sansAppels, garde, repetitions, sortie, catalogue, dossier});
+    analyseur.addOptions(
+        {rapide, sansAppels, garde, repetitions, sortie, catalogue, notes, dossier});
     analyseur.process(application);
     Options o;
     o.rapide = analyseur.isSet(rapide);
@@ -58,6 +62,7 @@ Options LitOptions(const QApplication& application) {
     o.garde = analyseur.isSet(garde);
     o.repetitions = analyseur.value(repetitions).toInt();
     o.sortie = analyseur.value(sortie);
+    o.notes = analyseur.value(notes);
     o.catalogue = analyseur.isSet(catalogue) ? analyseur.value(catalogue)
                                              : kalvimbra::DossierDonnees() + "Parametres.dat";
     o.dossier = analyseur.isSet(dossier) ? analyseur.value(dossier) : QDir::tempPath();
@@ -117,13 +122,17 @@ int Banc(const Options& o) {
         CompteAppelsSysteme(p, 1000, rapport);
     }
     JugeObjectifs(mesures, rapport);
+    NoteTempsPropre(mesures, rapport);
     NoteAppelsEnTrop(rapport);
     rapport.machine = DecritMachine(o.dossier);
 
     std::fputs(TableTerminal(rapport).toUtf8().constData(), stdout);
     if (!o.sortie.isEmpty()) {
         QFile fichier(o.sortie);
-        const QByteArray md = Markdown(rapport).toUtf8();
+        QByteArray md = Markdown(rapport).toUtf8();
+        if (QFile fichierNotes(o.notes);
+            !o.notes.isEmpty() && fichierNotes.open(QIODevice::ReadOnly))
+            md += "\n" + fichierNotes.readAll();
         if (!fichier.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
             fichier.write(md) != md.size()) {
             Annonce("Impossible d'écrire " + o.sortie);

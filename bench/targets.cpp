@@ -23,6 +23,21 @@ const MesuresRenommage* Taille(const Mesures& m, int n) {
 
 } // namespace
 
+void NoteTempsPropre(const Mesures& m, Rapport& rapport) {
+    for (const auto& [n, r] : m.renommage) {
+        if (!r.erreur.isEmpty())
+            continue;
+        rapport.remarques << QString("Rename command, %L1 photos: %2 per file, of which the floor "
+                                     "is %3; the other %4 are the program's own work and the "
+                                     "calls it makes beyond the floor's. Dry run: %5 per file, "
+                                     "the read-only floor %6.")
+                                 .arg(n)
+                                 .arg(Duree(r.commande / n), Duree(r.plancher / n),
+                                      Duree((r.commande - r.plancher) / n), Duree(r.simulation / n),
+                                      Duree(r.plancherLecture / n));
+    }
+}
+
 void JugeObjectifs(const Mesures& m, Rapport& rapport) {
     const MesuresRenommage* dix = Taille(m, 10000);
     const MesuresRenommage* cent = Taille(m, 100000);
@@ -32,10 +47,20 @@ void JugeObjectifs(const Mesures& m, Rapport& rapport) {
                      dix != nullptr));
     o.push_back(Juge("dry run, 10,000 photos", "≤ 2× the read-only floor",
                      dix ? dix->simulation / dix->plancherLecture : NAN, 2.0, dix != nullptr));
+    const auto lineaire = [&](double grand, double petit, double plancherGrand,
+                              double plancherPetit) {
+        return Fois(grand / petit) + " (its floor: " + Fois(plancherGrand / plancherPetit) + ")";
+    };
     o.push_back(Juge("rename command linear in N: 100,000 against 10,000 photos", "≤ 11×",
-                     dix && cent ? cent->commande / dix->commande : NAN, 11.0, dix && cent));
+                     dix && cent ? cent->commande / dix->commande : NAN, 11.0, dix && cent,
+                     dix && cent
+                         ? lineaire(cent->commande, dix->commande, cent->plancher, dix->plancher)
+                         : QString()));
     o.push_back(Juge("dry run linear in N: 100,000 against 10,000 photos", "≤ 11×",
-                     dix && cent ? cent->simulation / dix->simulation : NAN, 11.0, dix && cent));
+                     dix && cent ? cent->simulation / dix->simulation : NAN, 11.0, dix && cent,
+                     dix && cent ? lineaire(cent->simulation, dix->simulation,
+                                            cent->plancherLecture, dix->plancherLecture)
+                                 : QString()));
     const bool listeMesuree = m.liste.n >= 100000 && m.liste.erreur.isEmpty();
     const double liste = m.liste.liste + m.liste.remplissage;
     o.push_back(Juge("file list of 100,000 files listed and filled", "< 1 s", liste, 1.0,
@@ -51,7 +76,7 @@ void NoteAppelsEnTrop(Rapport& rapport) {
         {"openat", 1}, {"read", 1}, {"close", 1}, {"renameat2", 1}};
     const std::map<QString, double> plancherLecture{{"openat", 1}, {"read", 1}, {"close", 1}};
     for (const TableAppels& t : rapport.appels) {
-        if (!t.titre.contains("system calls") || t.comptes.empty())
+        if (!t.titre.endsWith("system calls") || t.comptes.empty())
             continue;
         const bool simulation = t.titre.startsWith("Dry run");
         const auto& plancher = simulation ? plancherLecture : plancherRenommage;

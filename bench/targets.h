@@ -17,7 +17,10 @@ struct Mesures {
 
 void JugeObjectifs(const Mesures& m, Rapport& rapport);
 
-// For each command whose target does not hold, the calls per file beyond the floor's.
+// Per file: the time of the command beyond its floor.
+void NoteTempsPropre(const Mesures& m, Rapport& rapport);
+
+// For the rename command and the dry run, the system calls per file beyond the floor's.
 void NoteAppelsEnTrop(Rapport& rapport);
 
 } // namespace kalvimbra::bench
