@@ -12,6 +12,9 @@ bool EstSeparateur(QChar caractere) {
     return caractere == u'/' || caractere == u'\\';
 }
 
+// Far beyond any file name (255 bytes), far below what memory allows.
+constexpr qsizetype kLongueurMaximaleTravail = 1'000'000;
+
 struct Drapeaux {
     bool nomOuNumero = false;
     bool date = false;
@@ -68,7 +71,10 @@ qsizetype Cherche(QStringView dans, QStringView quoi, qsizetype depuis) {
 // the text up to date beside it. The case mapping keeps lengths, and the search goes on behind
 // each inserted value in what is left of the original text, so searching the upper-cased text
 // from there is the same search; the text is upper-cased once per call instead of twice per line.
-void RemplaceSansCasse(QString& texte, QString& majuscules, qsizetype premier,
+// Gives false, leaving the text as it was, once the result would pass kLongueurMaximaleTravail:
+// each catalogue line may multiply the length (a value that holds a later line's token), so a
+// few hostile lines would otherwise ask for billions of characters.
+bool RemplaceSansCasse(QString& texte, QString& majuscules, qsizetype premier,
                        const QString& chercheMajuscules, const QString& valeur) {
     const QString valeurMajuscules = MajusculesSimples(valeur);
     QString resultat;
@@ -83,11 +89,14 @@ void RemplaceSansCasse(QString& texte, QString& majuscules, qsizetype premier,
         resultat += valeur;
         resultatMajuscules += valeurMajuscules;
         debut = index + chercheMajuscules.size();
+        if (resultat.size() + (texte.size() - debut) > kLongueurMaximaleTravail)
+            return false;
     }
     resultat += QStringView(texte).mid(debut);
     resultatMajuscules += QStringView(majuscules).mid(debut);
     texte = std::move(resultat);
     majuscules = std::move(resultatMajuscules);
+    return true;
 }
 
 // Characters that a file name may not hold, in this order.
@@ -147,7 +156,14 @@ NomGenere NomFichierGenere(const ReglagesModele& reglages, const FaitsFichier& f
         if (premier < 0)
             continue;
         const QString valeur = ValeurDe(variable, faits, dossier, regional);
-        RemplaceSansCasse(travail, travailMajuscules, premier, variable.jetonMajuscules, valeur);
+        if (!RemplaceSansCasse(travail, travailMajuscules, premier, variable.jetonMajuscules,
+                               valeur)) {
+            return {QString(), false,
+                    QStringLiteral("Le modèle donne un nom de plus de %1 caractères avec le "
+                                   "fichier %2.")
+                        .arg(kLongueurMaximaleTravail)
+                        .arg(reglages.CheminParametres)};
+        }
         LeveDrapeau(variable.genre, drapeaux);
     }
     const bool assezPrecis = drapeaux.nomOuNumero || (drapeaux.date && drapeaux.heure);

@@ -32,7 +32,8 @@ struct FaitsFichier {
 struct NomGenere {
     QString nom;              // the new base name, without point and extension
     bool assezPrecis = false; // the template tells the files apart: Command1 enabled
-    QString erreur;           // non-empty when the catalogue could not be read (nom is then empty)
+    QString erreur; // non-empty when the catalogue could not be read or the expansion grew past
+                    // 1,000,000 characters (nom is then empty)
     bool ok() const { return erreur.isEmpty(); }
 };
 
