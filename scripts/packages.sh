@@ -5,7 +5,7 @@ KALVIMBRA_PACKAGES=(
     qt6-base-dev qt6-image-formats-plugins libgl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev
-    fonts-liberation
+    fonts-liberation libqt6svg6
     xvfb xauth
 )
 
