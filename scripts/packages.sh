@@ -4,7 +4,7 @@ KALVIMBRA_PACKAGES=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-image-formats-plugins libgl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    clang libclang-rt-14-dev
+    clang libclang-rt-14-dev dosfstools
     fonts-liberation libqt6svg6
     xvfb xauth
 )
