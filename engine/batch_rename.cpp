@@ -318,10 +318,13 @@ public:
                                           IssueFichier::NonTraite});
         }
 
+        if (avecAnnulation && reel)
+            resultat_.fichierAnnulation = annulation_.cheminNomme();
+        progression_.fichiersTraites(resultat_);
+
         if (avecAnnulation && reel) {
             if (!annulation_.termine(message))
                 dialogues_.affiche(message, IconeMessage::Erreur);
-            resultat_.fichierAnnulation = annulation_.cheminNomme();
             dialogues_.affiche(kAnnulationCreee + resultat_.fichierAnnulation + ".",
                                IconeMessage::Information);
         }

@@ -8,6 +8,8 @@
 
 namespace kalvimbra {
 
+struct ResultatRenommage;
+
 enum class IconeMessage { Aucune, Question, Information, Avertissement, Erreur };
 
 class Dialogues {
@@ -25,6 +27,9 @@ public:
     virtual void avance(int faits, int total) = 0;
     // True when the user asked to stop: the run ends after the current file.
     virtual bool arretDemande() = 0;
+    // Once per run that started (`lance`), when no file is left to process (the run may have
+    // stopped early) and before the run's closing message: the report is complete.
+    virtual void fichiersTraites(const ResultatRenommage& /*resultat*/) {}
 };
 
 // A progress that shows nothing and never stops.

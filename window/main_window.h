@@ -86,6 +86,7 @@ private:
     void RafraichitListeFichiers();
     void AfficheImage(const QString& chemin);
     void Renomme(bool simulation);
+    void MontreRapport(const ResultatRenommage& resultat, bool simulation);
 
     bool VerifieFichierDonnees(const QString& chemin);
     void RemplitVariables();

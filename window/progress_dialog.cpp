@@ -51,4 +51,11 @@ bool ProgressionFenetre::arretDemande() {
     return boite_ && boite_->wasCanceled();
 }
 
+void ProgressionFenetre::fichiersTraites(const ResultatRenommage& resultat) {
+    if (boite_)
+        boite_->hide(); // a stopped run leaves it up
+    if (aLaFin_)
+        aLaFin_(resultat);
+}
+
 } // namespace kalvimbra

@@ -15,12 +15,18 @@ namespace kalvimbra {
 
 class ProgressionFenetre : public Progression {
 public:
+    using FinDesFichiers = std::function<void(const ResultatRenommage&)>;
+
     // `auDebut` runs once, when the first file is done: the run has got past its questions.
-    explicit ProgressionFenetre(QWidget* parent, std::function<void()> auDebut = {})
-        : parent_(parent), auDebut_(std::move(auDebut)) {}
+    // `aLaFin` runs when the run has processed its files, the dialog hidden, before the run's
+    // closing message.
+    explicit ProgressionFenetre(QWidget* parent, std::function<void()> auDebut = {},
+                                FinDesFichiers aLaFin = {})
+        : parent_(parent), auDebut_(std::move(auDebut)), aLaFin_(std::move(aLaFin)) {}
 
     void avance(int faits, int total) override;
     bool arretDemande() override;
+    void fichiersTraites(const ResultatRenommage& resultat) override;
 
     // Null until the first file is done: the run's questions come before, without a dialog.
     QProgressDialog* boite() { return boite_.get(); }
@@ -28,6 +34,7 @@ public:
 private:
     QPointer<QWidget> parent_;
     std::function<void()> auDebut_;
+    FinDesFichiers aLaFin_;
     std::unique_ptr<QProgressDialog> boite_;
     QElapsedTimer depuisDebut_;
     QElapsedTimer depuisEvenements_;

@@ -203,23 +203,28 @@ void frmPrincipal::Renomme(bool simulation) {
     demande.cheminExifIni = options_.dossierDonnees + QStringLiteral("exif.ini");
 
     // Once past its questions, the run hides the report list, so that it is not redrawn at
-    // every line.
-    ResultatRenommage resultat;
+    // every line; the report is shown when the files are done, before the run's closing message.
     {
-        ProgressionFenetre progression(this, [this] { List1->hide(); });
-        resultat = RenommeFichiers(demande, *dialogues_, progression, *systeme_);
-    }
-    if (resultat.lance) {
-        List1->clear();
-        List1->addItems(resultat.rapport);
-        if (resultat.interrompu)
-            List1->addItem(LigneInterruption(resultat));
-        List1->scrollToBottom();
+        ProgressionFenetre progression(
+            this, [this] { List1->hide(); },
+            [this, simulation](const ResultatRenommage& resultat) {
+                MontreRapport(resultat, simulation);
+            });
+        RenommeFichiers(demande, *dialogues_, progression, *systeme_);
     }
     List1->show();
-    if (resultat.lance && !simulation)
-        RafraichitListeFichiers();
     renommageEnCours_ = false;
+}
+
+void frmPrincipal::MontreRapport(const ResultatRenommage& resultat, bool simulation) {
+    List1->clear();
+    List1->addItems(resultat.rapport);
+    if (resultat.interrompu)
+        List1->addItem(LigneInterruption(resultat));
+    List1->scrollToBottom();
+    List1->show();
+    if (!simulation)
+        RafraichitListeFichiers();
 }
 
 // The file list read again after a rename, the same row selected again so that the preview shows

@@ -56,4 +56,10 @@ bool ProgressionFactice::arretDemande() {
     return arretApres && !etapes_.empty() && etapes_.back().first >= *arretApres;
 }
 
+void ProgressionFactice::fichiersTraites(const ResultatRenommage& resultat) {
+    ++appelsFichiersTraites_;
+    if (pendantFichiersTraites)
+        pendantFichiersTraites(resultat);
+}
+
 } // namespace kalvimbra::test

@@ -46,13 +46,19 @@ public:
     // arretDemande() answers true once `arretApres` files are done (never when empty).
     std::optional<int> arretApres;
 
+    // Called when the run reports that its files are processed.
+    std::function<void(const ResultatRenommage&)> pendantFichiersTraites;
+
     void avance(int faits, int total) override;
     bool arretDemande() override;
+    void fichiersTraites(const ResultatRenommage& resultat) override;
 
     const std::vector<std::pair<int, int>>& etapes() const { return etapes_; }
+    int appelsFichiersTraites() const { return appelsFichiersTraites_; }
 
 private:
     std::vector<std::pair<int, int>> etapes_;
+    int appelsFichiersTraites_ = 0;
 };
 
 } // namespace kalvimbra::test

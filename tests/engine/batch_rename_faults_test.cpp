@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <cerrno>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace kalvimbra {
 namespace {
@@ -281,6 +282,77 @@ TEST_F(RenommageFactice, SimulationNeTouchePasLeSysteme) {
     EXPECT_EQ(systeme_.appels("cree"), 0);
     EXPECT_EQ(systeme_.appels("ajoute"), 0);
     EXPECT_TRUE(dialogues_.echanges().empty());
+}
+
+// --- The end of a run: the front end gets the whole report before the closing message ---
+
+struct CasFinDeRun {
+    const char* nom;
+    bool annulation = false;
+    bool simulation = false;
+    std::optional<int> arretApres;
+    bool catalogueAbsent = false;
+    std::vector<QString> journal; // questions, messages by icon, "traités R/F" at the hook
+
+    friend void PrintTo(const CasFinDeRun& cas, std::ostream* sortie) { *sortie << cas.nom; }
+};
+
+class FinDeRun : public RenommageFactice, public testing::WithParamInterface<CasFinDeRun> {};
+
+TEST_P(FinDeRun, LeRapportCompletPrecedeLeMessageDeFin) {
+    const CasFinDeRun& cas = GetParam();
+    fichiers({"a.jpg", "b.jpg", "c.jpg"});
+    DemandeRenommage d = demande(cas.annulation);
+    d.simulation = cas.simulation;
+    if (cas.catalogueAbsent)
+        d.reglages.CheminParametres = donnees_.filePath("absent.dat");
+    progression_.arretApres = cas.arretApres;
+    std::vector<QString> journal;
+    dialogues_.pendantDialogue = [&](const DialoguesFactices::Echange& echange) {
+        journal.push_back(echange.estQuestion                          ? "question"
+                          : echange.icone == IconeMessage::Information ? "information"
+                                                                       : "erreur");
+    };
+    ResultatRenommage vuAuCrochet;
+    progression_.pendantFichiersTraites = [&](const ResultatRenommage& resultat) {
+        journal.push_back(
+            QString("traités %1/%2").arg(resultat.rapport.size()).arg(resultat.fichiers.size()));
+        vuAuCrochet = resultat;
+    };
+
+    const ResultatRenommage resultat = lance(d);
+
+    EXPECT_EQ(journal, cas.journal);
+    EXPECT_EQ(progression_.appelsFichiersTraites(), 1);
+    EXPECT_EQ(vuAuCrochet.rapport, resultat.rapport);
+    EXPECT_EQ(vuAuCrochet.interrompu, resultat.interrompu);
+    EXPECT_EQ(vuAuCrochet.fichierAnnulation, resultat.fichierAnnulation);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cas, FinDeRun,
+    testing::Values(
+        CasFinDeRun{
+            "AvecAnnulation", true, false, {}, false, {"question", "traités 3/3", "information"}},
+        CasFinDeRun{"SansAnnulation", false, false, {}, false, {"question", "traités 3/3"}},
+        CasFinDeRun{
+            "ArretDemande", true, false, 1, false, {"question", "traités 1/3", "information"}},
+        CasFinDeRun{"CatalogueIllisible",
+                    true,
+                    false,
+                    {},
+                    true,
+                    {"question", "erreur", "traités 0/3", "information"}},
+        CasFinDeRun{"Simulation", true, true, {}, false, {"traités 3/3"}}),
+    [](const testing::TestParamInfo<CasFinDeRun>& info) { return std::string(info.param.nom); });
+
+TEST_F(RenommageFactice, NonALaConfirmationSansAppelDeFin) {
+    fichiers({"a.jpg"});
+    dialogues_.reponseParDefaut = false;
+
+    lance(demande());
+
+    EXPECT_EQ(progression_.appelsFichiersTraites(), 0);
 }
 
 // --- A race on the real disk: the no-replace rename itself refuses ---

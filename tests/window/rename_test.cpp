@@ -71,6 +71,23 @@ TEST_F(Renommage, AvecLOptionDAnnulationLeFichierEstNommeALaFin) {
         "Un fichier permettant d'annuler le renommage a été créé dans le répertoire des photos.")));
 }
 
+TEST_F(Renommage, LeRapportEtLesNouveauxNomsSontLaQuandLeMessageDeFinParait) {
+    Controle<QCheckBox>(*fenetre, "CreeFichierAnnul")->setChecked(true);
+    bool vu = false;
+    environnement.dialogues.pendantMessage = [&](const MessageVu& message) {
+        if (message.icone != IconeMessage::Information)
+            return;
+        vu = true;
+        EXPECT_FALSE(List1->isHidden());
+        EXPECT_EQ(lignes(List1), (QStringList{QStringLiteral("a.jpg -> vue 1.JPG"),
+                                              QStringLiteral("b.jpg -> vue 2.JPG")}));
+        EXPECT_EQ(lignes(File1),
+                  (QStringList{QStringLiteral("vue 1.JPG"), QStringLiteral("vue 2.JPG")}));
+    };
+    Command1->click();
+    EXPECT_TRUE(vu);
+}
+
 TEST_F(Renommage, NonALaQuestionNeToucheNiAuxFichiersNiAuRapport) {
     List1->addItem(QStringLiteral("ancien rapport"));
     environnement.dialogues.reponses = {false};

@@ -35,6 +35,8 @@ public:
     std::deque<bool> reponses;
     QStringList questions;
     std::vector<MessageVu> messages;
+    // Called while a message is up, to look at the window behind it.
+    std::function<void(const MessageVu&)> pendantMessage;
 
     bool demandeOuiNon(const QString& question) override {
         questions.append(question);
@@ -46,6 +48,8 @@ public:
     }
     void affiche(const QString& message, IconeMessage icone) override {
         messages.push_back({message, icone});
+        if (pendantMessage)
+            pendantMessage(messages.back());
     }
 };
 
