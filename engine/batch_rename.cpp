@@ -25,7 +25,6 @@ const QString kAnnulationCreee =
 const QString kNomInvalide = QStringLiteral("nom de fichier invalide");
 const QString kFichierAnnulationListe =
     QStringLiteral("c'est un fichier d'annulation de ce renommage");
-const QString kDatesIllisibles = QStringLiteral("Impossible de lire les dates du fichier");
 
 // The undo files of one run, created once and appended line by line; each line reaches its file
 // before the next rename. The POSIX script comes first: it alone can forget a line.
@@ -368,7 +367,7 @@ private:
         }
         const NomGenere genere = NouveauNom(contexte_, Repert_, Nom, t);
         if (!genere.ok()) {
-            if (genere.erreur.startsWith(kDatesIllisibles)) {
+            if (genere.genreErreur == ErreurNom::DatesIllisibles) {
                 refuse(Nom, {}, genere.erreur);
                 return true;
             }

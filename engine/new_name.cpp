@@ -111,9 +111,9 @@ NomGenere NouveauNom(const ContexteNommage& contexte, const QString& Repert, con
 
     const DatesFichier dates = SystemeDe(contexte).dates(Repert, Nom);
     if (!dates.ok) {
-        return {QString(), false,
-                QStringLiteral("Impossible de lire les dates du fichier %1.")
-                    .arg(Repert + Nom.texte())};
+        return NomGenere::Echec(ErreurNom::DatesIllisibles,
+                                QStringLiteral("Impossible de lire les dates du fichier %1.")
+                                    .arg(Repert + Nom.texte()));
     }
 
     FaitsFichier faits;

@@ -31,8 +31,8 @@ struct ContexteNommage {
 // photo's own fields: build sort keys from those, not from toString() or comparisons.
 QDateTime DateCliche(const ContexteNommage& contexte, const QString& Repert, const NomNatif& Nom);
 
-// The new base name of Repert + Nom numbered t + 1. `erreur` of the result is set ("Impossible de
-// lire les dates du fichier ...") when the file's dates cannot be read.
+// The new base name of Repert + Nom numbered t + 1. When the file's dates cannot be read, the
+// result's error is DatesIllisibles ("Impossible de lire les dates du fichier ...").
 NomGenere NouveauNom(const ContexteNommage& contexte, const QString& Repert, const NomNatif& Nom,
                      qint32 t);
 

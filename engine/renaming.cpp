@@ -144,7 +144,7 @@ FaitsFichier FaitsExemple() {
 NomGenere NomFichierGenere(const ReglagesModele& reglages, const FaitsFichier& faits) {
     const CatalogueLu lu = LitCatalogue(reglages.CheminParametres);
     if (!lu.catalogue)
-        return {QString(), false, lu.erreur};
+        return NomGenere::Echec(ErreurNom::CatalogueIllisible, lu.erreur);
 
     const QString dossier = NomDuDossier(reglages.Dossier);
     const ReglagesRegionaux& regional = ReglagesRegionaux::Courants();
@@ -158,11 +158,12 @@ NomGenere NomFichierGenere(const ReglagesModele& reglages, const FaitsFichier& f
         const QString valeur = ValeurDe(variable, faits, dossier, regional);
         if (!RemplaceSansCasse(travail, travailMajuscules, premier, variable.jetonMajuscules,
                                valeur)) {
-            return {QString(), false,
-                    QStringLiteral("Le modèle donne un nom de plus de %1 caractères avec le "
-                                   "fichier %2.")
-                        .arg(kLongueurMaximaleTravail)
-                        .arg(reglages.CheminParametres)};
+            return NomGenere::Echec(
+                ErreurNom::NomTropLong,
+                QStringLiteral("Le modèle donne un nom de plus de %1 caractères avec le "
+                               "fichier %2.")
+                    .arg(kLongueurMaximaleTravail)
+                    .arg(reglages.CheminParametres));
         }
         LeveDrapeau(variable.genre, drapeaux);
     }

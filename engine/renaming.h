@@ -29,12 +29,24 @@ struct FaitsFichier {
     QString NomFichier; // old name without folder and last extension
 };
 
+// Why no name could be made.
+enum class ErreurNom {
+    Aucune,
+    CatalogueIllisible, // the catalogue (Parametres.dat) could not be read
+    NomTropLong,        // the expansion grew past 1,000,000 characters
+    DatesIllisibles,    // the file's dates could not be read (NouveauNom)
+};
+
 struct NomGenere {
     QString nom;              // the new base name, without point and extension
     bool assezPrecis = false; // the template tells the files apart: Command1 enabled
-    QString erreur; // non-empty when the catalogue could not be read or the expansion grew past
-                    // 1,000,000 characters (nom is then empty)
-    bool ok() const { return erreur.isEmpty(); }
+    QString erreur;           // the message when genreErreur is not Aucune (nom is then empty)
+    ErreurNom genreErreur = ErreurNom::Aucune;
+    bool ok() const { return genreErreur == ErreurNom::Aucune; }
+
+    static NomGenere Echec(ErreurNom genre, const QString& message) {
+        return {QString(), false, message, genre};
+    }
 };
 
 inline constexpr const char* TextePasAssezPrecis = "Renommage pas assez précis";

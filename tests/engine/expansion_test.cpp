@@ -251,7 +251,7 @@ TEST_F(Expansion, UnCatalogueIntrouvableDonneUneErreur) {
     reglages_.CheminParametres = dossier_.filePath(QStringLiteral("absent.dat"));
     reglages_.Modele = QStringLiteral("<Num>");
     const NomGenere resultat = NomFichierGenere(reglages_, FaitsDeTest());
-    EXPECT_FALSE(resultat.ok());
+    EXPECT_EQ(resultat.genreErreur, ErreurNom::CatalogueIllisible);
     EXPECT_TRUE(resultat.erreur.startsWith(QStringLiteral("Impossible de lire le fichier ") +
                                            reglages_.CheminParametres))
         << qPrintable(resultat.erreur);

@@ -123,6 +123,7 @@ TEST_F(NommageFichier, DatesIllisiblesDonnentUneErreurSansLireLaPhoto) {
     EXPECT_EQ(
         resultat.erreur,
         QStringLiteral("Impossible de lire les dates du fichier /photos/vacances/absent.jpg."));
+    EXPECT_EQ(resultat.genreErreur, ErreurNom::DatesIllisibles);
     EXPECT_TRUE(resultat.nom.isEmpty());
     EXPECT_FALSE(resultat.assezPrecis);
     EXPECT_EQ(systeme_.appels(QStringLiteral("litDebut")), 0);
