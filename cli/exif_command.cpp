@@ -49,12 +49,8 @@ std::optional<qint32> NumeroBalise(const QString& texte) {
 int CommandeExif(const QStringList& arguments, Terminal& terminal) {
     const DescriptionCommande commande = DescriptionExif();
     QCommandLineParser analyseur;
-    if (!AnalyseArguments(analyseur, commande, arguments, terminal))
-        return SortieRienFait;
-    if (analyseur.isSet(QStringLiteral("help"))) {
-        EcritTexte(terminal.sortie, TexteAide(commande));
-        return SortieReussie;
-    }
+    if (const std::optional<int> fin = AnalyseOuAide(analyseur, commande, arguments, terminal))
+        return *fin;
     const QStringList fichiers = analyseur.positionalArguments();
     if (fichiers.isEmpty())
         return ErreurUtilisation(terminal, commande.nom, QStringLiteral("Aucun fichier à lire."));

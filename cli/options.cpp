@@ -3,6 +3,7 @@
 #include "cli/command_line.h"
 #include "support/files.h"
 #include "support/program_folder.h"
+#include "support/text_file.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -130,6 +131,17 @@ bool AnalyseArguments(QCommandLineParser& analyseur, const DescriptionCommande& 
     return false;
 }
 
+std::optional<int> AnalyseOuAide(QCommandLineParser& analyseur, const DescriptionCommande& commande,
+                                 const QStringList& arguments, Terminal& terminal) {
+    if (!AnalyseArguments(analyseur, commande, arguments, terminal))
+        return SortieRienFait;
+    if (analyseur.isSet(QStringLiteral("help"))) {
+        EcritTexte(terminal.sortie, TexteAide(commande));
+        return SortieReussie;
+    }
+    return std::nullopt;
+}
+
 QString CheminAbsolu(const QString& chemin) {
     return QDir::toNativeSeparators(QDir::current().absoluteFilePath(chemin));
 }
@@ -146,6 +158,17 @@ bool VerifieFichierDonnees(const QString& chemin, Terminal& terminal) {
     EcritLigne(terminal.erreurs,
                QStringLiteral("Fichier ") + chemin + QStringLiteral(" inexistant !"));
     return false;
+}
+
+std::optional<QStringList> LitFichierDonnees(const QString& chemin, Terminal& terminal) {
+    if (!VerifieFichierDonnees(chemin, terminal))
+        return std::nullopt;
+    LectureTexte lecture = LitFichierTexte(chemin);
+    if (!lecture.ok) {
+        EcritLigne(terminal.erreurs, lecture.erreur);
+        return std::nullopt;
+    }
+    return std::move(lecture.lignes);
 }
 
 } // namespace kalvimbra

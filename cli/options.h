@@ -10,6 +10,8 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QStringList>
+#include <optional>
 
 namespace kalvimbra {
 
@@ -33,6 +35,11 @@ QString TexteAide(const DescriptionCommande& commande);
 bool AnalyseArguments(QCommandLineParser& analyseur, const DescriptionCommande& commande,
                       const QStringList& arguments, Terminal& terminal);
 
+// AnalyseArguments, then the answer to --help: nothing when the command goes on; otherwise the
+// exit status it ends with (its help written, or its usage error).
+std::optional<int> AnalyseOuAide(QCommandLineParser& analyseur, const DescriptionCommande& commande,
+                                 const QStringList& arguments, Terminal& terminal);
+
 // Writes a usage error and the pointer to the command's help; returns SortieRienFait.
 int ErreurUtilisation(Terminal& terminal, const QString& commande, const QString& message);
 
@@ -46,5 +53,9 @@ QString CheminAbsolu(const QString& chemin);
 // True when the data file exists; otherwise writes "Fichier <path> inexistant !" on the error
 // stream.
 bool VerifieFichierDonnees(const QString& chemin, Terminal& terminal);
+
+// The lines of a data file; nothing, after VerifieFichierDonnees's message or the reading error
+// on the error stream, when it is missing or cannot be read.
+std::optional<QStringList> LitFichierDonnees(const QString& chemin, Terminal& terminal);
 
 } // namespace kalvimbra

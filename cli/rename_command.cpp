@@ -5,7 +5,6 @@
 #include "support/file_system.h"
 #include "support/files.h"
 #include "support/folder_listing.h"
-#include "support/text_file.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -38,12 +37,10 @@ std::optional<QString> ModeleChoisi(const QCommandLineParser& analyseur,
                                     const QString& cheminModeles, Terminal& terminal) {
     if (analyseur.isSet(QStringLiteral("template")))
         return analyseur.value(QStringLiteral("template"));
-    const LectureTexte modeles = LitFichierTexte(cheminModeles);
-    if (!modeles.ok) {
-        EcritLigne(terminal.erreurs, modeles.erreur);
+    const std::optional<QStringList> modeles = LitFichierDonnees(cheminModeles, terminal);
+    if (!modeles)
         return std::nullopt;
-    }
-    return modeles.lignes.value(0);
+    return modeles->value(0);
 }
 
 ReglagesModele ReglagesDesOptions(const QCommandLineParser& analyseur, const QString& modele,
@@ -177,12 +174,8 @@ int CodeSortieRenommage(const ResultatRenommage& resultat, std::size_t nombreFic
 int CommandeRenommer(const QStringList& arguments, Terminal& terminal) {
     const DescriptionCommande commande = DescriptionRenommer();
     QCommandLineParser analyseur;
-    if (!AnalyseArguments(analyseur, commande, arguments, terminal))
-        return SortieRienFait;
-    if (analyseur.isSet(QStringLiteral("help"))) {
-        EcritTexte(terminal.sortie, TexteAide(commande));
-        return SortieReussie;
-    }
+    if (const std::optional<int> fin = AnalyseOuAide(analyseur, commande, arguments, terminal))
+        return *fin;
     const QStringList positionnels = analyseur.positionalArguments();
     if (positionnels.size() != 1)
         return ErreurUtilisation(terminal, commande.nom,

@@ -2,7 +2,6 @@
 
 #include "cli/command_line.h"
 #include "support/text.h"
-#include "support/text_file.h"
 
 namespace kalvimbra {
 
@@ -21,12 +20,8 @@ DescriptionCommande DescriptionVariables() {
 int CommandeVariables(const QStringList& arguments, Terminal& terminal) {
     const DescriptionCommande commande = DescriptionVariables();
     QCommandLineParser analyseur;
-    if (!AnalyseArguments(analyseur, commande, arguments, terminal))
-        return SortieRienFait;
-    if (analyseur.isSet(QStringLiteral("help"))) {
-        EcritTexte(terminal.sortie, TexteAide(commande));
-        return SortieReussie;
-    }
+    if (const std::optional<int> fin = AnalyseOuAide(analyseur, commande, arguments, terminal))
+        return *fin;
     if (!analyseur.positionalArguments().isEmpty())
         return ErreurUtilisation(terminal, commande.nom,
                                  QStringLiteral("Argument inattendu : « %1 ».")
@@ -34,15 +29,11 @@ int CommandeVariables(const QStringList& arguments, Terminal& terminal) {
 
     const QString cheminParametres =
         DossierDonneesChoisi(analyseur) + QStringLiteral("Parametres.dat");
-    if (!VerifieFichierDonnees(cheminParametres, terminal))
+    const std::optional<QStringList> parametres = LitFichierDonnees(cheminParametres, terminal);
+    if (!parametres)
         return SortieRienFait;
-    const LectureTexte parametres = LitFichierTexte(cheminParametres);
-    if (!parametres.ok) {
-        EcritLigne(terminal.erreurs, parametres.erreur);
-        return SortieRienFait;
-    }
     const QString tabulation(u'\t');
-    for (const QString& ligne : parametres.lignes)
+    for (const QString& ligne : *parametres)
         EcritLigne(terminal.sortie, ExtraitChamp(ligne, 3, tabulation) + tabulation +
                                         ExtraitChamp(ligne, 2, tabulation));
     return SortieReussie;

@@ -2,6 +2,7 @@
 
 #include "cli_fixture.h"
 
+#include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -29,6 +30,19 @@ TEST_F(CliTest, SansParametresDatLeMessageDeLaFenetre) {
         LanceCli({QStringLiteral("variables"), QStringLiteral("--data-dir"), donnees()});
     EXPECT_EQ(execution.erreurs,
               QStringLiteral("Fichier %1/Parametres.dat inexistant !\n").arg(donnees()));
+    EXPECT_EQ(execution.sortie, QString());
+    EXPECT_EQ(execution.code, 2);
+}
+
+TEST_F(CliTest, ParametresDatIllisibleDonneLaRaison) {
+    const QString chemin = donnees() + QStringLiteral("/Parametres.dat");
+    ASSERT_TRUE(QFile::remove(chemin));
+    ASSERT_TRUE(QDir().mkdir(chemin)); // exists, but cannot be read as a file
+    const ExecutionCli execution =
+        LanceCli({QStringLiteral("variables"), QStringLiteral("--data-dir"), donnees()});
+    EXPECT_TRUE(
+        execution.erreurs.startsWith(QStringLiteral("Impossible de lire le fichier ") + chemin))
+        << execution.erreurs.toStdString();
     EXPECT_EQ(execution.sortie, QString());
     EXPECT_EQ(execution.code, 2);
 }
