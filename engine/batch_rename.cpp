@@ -26,8 +26,8 @@ const QString kNomInvalide = QStringLiteral("nom de fichier invalide");
 const QString kFichierAnnulationListe =
     QStringLiteral("c'est un fichier d'annulation de ce renommage");
 
-// The undo files of one run, created once and appended line by line; each line reaches its file
-// before the next rename. The POSIX script comes first: it alone can forget a line.
+// The undo files of one run, created once and appended line by line. The POSIX script registers
+// each rename before it happens and can forget it; the batch file gets its line after it.
 class FichiersAnnulation {
 public:
     FichiersAnnulation(SystemeFichiers& systeme, QString dossier)
@@ -72,33 +72,28 @@ public:
         return true;
     }
 
-    // Appends the lines of one rename. On failure, the lines already written for it are
-    // forgotten where the format allows it, and `raison` tells why.
-    bool ajouteRenommage(const NomNatif& nouveau, const NomNatif& ancien, QString& message,
-                         QString& raison) {
-        ecritsPourDernier_ = 0;
-        for (Fichier& fichier : fichiers_) {
-            const Resultat ecrit =
-                fichier.flux->ajoute(fichier.posix ? LigneAnnulationSh(nouveau, ancien)
-                                                   : LigneAnnulationBat(nouveau, ancien));
-            if (!ecrit.ok()) {
-                raison = ecrit.raison;
-                message = QStringLiteral("Impossible d'écrire dans le fichier ") + chemin(fichier) +
-                          " : " + ecrit.raison + ".\r\nLe renommage a été arrêté.";
-                return false;
-            }
-            ++ecritsPourDernier_;
-        }
-        return true;
+    // Before a rename: registers it in the POSIX script, so that a process killed right after
+    // the rename still leaves a script that undoes it (a registration of a rename that never
+    // happened is harmless: the script finds the old name taken by the file and moves nothing).
+    bool annonceRenommage(const NomNatif& nouveau, const NomNatif& ancien, QString& message,
+                          QString& raison) {
+        return ajoutePour(true, nouveau, ancien, message, raison);
     }
 
-    // After a failed append whose rename was reverted: the script must not undo it.
+    // After the rename: the batch file's line, which cannot be taken back.
+    bool confirmeRenommage(const NomNatif& nouveau, const NomNatif& ancien, QString& message,
+                           QString& raison) {
+        return ajoutePour(false, nouveau, ancien, message, raison);
+    }
+
+    // After a registered rename that did not take place, or was reverted: the script must not
+    // undo it.
     void oublieDernierRenommage() {
-        for (int index = 0; index < ecritsPourDernier_; ++index) {
-            if (fichiers_[index].posix)
-                fichiers_[index].flux->ajoute(OubliDerniereLigneSh());
+        for (Fichier& fichier : fichiers_) {
+            if (fichier.posix && fichier.annonce)
+                fichier.flux->ajoute(OubliDerniereLigneSh());
+            fichier.annonce = false;
         }
-        ecritsPourDernier_ = 0;
     }
 
     // Appends the closing lines and closes; false with the message of the first failure.
@@ -127,7 +122,29 @@ private:
         NomNatif nom;
         bool posix = false;
         std::unique_ptr<FichierAjout> flux;
+        bool annonce = false; // holds the registration of the rename under way
     };
+
+    // Appends the rename's line to the POSIX files, or to the others; on failure `raison` and
+    // `message` tell why.
+    bool ajoutePour(bool posix, const NomNatif& nouveau, const NomNatif& ancien, QString& message,
+                    QString& raison) {
+        for (Fichier& fichier : fichiers_) {
+            if (fichier.posix != posix)
+                continue;
+            fichier.annonce = false;
+            const Resultat ecrit = fichier.flux->ajoute(
+                posix ? LigneAnnulationSh(nouveau, ancien) : LigneAnnulationBat(nouveau, ancien));
+            if (!ecrit.ok()) {
+                raison = ecrit.raison;
+                message = QStringLiteral("Impossible d'écrire dans le fichier ") + chemin(fichier) +
+                          " : " + ecrit.raison + ".\r\nLe renommage a été arrêté.";
+                return false;
+            }
+            fichier.annonce = posix;
+        }
+        return true;
+    }
 
     QString chemin(const Fichier& fichier) const {
         return AjouteSeparateur(dossier_) + fichier.nom.texte();
@@ -144,7 +161,6 @@ private:
     SystemeFichiers& systeme_;
     QString dossier_;
     std::vector<Fichier> fichiers_;
-    int ecritsPourDernier_ = 0;
 };
 
 // A text whose ordinal order is the time order. Built from the date and the time as stored: a
@@ -400,7 +416,20 @@ private:
             ajouteLigne(Nom, nouveau, IssueFichier::Renomme, ligneRenomme);
             return true;
         }
+        QString message;
+        QString raison;
+        if (demande_.fichierAnnulation &&
+            !annulation_.annonceRenommage(nouveau, Nom, message, raison)) {
+            refuse(Nom, nouveau,
+                   QStringLiteral("le fichier d'annulation n'a pas pu être écrit (") + raison +
+                       ")");
+            dialogues_.affiche(message, IconeMessage::Erreur);
+            resultat_.interrompu = true;
+            return false;
+        }
         const Resultat fait = systeme_.renommeSansEcraser(demande_.dossier, Nom, nouveau);
+        if (!fait.ok())
+            annulation_.oublieDernierRenommage();
         if (fait.code == EEXIST) {
             // Taken between the index and the rename: it is there now.
             dossier_.ajoute(nouveau);
@@ -416,9 +445,7 @@ private:
             ajouteLigne(Nom, nouveau, IssueFichier::Renomme, ligneRenomme);
             return true;
         }
-        QString message;
-        QString raison;
-        if (annulation_.ajouteRenommage(nouveau, Nom, message, raison)) {
+        if (annulation_.confirmeRenommage(nouveau, Nom, message, raison)) {
             ajouteLigne(Nom, nouveau, IssueFichier::Renomme, ligneRenomme);
             return true;
         }

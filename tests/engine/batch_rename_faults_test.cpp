@@ -34,6 +34,15 @@ QString Raison(int code) {
     return RaisonSysteme(code);
 }
 
+// The lines of the POSIX script between its header and its end.
+QByteArrayList LignesSh(const QByteArray& script) {
+    QByteArray lignes = script.mid(DebutAnnulationSh().size());
+    if (lignes.endsWith(FinAnnulationSh()))
+        lignes.chop(FinAnnulationSh().size());
+    lignes.chop(1);
+    return lignes.split('\n');
+}
+
 class RenommageFactice : public testing::Test {
 protected:
     void SetUp() override {
@@ -99,7 +108,9 @@ TEST_F(RenommageFactice, RenommageRefuseSansLigneDAnnulationEtLaSuiteContinue) {
               (QStringList{"a.jpg" + Texte(" n'a pas pu être renommé : ") + Raison(EACCES),
                            "b.jpg -> 2.JPG"}));
     EXPECT_EQ(resultat.fichiers[0].issue, IssueFichier::Refuse);
-    EXPECT_EQ(sh(), DebutAnnulationSh() + "renomme '2.JPG' 'b.jpg'\n" + FinAnnulationSh());
+    // Registered before the rename, forgotten once it failed.
+    EXPECT_EQ(sh(), DebutAnnulationSh() + "renomme '1.JPG' 'a.jpg'\n" + OubliDerniereLigneSh() +
+                        "renomme '2.JPG' 'b.jpg'\n" + FinAnnulationSh());
     EXPECT_EQ(bat(), DebutAnnulationBat() + "ren \"2.JPG\" \"b.jpg\"\r\n" + FinAnnulationBat());
     EXPECT_EQ(contenusPhotos(), avant);
     EXPECT_FALSE(resultat.interrompu);
@@ -119,7 +130,8 @@ TEST_F(RenommageFactice, CibleApparueJusteAvantLeRenommage) {
     EXPECT_EQ(resultat.fichiers[0].issue, IssueFichier::ExisteDeja);
     EXPECT_EQ(systeme_.contenu(kDossier, {"1.JPG"}), "intrus");
     EXPECT_EQ(systeme_.contenu(kDossier, {"a.jpg"}), "contenu a.jpg");
-    EXPECT_EQ(sh().count("\nrenomme "), 1);
+    EXPECT_EQ(LignesSh(sh()), (QByteArrayList{"renomme '1.JPG' 'a.jpg'", "n=$((n - 1))",
+                                              "renomme '2.JPG' 'b.jpg'"}));
 }
 
 TEST_F(RenommageFactice, FichierAnnulationImpossibleACreerRienNEstRenomme) {
@@ -180,11 +192,11 @@ TEST_F(RenommageFactice, LigneRefuseeParLeFichierBatEstOublieeParLeScript) {
                         "renomme '2.JPG' 'b.jpg'\n" + OubliDerniereLigneSh() + FinAnnulationSh());
 }
 
-// The line is missing and the file cannot take its name back either: the report says what the
-// disk holds, and the message names the file.
+// The batch file's line is missing and the file cannot take its name back either: the report
+// says what the disk holds, and the message names the file.
 TEST_F(RenommageFactice, RetourImpossibleApresLigneManquante) {
     fichiers({"a.jpg", "b.jpg"});
-    systeme_.injecteEchec(OperationFichier::Ajoute, EchecSysteme(ENOSPC), kSh, 1, 1);
+    systeme_.injecteEchec(OperationFichier::Ajoute, EchecSysteme(ENOSPC), kBat, 1, 1);
     systeme_.injecteEchec(OperationFichier::Renomme, EchecSysteme(EACCES), NomNatif{"1.JPG"});
 
     const ResultatRenommage resultat = lance(demande());
@@ -409,7 +421,9 @@ TEST(RenommageCourseSurDisque, CibleCreeeJusteAvantNEstPasRemplacee) {
     EXPECT_EQ(test::LitFichier(photos.path(), "a.jpg"), "photo a");
     EXPECT_EQ(test::ContenusDuDossier(photos.path(), test::kFichiersAnnulation),
               (std::multiset<QByteArray>{"intrus", "photo a", "photo b"}));
-    EXPECT_EQ(test::LitFichier(photos.path(), NomAnnulationSh).count("\nrenomme "), 1);
+    EXPECT_EQ(
+        LignesSh(test::LitFichier(photos.path(), NomAnnulationSh)),
+        (QByteArrayList{"renomme '1.JPG' 'a.jpg'", "n=$((n - 1))", "renomme '2.JPG' 'b.jpg'"}));
 }
 
 } // namespace

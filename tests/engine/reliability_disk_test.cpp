@@ -139,6 +139,11 @@ protected:
     }
 
     QByteArray sh() const { return LitFichier(dossier_, NomAnnulationSh); }
+    // The renames the POSIX script will undo: those it registered and did not forget.
+    qsizetype enregistres() const {
+        const QByteArray lignes = sh().mid(DebutAnnulationSh().size());
+        return lignes.count("renomme ") - lignes.count(OubliDerniereLigneSh());
+    }
     QByteArray bat() const { return LitFichier(dossier_, NomAnnulationBat); }
 
     QTemporaryDir racine_;
@@ -212,8 +217,7 @@ TEST_F(ReliabilityDisque, DisquePleinAuMilieuDesLignesDAnnulation) {
         << resultat.rapport.back().toStdString();
     EXPECT_EQ(ContenusDuDossier(dossier_, kFichiersAnnulation), avant);
     EXPECT_TRUE(sh().startsWith(DebutAnnulationSh()));
-    const QByteArray lignesSh = sh().mid(DebutAnnulationSh().size());
-    EXPECT_EQ(lignesSh.count("renomme ") - lignesSh.count(OubliDerniereLigneSh()), renommes);
+    EXPECT_EQ(enregistres(), renommes);
     EXPECT_EQ(bat().count("\r\nren "), renommes);
 
     ASSERT_EQ(unlink(test::CheminOctets(dossier_, "remplissage.bin").constData()), 0);
@@ -252,7 +256,7 @@ TEST_F(ReliabilityDisque, VolumeFatInsensibleALaCasse) {
               (QStringList{"Alpha.jpg -> Alpha_k.JPG", Texte("ALPHA_k existe déjà !"),
                            "gamma.jpg -> gamma_k.JPG"}));
     EXPECT_EQ(ContenusDuDossier(dossier_, kFichiersAnnulation), avant);
-    EXPECT_EQ(sh().count("\nrenomme "), 2);
+    EXPECT_EQ(enregistres(), 2);
 
     EXPECT_EQ(lanceScript(), 0) << sortieScript_.constData();
     EXPECT_EQ(NomsDuDossierSur(dossier_),
@@ -283,7 +287,7 @@ TEST_F(ReliabilityDisque, NomsALaLimiteDe255Octets) {
                            QString::fromUtf8(presque) + " -> " + QString(249, u'b') + "_k.JPG",
                            QString::fromUtf8(accents) + trop}));
     EXPECT_EQ(ContenusDuDossier(dossier_, kFichiersAnnulation), avant);
-    EXPECT_EQ(sh().count("\nrenomme "), 1);
+    EXPECT_EQ(enregistres(), 1);
     EXPECT_EQ(bat().count("\r\nren "), 1);
 
     EXPECT_EQ(lanceScript(), 0) << sortieScript_.constData();
