@@ -165,6 +165,12 @@ QByteArray JpegSansExif() {
     return octets;
 }
 
+QByteArray JpegAvecDateNumerisation(const QByteArray& date) {
+    ConstructeurExif exif;
+    exif.ascii(Ifd::Exif, 0x9004, date);
+    return JpegAvecSegment(exif.segment());
+}
+
 qsizetype PositionExifDansJpeg(qsizetype remplissage) {
     const qsizetype commentaire = remplissage > 0 ? 4 + remplissage : 0;
     return 2 + commentaire + 4;

@@ -83,6 +83,8 @@ QByteArray JpegAvecSegment(const QByteArray& segmentApp1, qsizetype remplissage 
 qsizetype PositionExifDansJpeg(qsizetype remplissage);
 // A JPEG written by Qt without any EXIF block.
 QByteArray JpegSansExif();
+// A JPEG whose Exif sub-IFD holds DateTimeDigitized (0x9004): `date` and its zero.
+QByteArray JpegAvecDateNumerisation(const QByteArray& date);
 
 bool EcritFichier(const QString& chemin, const QByteArray& octets);
 

@@ -2,9 +2,9 @@
 // date read from the EXIF block with its two messages.
 
 #include "common/engine_fixtures.h"
+#include "common/exif_builder.h"
 #include "common/fake_dialogs.h"
 #include "common/fake_file_system.h"
-#include "common/jpeg_exif.h"
 #include "engine/new_name.h"
 
 #include <QTemporaryDir>
@@ -184,6 +184,13 @@ TEST_P(DateDuCliche, LitLaDateOuSeReplie) {
     }
 }
 
+// A JPEG with DateTimeOriginal (0x9003) only: not the date that is read.
+QByteArray JpegAutreDate(const QByteArray& date) {
+    test::ConstructeurExif exif;
+    exif.ascii(test::Ifd::Exif, 0x9003, date);
+    return test::JpegAvecSegment(exif.segment());
+}
+
 QString MessageA(const char* valeur) {
     return QStringLiteral("Kalvimbra n'a pas réussi à convertir la date de la photo "
                           "/photos/vacances/photo.jpg qui est ") +
@@ -211,10 +218,7 @@ INSTANTIATE_TEST_SUITE_P(
                   test::JpegAvecDateNumerisation("0100:01:01 00:00:00"),
                   QDateTime(QDate(100, 1, 1), QTime(0, 0, 0)),
                   {}},
-        CasCliche{"SansEtiquetteDeNumerisation",
-                  test::JpegAvecExif({{0x9003, QByteArray("2003:11:29 07:55:00\0", 20)}}),
-                  {},
-                  {}},
+        CasCliche{"SansEtiquetteDeNumerisation", JpegAutreDate("2003:11:29 07:55:00"), {}, {}},
         CasCliche{"SansBlocExif", QByteArray("\xFF\xD8\xFF\xD9", 4), {}, {}},
         CasCliche{"FichierVide", QByteArray(), {}, {}},
         CasCliche{"ValeurVide", test::JpegAvecDateNumerisation(""), {}, {}},

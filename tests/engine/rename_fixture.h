@@ -53,9 +53,7 @@ inline std::vector<NomNatif> Noms(const std::vector<QByteArray>& octets) {
 
 // A JPEG whose EXIF DateTimeDigitized holds `date` as stored ("2003:11:29 07:55:00").
 inline QByteArray JpegDate(const QByteArray& date) {
-    ConstructeurExif exif;
-    exif.ascii(Ifd::Exif, 0x9004, date);
-    return JpegAvecSegment(exif.segment());
+    return JpegAvecDateNumerisation(date);
 }
 
 inline QString Texte(const char* utf8) {
