@@ -229,10 +229,8 @@ int CommandeRenommer(const QStringList& arguments, Terminal& terminal) {
         RenommeFichiers(demande, dialogues, progression, SystemeFichiersLocal());
     for (const QString& ligne : resultat.rapport)
         EcritLigne(terminal.sortie, ligne);
-    if (resultat.interrompu && progression.arretDemande())
-        EcritLigne(
-            terminal.erreurs,
-            QStringLiteral("Renommage interrompu : les fichiers suivants gardent leur nom."));
+    if (const QString arret = LigneArret(resultat); !arret.isEmpty())
+        EcritLigne(terminal.erreurs, arret);
     return CodeSortieRenommage(resultat, demande.fichiers.size());
 }
 

@@ -9,6 +9,7 @@
 
 #include <QDateTime>
 #include <QSet>
+#include <algorithm>
 #include <cerrno>
 
 namespace kalvimbra {
@@ -491,6 +492,17 @@ ResultatRenommage RenommeFichiers(const DemandeRenommage& demande, Dialogues& di
     // The run is over: the folder is no longer held open, so that its volume can be unmounted.
     systeme.relacheDossier();
     return resultat;
+}
+
+QString LigneArret(const ResultatRenommage& resultat) {
+    const auto restants = std::count_if(
+        resultat.fichiers.begin(), resultat.fichiers.end(),
+        [](const ResultatFichier& fichier) { return fichier.issue == IssueFichier::NonTraite; });
+    if (restants == 0)
+        return {};
+    return QStringLiteral("Renommage arrêté : %1 fichier%2 non traité%2.")
+        .arg(restants)
+        .arg(restants > 1 ? QStringLiteral("s") : QString());
 }
 
 } // namespace kalvimbra

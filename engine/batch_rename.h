@@ -52,4 +52,8 @@ struct ResultatRenommage {
 ResultatRenommage RenommeFichiers(const DemandeRenommage& demande, Dialogues& dialogues,
                                   Progression& progression, SystemeFichiers& systeme);
 
+// The line that tells how many files a stopped run left as they were ("Renommage arrêté : 2
+// fichiers non traités."); empty when the run left none.
+QString LigneArret(const ResultatRenommage& resultat);
+
 } // namespace kalvimbra

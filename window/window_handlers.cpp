@@ -28,16 +28,6 @@ QString TexteNombreFichiers(int nombre) {
            QStringLiteral(" correspondant") + s + QStringLiteral(".");
 }
 
-// The report's last line when the run was stopped, so that the user sees where and why it ended.
-QString LigneInterruption(const ResultatRenommage& resultat) {
-    const auto restants = std::count_if(
-        resultat.fichiers.begin(), resultat.fichiers.end(),
-        [](const ResultatFichier& fichier) { return fichier.issue == IssueFichier::NonTraite; });
-    return QStringLiteral("Renommage arrêté : %1 fichier%2 non traité%2.")
-        .arg(restants)
-        .arg(restants > 1 ? QStringLiteral("s") : QString());
-}
-
 } // namespace
 
 ReglagesModele frmPrincipal::reglagesModele() const {
@@ -219,8 +209,9 @@ void frmPrincipal::Renomme(bool simulation) {
 void frmPrincipal::MontreRapport(const ResultatRenommage& resultat, bool simulation) {
     List1->clear();
     List1->addItems(resultat.rapport);
-    if (resultat.interrompu)
-        List1->addItem(LigneInterruption(resultat));
+    // The report's last line when the run was stopped, so that the user sees where it ended.
+    if (const QString arret = LigneArret(resultat); !arret.isEmpty())
+        List1->addItem(arret);
     List1->scrollToBottom();
     List1->show();
     if (!simulation)

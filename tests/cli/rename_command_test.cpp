@@ -3,11 +3,15 @@
 
 #include "cli_fixture.h"
 
+#include "cli/command_line.h"
+
 #include "common/folder_snapshot.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <csignal>
 #include <gtest/gtest.h>
 
 namespace kalvimbra::test {
@@ -428,6 +432,51 @@ TEST_F(CliTest, RenommageParDateDeClicheAnnuleParLeScript) {
     ASSERT_TRUE(sh.waitForFinished(60000));
     EXPECT_EQ(sh.exitCode(), 0) << sh.readAllStandardError().toStdString();
     EXPECT_EQ(EtatDossier(photos()), etatInitial);
+}
+
+// --- A run stopped by Ctrl-C ---
+
+// An error stream that raises SIGINT, as Ctrl-C would, when a text passes through it.
+class ErreursQuiInterrompent : public QBuffer {
+public:
+    explicit ErreursQuiInterrompent(QString declencheur) : declencheur_(std::move(declencheur)) {}
+
+protected:
+    qint64 writeData(const char* octets, qint64 taille) override {
+        if (QString::fromUtf8(octets, taille).contains(declencheur_))
+            std::raise(SIGINT);
+        return QBuffer::writeData(octets, taille);
+    }
+
+private:
+    QString declencheur_;
+};
+
+TEST_F(CliTest, UnArretParCtrlCSeDitSurLaSortieDErreur) {
+    ecrit(QStringLiteral("a.jpg"), PhotoPriseLe("2003:13:45 10:00:00")); // its message stops
+    ecrit(QStringLiteral("b.jpg"));
+    ecrit(QStringLiteral("c.jpg"));
+    QBuffer entree;
+    QBuffer sortie;
+    ErreursQuiInterrompent erreurs(QStringLiteral("n'a pas réussi à convertir la date"));
+    entree.open(QIODevice::ReadOnly);
+    sortie.open(QIODevice::WriteOnly);
+    erreurs.open(QIODevice::WriteOnly);
+    Terminal terminal{entree, sortie, erreurs, false};
+
+    const int code =
+        LanceKalvimbraCli({QStringLiteral("kalvimbra-cli"), QStringLiteral("rename"),
+                           QStringLiteral("-y"), QStringLiteral("-t"), QStringLiteral("<Num>"),
+                           QStringLiteral("--data-dir"), donnees(), photos()},
+                          terminal);
+
+    EXPECT_EQ(QString::fromUtf8(sortie.data()), Lignes({"a.jpg -> 1.JPG"}));
+    EXPECT_TRUE(QString::fromUtf8(erreurs.data())
+                    .endsWith(QStringLiteral("Renommage arrêté : 2 fichiers non traités.\n")))
+        << erreurs.data().constData();
+    EXPECT_EQ(code, 1);
+    EXPECT_TRUE(QFile::exists(dansPhotos(QStringLiteral("b.jpg"))));
+    EXPECT_TRUE(QFile::exists(dansPhotos(QStringLiteral("c.jpg"))));
 }
 
 } // namespace

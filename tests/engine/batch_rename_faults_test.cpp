@@ -305,6 +305,7 @@ struct CasFinDeRun {
     std::optional<int> arretApres;
     bool catalogueAbsent = false;
     std::vector<QString> journal; // questions, messages by icon, "traités R/F" at the hook
+    const char* arret = "";       // LigneArret of the result
 
     friend void PrintTo(const CasFinDeRun& cas, std::ostream* sortie) { *sortie << cas.nom; }
 };
@@ -339,6 +340,7 @@ TEST_P(FinDeRun, LeRapportCompletPrecedeLeMessageDeFin) {
     EXPECT_EQ(vuAuCrochet.rapport, resultat.rapport);
     EXPECT_EQ(vuAuCrochet.interrompu, resultat.interrompu);
     EXPECT_EQ(vuAuCrochet.fichierAnnulation, resultat.fichierAnnulation);
+    EXPECT_EQ(LigneArret(resultat), Texte(cas.arret));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -347,14 +349,27 @@ INSTANTIATE_TEST_SUITE_P(
         CasFinDeRun{
             "AvecAnnulation", true, false, {}, false, {"question", "traités 3/3", "information"}},
         CasFinDeRun{"SansAnnulation", false, false, {}, false, {"question", "traités 3/3"}},
-        CasFinDeRun{
-            "ArretDemande", true, false, 1, false, {"question", "traités 1/3", "information"}},
+        CasFinDeRun{"ArretDemande",
+                    true,
+                    false,
+                    1,
+                    false,
+                    {"question", "traités 1/3", "information"},
+                    "Renommage arrêté : 2 fichiers non traités."},
+        CasFinDeRun{"ArretAvantLeDernier",
+                    true,
+                    false,
+                    2,
+                    false,
+                    {"question", "traités 2/3", "information"},
+                    "Renommage arrêté : 1 fichier non traité."},
         CasFinDeRun{"CatalogueIllisible",
                     true,
                     false,
                     {},
                     true,
-                    {"question", "erreur", "traités 0/3", "information"}},
+                    {"question", "erreur", "traités 0/3", "information"},
+                    "Renommage arrêté : 3 fichiers non traités."},
         CasFinDeRun{"Simulation", true, true, {}, false, {"traités 3/3"}}),
     [](const testing::TestParamInfo<CasFinDeRun>& info) { return std::string(info.param.nom); });
 
