@@ -290,18 +290,20 @@ public:
 
     void execute() {
         const bool reel = !demande_.simulation;
+        // A dry run keeps the undo files' names out of the way, as a real run would, but writes
+        // nothing.
         const bool avecAnnulation = demande_.fichierAnnulation;
+        const bool ecritAnnulation = avecAnnulation && reel;
         if (reel && !dialogues_.demandeOuiNon(kConfirmation))
             return;
-        if (avecAnnulation && reel && AnnulationExiste() &&
-            !dialogues_.demandeOuiNon(kEcraserAnnulation))
+        if (ecritAnnulation && AnnulationExiste() && !dialogues_.demandeOuiNon(kEcraserAnnulation))
             return;
         QString message;
         if (!dossier_.lit(message)) {
             dialogues_.affiche(message, IconeMessage::Erreur);
             return;
         }
-        if (avecAnnulation && reel && !annulation_.cree(message)) {
+        if (ecritAnnulation && !annulation_.cree(message)) {
             dialogues_.affiche(message, IconeMessage::Erreur);
             return;
         }
@@ -334,11 +336,11 @@ public:
                                           IssueFichier::NonTraite});
         }
 
-        if (avecAnnulation && reel)
+        if (ecritAnnulation)
             resultat_.fichierAnnulation = annulation_.cheminNomme();
         progression_.fichiersTraites(resultat_);
 
-        if (avecAnnulation && reel) {
+        if (ecritAnnulation) {
             if (!annulation_.termine(message))
                 dialogues_.affiche(message, IconeMessage::Erreur);
             dialogues_.affiche(kAnnulationCreee + resultat_.fichierAnnulation + ".",
