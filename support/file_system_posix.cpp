@@ -319,15 +319,25 @@ private:
         chemin_.clear();
     }
 
+    // The path without the separators at its end: the engine names the folder both as "/x" and
+    // as "/x/" (Repert), which must not cost a new descriptor at every call. "/" stays "/".
+    static QStringView SansSeparateurFinal(const QString& chemin) {
+        QStringView vue(chemin);
+        while (vue.size() > 1 && vue.endsWith(u'/'))
+            vue.chop(1);
+        return vue;
+    }
+
     // The descriptor of the folder, opened again when the path differs from the last one, or
     // when `rouvre`; -1 with errno set on failure.
     int ouvreDossier(const QString& chemin, bool rouvre) {
-        if (fd_ >= 0 && !rouvre && chemin == chemin_)
+        const QStringView sansFin = SansSeparateurFinal(chemin);
+        if (fd_ >= 0 && !rouvre && sansFin == chemin_)
             return fd_;
         fermeDossier();
         fd_ = open(QFile::encodeName(chemin).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (fd_ >= 0)
-            chemin_ = chemin;
+            chemin_ = sansFin.toString();
         return fd_;
     }
 
