@@ -374,6 +374,11 @@ private:
                     Nom.texte() + QStringLiteral(" n'a pas pu être renommé : ") + raison);
     }
 
+    void refuseSansAnnulation(const NomNatif& Nom, const NomNatif& nouveau, const QString& raison) {
+        refuse(Nom, nouveau,
+               QStringLiteral("le fichier d'annulation n'a pas pu être écrit (") + raison + ")");
+    }
+
     // One step 10 of the run, this file's outcome recorded; false when the run must stop.
     bool traiteFichier(const NomNatif& Nom, qint32 t) {
         if (!dossier_.existe(Nom)) {
@@ -423,9 +428,7 @@ private:
         QString raison;
         if (demande_.fichierAnnulation &&
             !annulation_.annonceRenommage(nouveau, Nom, message, raison)) {
-            refuse(Nom, nouveau,
-                   QStringLiteral("le fichier d'annulation n'a pas pu être écrit (") + raison +
-                       ")");
+            refuseSansAnnulation(Nom, nouveau, raison);
             dialogues_.affiche(message, IconeMessage::Erreur);
             resultat_.interrompu = true;
             return false;
@@ -457,9 +460,7 @@ private:
         if (retour.ok()) {
             dossier_.renomme(nouveau, Nom);
             annulation_.oublieDernierRenommage();
-            refuse(Nom, nouveau,
-                   QStringLiteral("le fichier d'annulation n'a pas pu être écrit (") + raison +
-                       ")");
+            refuseSansAnnulation(Nom, nouveau, raison);
         } else {
             ajouteLigne(Nom, nouveau, IssueFichier::Renomme, ligneRenomme);
             message += QStringLiteral("\r\nLe fichier ") + nouveau.texte() +
