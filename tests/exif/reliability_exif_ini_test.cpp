@@ -52,21 +52,20 @@ const QString kDateTexte = QString::fromLatin1(kDate);
 
 INSTANTIATE_TEST_SUITE_P(
     Fichiers, ReliabilityExifIni,
-    testing::Values(CasIni{"Vide", "", kDateTexte, "250"},
-                    CasIni{"Binaire", Binaire(), kDateTexte, "250"},
-                    CasIni{"UneLigneDUnMegaoctet",
-                           "[ExposureTime]\r\nFormat=" + QByteArray(1 << 20, 'x') + "@X\r\n",
-                           kDateTexte, QString(1023, u'x')},
-                    CasIni{"OctetsNul", QByteArray(kAvecNul, sizeof kAvecNul - 1), kDateTexte,
-                           QString::fromLatin1("\0x", 2)},
-                    CasIni{"FinsCrSeules", "[ExposureTime]\rFormat=1/@X\r", kDateTexte, "1/250"},
-                    CasIni{"FinsLfSeules", "[ExposureTime]\nFormat=1/@X\n", kDateTexte, "1/250"},
-                    CasIni{"LignesSansEgalNiSection",
-                           "Format=@X?\r\n[ExposureTime\r\nFormat\r\n=@X\r\n", kDateTexte, "250"},
-                    CasIni{"ChampsEnTrop", "[ExposureTime]\r\nFormat=1/@X=s=t\r\n", kDateTexte,
-                           "1/250=s=t"},
-                    CasIni{"FormatSansMarque", "[DateTimeDigitized]\r\nFormat=sans marque\r\n",
-                           "sans marque", "250"}),
+    testing::Values(
+        CasIni{"Vide", "", kDateTexte, "250"}, CasIni{"Binaire", Binaire(), kDateTexte, "250"},
+        CasIni{"UneLigneDUnMegaoctet",
+               "[ExposureTime]\r\nFormat=" + QByteArray(1 << 20, 'x') + "@X\r\n", kDateTexte,
+               QString(1023, u'x')},
+        // "For\0mat" is no "Format" key, and a NUL before "[" makes no section.
+        CasIni{"OctetsNul", QByteArray(kAvecNul, sizeof kAvecNul - 1), kDateTexte, "250"},
+        CasIni{"FinsCrSeules", "[ExposureTime]\rFormat=1/@X\r", kDateTexte, "1/250"},
+        CasIni{"FinsLfSeules", "[ExposureTime]\nFormat=1/@X\n", kDateTexte, "1/250"},
+        CasIni{"LignesSansEgalNiSection", "Format=@X?\r\n[ExposureTime\r\nFormat\r\n=@X\r\n",
+               kDateTexte, "250"},
+        CasIni{"ChampsEnTrop", "[ExposureTime]\r\nFormat=1/@X=s=t\r\n", kDateTexte, "1/250=s=t"},
+        CasIni{"FormatSansMarque", "[DateTimeDigitized]\r\nFormat=sans marque\r\n", "sans marque",
+               "250"}),
     [](const testing::TestParamInfo<CasIni>& info) { return std::string(info.param.nom); });
 
 } // namespace
