@@ -34,16 +34,15 @@ int LitChiffres(QStringView texte) {
     return valeur;
 }
 
-// Reads "DD/MM/YYYY HH:MM:SS" day first; an invalid date-time when a field is not a number or the
-// date or the time does not exist.
-QDateTime ConvertitJourDAbord(const QString& texte) {
-    if (texte.size() != 19 || texte[2] != u'/' || texte[5] != u'/' || texte[10] != u' ' ||
-        texte[13] != u':' || texte[16] != u':')
+// Reads "YYYY:MM:DD HH:MM:SS" from 19 characters whose date separators the caller has checked; an
+// invalid date-time when a field is not a number or the date or the time does not exist.
+QDateTime ConvertitDateExif(const QString& texte) {
+    if (texte[13] != u':' || texte[16] != u':')
         return {};
     const QStringView vue(texte);
-    const int jour = LitChiffres(vue.mid(0, 2));
-    const int mois = LitChiffres(vue.mid(3, 2));
-    const int annee = LitChiffres(vue.mid(6, 4));
+    const int annee = LitChiffres(vue.mid(0, 4));
+    const int mois = LitChiffres(vue.mid(5, 2));
+    const int jour = LitChiffres(vue.mid(8, 2));
     const int heures = LitChiffres(vue.mid(11, 2));
     const int minutes = LitChiffres(vue.mid(14, 2));
     const int secondes = LitChiffres(vue.mid(17, 2));
@@ -92,9 +91,7 @@ QDateTime DateCliche(const ContexteNommage& contexte, const QString& Repert, con
         Previent(contexte, debutMessage + QStringLiteral(" qui est ") + texte + u'.');
         return parDefaut;
     }
-    const QString jourDAbord =
-        texte.mid(8, 2) + u'/' + texte.mid(5, 2) + u'/' + texte.left(4) + u' ' + texte.mid(11, 8);
-    const QDateTime convertie = ConvertitJourDAbord(jourDAbord);
+    const QDateTime convertie = ConvertitDateExif(texte);
     if (convertie.date().isNull()) {
         Previent(contexte,
                  debutMessage + QStringLiteral(" qui est '") + texte + QStringLiteral("'."));
