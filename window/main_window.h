@@ -94,6 +94,7 @@ private:
     void RestaureReglages();
 
     ReglagesModele reglagesModele() const;
+    QString cheminExifIni() const;
     void appliqueNomGenere(const NomGenere& resultat);
 
     OptionsFenetre options_;

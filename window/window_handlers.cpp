@@ -44,6 +44,10 @@ ReglagesModele frmPrincipal::reglagesModele() const {
     return reglages;
 }
 
+QString frmPrincipal::cheminExifIni() const {
+    return options_.dossierDonnees + QStringLiteral("exif.ini");
+}
+
 void frmPrincipal::appliqueNomGenere(const NomGenere& resultat) {
     Command1->setEnabled(resultat.ok() && resultat.assezPrecis);
     Command2->setEnabled(resultat.ok());
@@ -130,7 +134,7 @@ void frmPrincipal::File1_Click() {
     contexte.nombreFichiersListe = File1->count();
     contexte.systeme = systeme_;
     contexte.dialogues = dialogues_;
-    contexte.cheminExifIni = options_.dossierDonnees + QStringLiteral("exif.ini");
+    contexte.cheminExifIni = cheminExifIni();
     const NomGenere resultat = NouveauNom(contexte, Repert, nom, position);
     appliqueNomGenere(resultat);
     const QString nouveau = resultat.ok()
@@ -190,7 +194,7 @@ void frmPrincipal::Renomme(bool simulation) {
     demande.tri = static_cast<TriFichiers>(cboTriFichiers->currentIndex());
     demande.fichierAnnulation = CreeFichierAnnul->isChecked();
     demande.simulation = simulation;
-    demande.cheminExifIni = options_.dossierDonnees + QStringLiteral("exif.ini");
+    demande.cheminExifIni = cheminExifIni();
 
     // Once past its questions, the run hides the report list, so that it is not redrawn at
     // every line; the report is shown when the files are done, before the run's closing message.
