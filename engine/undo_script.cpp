@@ -11,8 +11,13 @@ namespace {
 
 // --- Batch file ---
 
+// The bytes the console reads as `texte`: each Windows-1252 code through the ANSI-to-OEM table.
+QByteArray EnPageConsole(const QString& texte) {
+    return EncodeWindows1252(ConvertitTexte(texte, TableAnsiAscii()));
+}
+
 QByteArray LigneBat(const QString& texte) {
-    return EncodeWindows1252(ConvertitTexte(texte, TableAnsiAscii())) + "\r\n";
+    return EnPageConsole(texte) + "\r\n";
 }
 
 // Characters that a Windows name cannot hold: between quotes "?" and "*" would be wildcards for
@@ -27,7 +32,7 @@ bool EstControle(char16_t unite) {
 
 // The name with "%" doubled: cmd expands "%" even between double quotes.
 QByteArray NomPourRen(const NomNatif& nom) {
-    QByteArray octets = EncodeWindows1252(ConvertitTexte(nom.texte(), TableAnsiAscii()));
+    QByteArray octets = EnPageConsole(nom.texte());
     octets.replace("%", "%%");
     return octets;
 }
