@@ -63,9 +63,9 @@ QByteArray NomPourRem(const NomNatif& nom) {
 // Shown and run before the first registration: the rename lines follow this header.
 constexpr const char* kDebutSh = R"sh(#!/bin/sh
 # Kalvimbra : annulation du renommage des fichiers de ce dossier.
-# Chaque ligne « renomme » enregistre un renommage fait ; à la fin du script, les fichiers
-# reprennent leur ancien nom, du dernier renommé au premier, chacun seulement si son ancien nom
-# est libre.
+# Chaque ligne « renomme » enregistre le renommage qui la suit ; à la fin du script, les
+# fichiers reprennent leur ancien nom, du dernier renommé au premier, chacun seulement si son
+# ancien nom est libre.
 cd -- "$(dirname -- "$0")" || exit 1
 echo Kalvimbra
 echo ---------
