@@ -171,6 +171,31 @@ int CodeSortieRenommage(const ResultatRenommage& resultat, std::size_t nombreFic
     return tousRenommes ? SortieReussie : SortiePartielle;
 }
 
+namespace {
+
+// The report goes out as soon as the last file is done, before the run's closing message, as the
+// window shows its list before that message.
+class ProgressionAvecRapport : public ProgressionTerminal {
+public:
+    explicit ProgressionAvecRapport(Terminal& terminal) : terminal_(terminal) {}
+
+    void fichiersTraites(const ResultatRenommage& resultat) override {
+        if (ecrit_)
+            return;
+        ecrit_ = true;
+        for (const QString& ligne : resultat.rapport)
+            EcritLigne(terminal_.sortie, ligne);
+        if (const QString arret = LigneArret(resultat); !arret.isEmpty())
+            EcritLigne(terminal_.erreurs, arret);
+    }
+
+private:
+    Terminal& terminal_;
+    bool ecrit_ = false;
+};
+
+} // namespace
+
 int CommandeRenommer(const QStringList& arguments, Terminal& terminal) {
     const DescriptionCommande commande = DescriptionRenommer();
     QCommandLineParser analyseur;
@@ -224,13 +249,10 @@ int CommandeRenommer(const QStringList& arguments, Terminal& terminal) {
     demande.simulation = analyseur.isSet(QStringLiteral("dry-run"));
     demande.cheminExifIni = donnees + QStringLiteral("exif.ini");
     DialoguesTerminal dialogues(terminal, analyseur.isSet(QStringLiteral("yes")));
-    ProgressionTerminal progression;
+    ProgressionAvecRapport progression(terminal);
     const ResultatRenommage resultat =
         RenommeFichiers(demande, dialogues, progression, SystemeFichiersLocal());
-    for (const QString& ligne : resultat.rapport)
-        EcritLigne(terminal.sortie, ligne);
-    if (const QString arret = LigneArret(resultat); !arret.isEmpty())
-        EcritLigne(terminal.erreurs, arret);
+    progression.fichiersTraites(resultat);
     return CodeSortieRenommage(resultat, demande.fichiers.size());
 }
 
