@@ -6,7 +6,8 @@ namespace kalvimbra {
 
 // The one exception type of the project. The support routines raise it for the faults that their
 // callers must handle:
-// - invalid arguments of the text helpers: a negative field number (ExtraitChamp), a 16-bit overflow
+// - invalid arguments of the text helpers: a negative field number (ExtraitChamp), a 16-bit
+// overflow
 //   (a text beyond 32,767 characters in ExtraitChamp), an empty fill text when filling is needed
 //   (CompleteAGauche);
 // - file operations that let their failure reach the caller: EcritLigneFichier in append mode,
