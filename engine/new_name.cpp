@@ -79,8 +79,7 @@ QDateTime DateCliche(const ContexteNommage& contexte, const QString& Repert, con
         const QByteArray debut = SystemeDe(contexte).litDebut(Repert, Nom, clsEXIF::TailleFenetre);
         clsEXIF exif =
             contexte.cheminExifIni.isEmpty() ? clsEXIF() : clsEXIF(contexte.cheminExifIni);
-        exif.setImageBytes(chemin, debut);
-        exif.MetaInfo(kTagDateTimeDigitized, texte);
+        exif.MetaInfoSeul(chemin, debut, kTagDateTimeDigitized, texte);
     }
     if (texte.isEmpty() || texte == QStringLiteral("?"))
         return parDefaut;

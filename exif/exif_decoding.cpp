@@ -56,6 +56,16 @@ struct clsEXIF::Lecture {
     QByteArrayView fenetre;
     qint64 H = 0;
     QString iniPath;
+    std::optional<qint32> seulTag; // decode only what MetaInfo of this tag needs
+    bool seulTagDecode = false;    // its first entry has been decoded
+    qint64 nombreEntrees = 0;      // entries met, decoded or not
+
+    // Every entry is decoded in a full reading; otherwise only the entries of the sought
+    // ExifOffset tag (their text gives the sub-IFD) and the first entry of the asked tag.
+    bool aDecoder(qint32 tag, std::optional<qint32> tagCherche) const {
+        return !seulTag || (tagCherche && tag == *tagCherche) ||
+               (tag == *seulTag && !seulTagDecode);
+    }
 
     const QString& pointDecimal() {
         if (!m_pointDecimal)
@@ -72,7 +82,7 @@ struct clsEXIF::Lecture {
     std::shared_ptr<const IniFile> m_ini;
 };
 
-quint16 clsEXIF::ReadWindow(QByteArrayView fenetre) {
+quint16 clsEXIF::ReadWindow(QByteArrayView fenetre, std::optional<qint32> seulTag) {
     if (fenetre.isEmpty())
         return 2; // "File not found."
     const std::string_view octets(fenetre.data(), std::size_t(fenetre.size()));
@@ -83,6 +93,7 @@ quint16 clsEXIF::ReadWindow(QByteArrayView fenetre) {
     lecture.fenetre = fenetre;
     lecture.H = qint64(p) + 6;
     lecture.iniPath = m_iniPath;
+    lecture.seulTag = seulTag;
     const qint64 H = lecture.H;
     m_intelByteAlignment = H + 2 <= fenetre.size() && fenetre[H] == 'I' && fenetre[H + 1] == 'I';
     m_entries.clear();
@@ -105,11 +116,13 @@ bool clsEXIF::ReadIFD(Lecture& lecture, qint64 offset, std::optional<qint32> tag
     const QByteArrayView fenetre = lecture.fenetre;
     const qint64 debut = lecture.H + offset;
     const std::optional<quint64> nombre = ReadUnsigned(fenetre, debut, 2);
-    if (!nombre || qint64(m_entries.size()) + qint64(*nombre) > 32767)
+    if (!nombre || lecture.nombreEntrees + qint64(*nombre) > 32767)
         return false;
     if (debut + 2 + 12 * qint64(*nombre) > fenetre.size())
         return false;
-    m_entries.reserve(m_entries.size() + std::size_t(*nombre));
+    lecture.nombreEntrees += qint64(*nombre);
+    if (!lecture.seulTag)
+        m_entries.reserve(m_entries.size() + std::size_t(*nombre));
     for (qint64 k = 0; k < qint64(*nombre); ++k) {
         const qint64 e = debut + 2 + 12 * k;
         // Inside the window: checked above for the whole IFD.
@@ -119,6 +132,14 @@ bool clsEXIF::ReadIFD(Lecture& lecture, qint64 offset, std::optional<qint32> tag
         const quint32 champ = quint32(*ReadUnsigned(fenetre, e + 8, 4));
         if (nombreValeurs > quint64(Max32) || type >= TypeSizes.size())
             return false;
+        const std::optional<QByteArrayView> valeur =
+            ValueBytes(lecture, qint32(type), qint32(nombreValeurs), champ, e);
+        if (!valeur)
+            return false;
+        if (!lecture.aDecoder(qint32(tag), tagCherche))
+            continue;
+        if (lecture.seulTag && qint32(tag) == *lecture.seulTag)
+            lecture.seulTagDecode = true;
 
         ExifEntry& entree = m_entries.emplace_back();
         entree.TagID = qint32(tag);
@@ -126,9 +147,7 @@ bool clsEXIF::ReadIFD(Lecture& lecture, qint64 offset, std::optional<qint32> tag
         entree.DataType = qint32(type);
         entree.Count = qint32(nombreValeurs);
         entree.Number = champ;
-        switch (DecodeTagValue(lecture, entree, champ, e)) {
-        case Decodage::EchecStructure:
-            return false;
+        switch (DecodeTagValue(lecture, entree, *valeur)) {
         case Decodage::ValeurFautive:
             entree.Text = QStringLiteral("?");
             entree.Number = champ;
@@ -149,20 +168,21 @@ bool clsEXIF::ReadIFD(Lecture& lecture, qint64 offset, std::optional<qint32> tag
     return true;
 }
 
-clsEXIF::Decodage clsEXIF::DecodeTagValue(Lecture& lecture, ExifEntry& entree, quint32 champ,
-                                          qint64 positionEntree) const {
-    const qint64 taille = qint64(TypeSizes[std::size_t(entree.DataType)]) * entree.Count;
+std::optional<QByteArrayView> clsEXIF::ValueBytes(const Lecture& lecture, qint32 type,
+                                                  qint32 nombre, quint32 champ,
+                                                  qint64 positionEntree) const {
+    const qint64 taille = qint64(TypeSizes[std::size_t(type)]) * nombre;
     if (taille > Max32)
-        return Decodage::EchecStructure;
-    QByteArrayView valeur;
-    if (taille > 4) {
-        if (champ > quint32(Max32))
-            return Decodage::EchecStructure;
-        valeur = partieDans(lecture.fenetre, lecture.H + champ, taille);
-    } else {
-        valeur = lecture.fenetre.sliced(positionEntree + 8, 4);
-    }
+        return std::nullopt;
+    if (taille <= 4)
+        return lecture.fenetre.sliced(positionEntree + 8, 4);
+    if (champ > quint32(Max32))
+        return std::nullopt;
+    return partieDans(lecture.fenetre, lecture.H + champ, taille);
+}
 
+clsEXIF::Decodage clsEXIF::DecodeTagValue(Lecture& lecture, ExifEntry& entree,
+                                          QByteArrayView valeur) const {
     const int tailleType = TypeSizes[std::size_t(entree.DataType)];
     switch (entree.DataType) {
     case Aucun:

@@ -111,6 +111,18 @@ void clsEXIF::setImageBytes(const QString& nom, QByteArrayView debutFichier) {
     }
 }
 
+qint32 clsEXIF::MetaInfoSeul(const QString& nom, QByteArrayView debutFichier, qint32 tag,
+                             QString& valeur) {
+    m_imageFile = nom;
+    try {
+        m_readStatus = quint8(ReadWindow(
+            debutFichier.first(std::min(debutFichier.size(), qsizetype(TailleFenetre))), tag));
+    } catch (...) {
+        m_readStatus = 2;
+    }
+    return MetaInfo(tag, valeur);
+}
+
 bool clsEXIF::IntelByteAlignment() const {
     return m_intelByteAlignment;
 }

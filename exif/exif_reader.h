@@ -62,6 +62,14 @@ public:
     void setImageBytes(const QString& nom, QByteArrayView debutFichier);
     bool IntelByteAlignment() const;
     qint32 MetaInfo(qint32 tag, QString& valeur) const;
+    // setImageBytes(nom, debutFichier) then MetaInfo(tag, valeur), decoding only the entries the
+    // answer depends on: the status of a reading rests on the structure and on the final text of
+    // IFD0's ExifOffset entries alone (value faults stay inside their entry), so the other
+    // entries are only checked, not decoded. The status, the byte order, the text and the number
+    // are those of the full reading; Entries() then holds only the entries decoded (the ExifOffset
+    // entries of IFD0 and the first entry of `tag`), so that MetaInfo(tag) still answers alike.
+    qint32 MetaInfoSeul(const QString& nom, QByteArrayView debutFichier, qint32 tag,
+                        QString& valeur);
     QString GetTagName(qint32 tag) const;
     QString ListInfo() const;
 
@@ -79,16 +87,21 @@ public:
 
 private:
     struct Lecture;
-    enum class Decodage { Lu, ValeurFautive, EchecStructure };
+    // A decoding never fails the reading: the structure is checked before (ValueBytes).
+    enum class Decodage { Lu, ValeurFautive };
 
     quint16 ReadMetaInfo(const QString& chemin);
-    quint16 ReadWindow(QByteArrayView fenetre);
+    // `seulTag`: decode only what MetaInfo of that tag needs (see MetaInfoSeul).
+    quint16 ReadWindow(QByteArrayView fenetre, std::optional<qint32> seulTag = std::nullopt);
     // Nothing for a missing or empty file; the bytes read otherwise (none when reading failed).
     static std::optional<QByteArray> ReadFileStart(const QString& chemin, qint64 nombreOctets);
     bool ReadIFD(Lecture& lecture, qint64 offset, std::optional<qint32> tagCherche,
                  qint32& resultat);
-    Decodage DecodeTagValue(Lecture& lecture, ExifEntry& entree, quint32 champ,
-                            qint64 positionEntree) const;
+    // The value bytes of an entry (those inside the window); nothing for a fault of the
+    // structure.
+    std::optional<QByteArrayView> ValueBytes(const Lecture& lecture, qint32 type, qint32 nombre,
+                                             quint32 champ, qint64 positionEntree) const;
+    Decodage DecodeTagValue(Lecture& lecture, ExifEntry& entree, QByteArrayView valeur) const;
     Decodage DecodeRational(Lecture& lecture, ExifEntry& entree, QByteArrayView valeur,
                             bool signe) const;
     Decodage DecodeUndefined(Lecture& lecture, ExifEntry& entree, QByteArrayView valeur) const;

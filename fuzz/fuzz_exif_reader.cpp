@@ -1,5 +1,6 @@
 // libFuzzer target: any bytes as the start of a picture file, read by clsEXIF with a few display
-// rules in place, then queried so that nothing of the reading can be optimised away.
+// rules in place, then queried so that nothing of the reading can be optimised away; the reading
+// of one tag (MetaInfoSeul) must give the same answers as the full reading.
 
 #include "exif/exif_reader.h"
 
@@ -43,6 +44,20 @@ void interroge(const kalvimbra::clsEXIF& exif) {
     puits = puits + somme;
 }
 
+// The one-tag reading must answer as the full one (a fresh reader too): status, byte order, text
+// and number.
+void compareLectureSeule(const kalvimbra::clsEXIF& complete, QByteArrayView octets, qint32 tag) {
+    kalvimbra::clsEXIF seule(cheminIni());
+    QString texteComplet, texteSeul;
+    const qint32 nombreComplet = complete.MetaInfo(tag, texteComplet);
+    const qint32 nombreSeul =
+        seule.MetaInfoSeul(QStringLiteral("fuzz.jpg"), octets, tag, texteSeul);
+    if (nombreComplet != nombreSeul || texteComplet != texteSeul ||
+        complete.ReadStatus() != seule.ReadStatus() ||
+        complete.IntelByteAlignment() != seule.IntelByteAlignment())
+        __builtin_trap();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t taille) {
@@ -52,6 +67,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
     kalvimbra::clsEXIF exif(cheminIni());
     exif.setImageBytes(QStringLiteral("fuzz.jpg"), octets);
     interroge(exif);
+    compareLectureSeule(exif, octets, 0x9004);
+    compareLectureSeule(exif, octets, 0x8769);
+    if (taille >= 2) // a tag chosen by the input, present or not
+        compareLectureSeule(exif, octets, qint32(donnees[0]) << 8 | donnees[1]);
 
     // One reader for every input: a reading after any earlier one.
     static kalvimbra::clsEXIF reutilise(cheminIni());
