@@ -286,6 +286,7 @@ public:
         contexte_.systeme = &systeme;
         contexte_.dialogues = &dialogues;
         contexte_.cheminExifIni = demande.cheminExifIni;
+        contexte_.memoire = &memoire_;
     }
 
     void execute() {
@@ -313,8 +314,11 @@ public:
         }
         resultat_.lance = true;
 
+        // Each photo's shot date is read once: the sort keeps it for the new name.
+        memoire_.enregistre(demande_.tri == TriFichiers::ParDateCliche);
         const std::vector<qsizetype> ordre =
             OrdreDeNumerotation(demande_, contexte_, Repert_, systeme_);
+        memoire_.enregistre(false);
         const int total = static_cast<int>(ordre.size());
         qsizetype position = 0;
         for (; position < total; ++position) {
@@ -478,6 +482,7 @@ private:
     SystemeFichiers& systeme_;
     ResultatRenommage& resultat_;
     const QString Repert_;
+    MemoireDatesCliche memoire_;
     ContexteNommage contexte_;
     EtatDossier dossier_;
     FichiersAnnulation annulation_;

@@ -68,10 +68,13 @@ QDateTime DateClicheParDefaut() {
     return QDateTime(QDate(2000, 1, 1), QTime(0, 0, 0));
 }
 
-QDateTime DateCliche(const ContexteNommage& contexte, const QString& Repert, const NomNatif& Nom) {
-    const QDateTime parDefaut = DateClicheParDefaut();
+namespace {
+
+// DateCliche without the memory of the run: the answer and the message it showed.
+MemoireDatesCliche::Reponse LitDateCliche(const ContexteNommage& contexte, const QString& Repert,
+                                          const NomNatif& Nom) {
     if (ExtensionFichier(Nom.texte()) != QStringLiteral("JPG"))
-        return parDefaut;
+        return {DateClicheParDefaut(), {}};
 
     const QString chemin = Repert + Nom.texte();
     QString texte;
@@ -82,21 +85,34 @@ QDateTime DateCliche(const ContexteNommage& contexte, const QString& Repert, con
         exif.MetaInfoSeul(chemin, debut, kTagDateTimeDigitized, texte);
     }
     if (texte.isEmpty() || texte == QStringLiteral("?"))
-        return parDefaut;
+        return {DateClicheParDefaut(), {}};
 
     const QString debutMessage =
         QStringLiteral("Kalvimbra n'a pas réussi à convertir la date de la photo ") + chemin;
-    if (texte.size() != 19 || texte[4] != u':' || texte[7] != u':' || texte[10] != u' ') {
-        Previent(contexte, debutMessage + QStringLiteral(" qui est ") + texte + u'.');
-        return parDefaut;
-    }
+    if (texte.size() != 19 || texte[4] != u':' || texte[7] != u':' || texte[10] != u' ')
+        return {DateClicheParDefaut(), debutMessage + QStringLiteral(" qui est ") + texte + u'.'};
     const QDateTime convertie = ConvertitDateExif(texte);
     if (convertie.date().isNull()) {
-        Previent(contexte,
-                 debutMessage + QStringLiteral(" qui est '") + texte + QStringLiteral("'."));
-        return parDefaut;
+        return {DateClicheParDefaut(),
+                debutMessage + QStringLiteral(" qui est '") + texte + QStringLiteral("'.")};
     }
-    return convertie;
+    return {convertie, {}};
+}
+
+} // namespace
+
+QDateTime DateCliche(const ContexteNommage& contexte, const QString& Repert, const NomNatif& Nom) {
+    std::optional<MemoireDatesCliche::Reponse> reponse;
+    if (contexte.memoire && !contexte.memoire->enregistre())
+        reponse = contexte.memoire->reprend(Nom);
+    if (!reponse) {
+        reponse = LitDateCliche(contexte, Repert, Nom);
+        if (contexte.memoire && contexte.memoire->enregistre())
+            contexte.memoire->garde(Nom, *reponse);
+    }
+    if (!reponse->message.isEmpty())
+        Previent(contexte, reponse->message);
+    return reponse->date;
 }
 
 NomGenere NouveauNom(const ContexteNommage& contexte, const QString& Repert, const NomNatif& Nom,

@@ -8,20 +8,53 @@
 #include "support/native_name.h"
 
 #include <QDateTime>
+#include <QHash>
+#include <optional>
 
 namespace kalvimbra {
 
 // 1 January 2000 00:00:00: the shot date of a photo whose EXIF date is missing or unreadable.
 QDateTime DateClicheParDefaut();
 
+// The shot dates of one rename run: while `enregistre` is set (the sort by shot date), each
+// photo's answer is kept; its next DateCliche (the new name) takes it back instead of reading the
+// file again, and shows its message again, so that each photo is read once per run.
+class MemoireDatesCliche {
+public:
+    struct Reponse {
+        QDateTime date;
+        QString message; // message A or B, empty when none was shown
+    };
+
+    void enregistre(bool oui) { enregistre_ = oui; }
+    bool enregistre() const { return enregistre_; }
+    void garde(const NomNatif& Nom, Reponse reponse) {
+        reponses_.insert(Nom.octets, std::move(reponse));
+    }
+    // The answer kept for the photo, removed from the memory; nothing when there is none.
+    std::optional<Reponse> reprend(const NomNatif& Nom) {
+        const auto trouvee = reponses_.find(Nom.octets);
+        if (trouvee == reponses_.end())
+            return std::nullopt;
+        Reponse reponse = std::move(*trouvee);
+        reponses_.erase(trouvee);
+        return reponse;
+    }
+
+private:
+    bool enregistre_ = false;
+    QHash<QByteArray, Reponse> reponses_;
+};
+
 // Everything NouveauNom needs besides the file: the template and options, the number of files the
 // list shows (the width of the running number), and the seams.
 struct ContexteNommage {
     ReglagesModele reglages;
     int nombreFichiersListe = 0;
-    SystemeFichiers* systeme = nullptr; // the machine's when null
-    Dialogues* dialogues = nullptr;     // the shot-date messages; none shown when null
-    QString cheminExifIni;              // the EXIF display rules; the data folder's when empty
+    SystemeFichiers* systeme = nullptr;    // the machine's when null
+    Dialogues* dialogues = nullptr;        // the shot-date messages; none shown when null
+    QString cheminExifIni;                 // the EXIF display rules; the data folder's when empty
+    MemoireDatesCliche* memoire = nullptr; // within a rename run; every reading is fresh when null
 };
 
 // The shot date-time of the photo Repert + Nom, from its EXIF DateTimeDigitized (tag 0x9004);

@@ -1,0 +1,120 @@
+// A rename run sorted by shot date reads each photo once: the sort keeps each answer for the new
+// name, which still shows the photo's message again. Nothing is kept from one run to the next.
+
+#include "engine/batch_rename.h"
+#include "engine/new_name.h"
+
+#include "common/fake_dialogs.h"
+#include "common/fake_file_system.h"
+#include "engine/rename_fixture.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace kalvimbra {
+namespace {
+
+using test::DialoguesFactices;
+using test::ProgressionFactice;
+using test::SystemeFichiersFactice;
+
+const QString kDossier = "/photos";
+
+class MemoireDuTri : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(donnees_.isValid());
+        ASSERT_TRUE(test::EcritCatalogue(donnees_.filePath("Parametres.dat")));
+        dialogues_.reponseParDefaut = true;
+        photo("b.jpg", "2003:12:01 08:00:00");
+        photo("a.jpg", "2003:11:29 07:55:00");
+        photo("zero.jpg", "0000:00:00 00:00:00");  // message B
+        photo("tiret.jpg", "2003-11-29 07:55:00"); // message A
+        photo("sans_date.jpg", "");
+        systeme_.ajouteFichier(kDossier, "image.png", "pas une photo");
+        noms_.push_back(NomNatif{"image.png"});
+    }
+
+    void photo(const QByteArray& nom, const QByteArray& date) {
+        systeme_.ajouteFichier(kDossier, NomNatif{nom},
+                               date.isEmpty() ? test::JpegSansExif() : test::JpegDate(date));
+        noms_.push_back(NomNatif{nom});
+    }
+
+    DemandeRenommage demande(TriFichiers tri, bool simulation) const {
+        DemandeRenommage d =
+            test::Demande(kDossier, noms_, "<DC><HC>_<N>", donnees_.filePath("Parametres.dat"));
+        d.tri = tri;
+        d.simulation = simulation;
+        return d;
+    }
+
+    ResultatRenommage lance(const DemandeRenommage& d) {
+        return RenommeFichiers(d, dialogues_, progression_, systeme_);
+    }
+
+    int lecturesDe(const QByteArray& nom) const {
+        return systeme_.appels("litDebut " + QString::fromUtf8(nom));
+    }
+
+    QTemporaryDir donnees_;
+    SystemeFichiersFactice systeme_;
+    DialoguesFactices dialogues_;
+    ProgressionFactice progression_;
+    std::vector<NomNatif> noms_;
+};
+
+class MemoireDuTriParMode : public MemoireDuTri, public testing::WithParamInterface<bool> {};
+
+TEST_P(MemoireDuTriParMode, EachPhotoIsReadOnceAndItsMessageShownTwice) {
+    const ResultatRenommage resultat = lance(demande(TriFichiers::ParDateCliche, GetParam()));
+    ASSERT_TRUE(resultat.lance);
+    for (const QByteArray nom : {"a.jpg", "b.jpg", "zero.jpg", "tiret.jpg", "sans_date.jpg"})
+        EXPECT_EQ(lecturesDe(nom), 1) << nom.constData();
+    const std::vector<QString> messages = dialogues_.messages();
+    const auto compte = [&](const QString& debut) {
+        return std::count_if(messages.begin(), messages.end(),
+                             [&](const QString& m) { return m.contains(debut); });
+    };
+    EXPECT_EQ(compte("/photos/zero.jpg qui est '0000:00:00 00:00:00'."), 2);
+    EXPECT_EQ(compte("/photos/tiret.jpg qui est 2003-11-29 07:55:00."), 2);
+    // The four photos without a usable date come first, in the order the sort leaves them.
+    ASSERT_EQ(resultat.rapport.size(), 6);
+    EXPECT_EQ(resultat.rapport[4], "a.jpg -> 20031129075500_5.JPG");
+    EXPECT_EQ(resultat.rapport[5], "b.jpg -> 20031201080000_6.JPG");
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, MemoireDuTriParMode, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return info.param ? "DryRun" : "Rename";
+                         });
+
+TEST_F(MemoireDuTri, NextRunReadsThePhotosAgain) {
+    lance(demande(TriFichiers::ParDateCliche, true));
+    systeme_.ajouteFichier(kDossier, "a.jpg", test::JpegDate("2004:01:02 03:04:05"));
+    const ResultatRenommage resultat = lance(demande(TriFichiers::ParDateCliche, true));
+    EXPECT_EQ(lecturesDe("a.jpg"), 2);
+    EXPECT_TRUE(resultat.rapport.contains("a.jpg -> 20040102030405_6.JPG"));
+}
+
+TEST_F(MemoireDuTri, SortByNameReadsEachPhotoOnce) {
+    lance(demande(TriFichiers::ParNom, true));
+    EXPECT_EQ(lecturesDe("a.jpg"), 1);
+    EXPECT_EQ(lecturesDe("zero.jpg"), 1);
+    EXPECT_EQ(dialogues_.messages().size(), 2u);
+}
+
+// Outside a run every DateCliche reads the file afresh.
+TEST_F(MemoireDuTri, WithoutMemoryEveryCallReads) {
+    ContexteNommage contexte;
+    contexte.systeme = &systeme_;
+    contexte.dialogues = &dialogues_;
+    DateCliche(contexte, kDossier + "/", NomNatif{"a.jpg"});
+    systeme_.ajouteFichier(kDossier, "a.jpg", test::JpegDate("2004:01:02 03:04:05"));
+    EXPECT_EQ(DateCliche(contexte, kDossier + "/", NomNatif{"a.jpg"}),
+              QDateTime(QDate(2004, 1, 2), QTime(3, 4, 5)));
+    EXPECT_EQ(lecturesDe("a.jpg"), 2);
+}
+
+} // namespace
+} // namespace kalvimbra
