@@ -164,13 +164,6 @@ private:
     std::vector<Fichier> fichiers_;
 };
 
-// A text whose ordinal order is the time order. Built from the date and the time as stored: a
-// local time in the spring daylight-saving gap makes an invalid QDateTime, whose toString is empty.
-QString CleDate(const QDateTime& date) {
-    return date.date().toString(QStringLiteral("yyyyMMdd")) +
-           date.time().toString(QStringLiteral("HHmmss"));
-}
-
 // The positions of the files in the order of numbering: keys and positions side by side in two
 // lists, the keys sorted with the positions following.
 std::vector<qsizetype> OrdreDeNumerotation(const DemandeRenommage& demande,
@@ -187,11 +180,11 @@ std::vector<qsizetype> OrdreDeNumerotation(const DemandeRenommage& demande,
             cles.AjoutElement(Nom.texte(), false, true);
             break;
         case TriFichiers::ParDateCliche:
-            cles.AjoutElement(CleDate(DateCliche(contexte, Repert, Nom)), false, true);
+            cles.AjoutElement(CleDateHeure(DateCliche(contexte, Repert, Nom)), false, true);
             break;
         case TriFichiers::ParDateCreation: {
             const DatesFichier dates = systeme.dates(demande.dossier, Nom);
-            cles.AjoutElement(CleDate(dates.ok ? dates.creation : DateZero()), false, true);
+            cles.AjoutElement(CleDateHeure(dates.ok ? dates.creation : DateZero()), false, true);
             break;
         }
         }

@@ -115,6 +115,28 @@ QDateTime DateCliche(const ContexteNommage& contexte, const QString& Repert, con
     return reponse->date;
 }
 
+QString CleDateHeure(const QDateTime& dateHeure) {
+    const QDate jour = dateHeure.date();
+    const QTime heure = dateHeure.time();
+    // Years 1 to 9999, the dates of photos and files: the 14 digits written here, without going
+    // through the locale's formatting. Others (and invalid parts) as toString writes them.
+    if (!jour.isValid() || !heure.isValid() || jour.year() < 1 || jour.year() > 9999) {
+        return jour.toString(QStringLiteral("yyyyMMdd")) + heure.toString(QStringLiteral("HHmmss"));
+    }
+    char16_t chiffres[14];
+    const auto ecrit = [&chiffres](int position, int valeur, int largeur) {
+        for (int index = position + largeur - 1; index >= position; --index, valeur /= 10)
+            chiffres[index] = char16_t(u'0' + valeur % 10);
+    };
+    ecrit(0, jour.year(), 4);
+    ecrit(4, jour.month(), 2);
+    ecrit(6, jour.day(), 2);
+    ecrit(8, heure.hour(), 2);
+    ecrit(10, heure.minute(), 2);
+    ecrit(12, heure.second(), 2);
+    return QString(reinterpret_cast<const QChar*>(chiffres), 14);
+}
+
 NomGenere NouveauNom(const ContexteNommage& contexte, const QString& Repert, const NomNatif& Nom,
                      qint32 t) {
     QString numero = NombreEnTexte(double(t) + 1);

@@ -64,6 +64,11 @@ struct ContexteNommage {
 // photo's own fields: build sort keys from those, not from toString() or comparisons.
 QDateTime DateCliche(const ContexteNommage& contexte, const QString& Repert, const NomNatif& Nom);
 
+// A text whose ordinal order is the time order: "yyyyMMddHHmmss" of the date and the time as
+// stored (a local time in the daylight-saving gap keeps its own fields); a part that is not
+// valid gives the empty text, as QDate::toString and QTime::toString do.
+QString CleDateHeure(const QDateTime& dateHeure);
+
 // The new base name of Repert + Nom numbered t + 1. When the file's dates cannot be read, the
 // result's error is DatesIllisibles ("Impossible de lire les dates du fichier ...").
 NomGenere NouveauNom(const ContexteNommage& contexte, const QString& Repert, const NomNatif& Nom,
