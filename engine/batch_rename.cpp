@@ -180,7 +180,7 @@ std::vector<qsizetype> OrdreDeNumerotation(const DemandeRenommage& demande,
             cles.AjoutElement(Nom.texte(), false, true);
             break;
         case TriFichiers::ParDateCliche:
-            cles.AjoutElement(CleDateHeure(DateCliche(contexte, Repert, Nom)), false, true);
+            cles.AjoutElement(CleDateHeure(ChampsDateCliche(contexte, Repert, Nom)), false, true);
             break;
         case TriFichiers::ParDateCreation: {
             const DatesFichier dates = systeme.dates(demande.dossier, Nom);

@@ -34,11 +34,11 @@ int LitChiffres(QStringView texte) {
     return valeur;
 }
 
-// Reads "YYYY:MM:DD HH:MM:SS" from 19 characters whose date separators the caller has checked; an
-// invalid date-time when a field is not a number or the date or the time does not exist.
-QDateTime ConvertitDateExif(const QString& texte) {
+// Reads "YYYY:MM:DD HH:MM:SS" from 19 characters whose date separators the caller has checked;
+// nothing when a field is not a number or the date or the time does not exist.
+std::optional<ChampsDateHeure> ConvertitDateExif(const QString& texte) {
     if (texte[13] != u':' || texte[16] != u':')
-        return {};
+        return std::nullopt;
     const QStringView vue(texte);
     const int annee = LitChiffres(vue.mid(0, 4));
     const int mois = LitChiffres(vue.mid(5, 2));
@@ -47,13 +47,15 @@ QDateTime ConvertitDateExif(const QString& texte) {
     const int minutes = LitChiffres(vue.mid(14, 2));
     const int secondes = LitChiffres(vue.mid(17, 2));
     if (annee < kPremiereAnnee || annee > kDerniereAnnee)
-        return {};
+        return std::nullopt;
     const QDate date(annee, mois, jour);
     const QTime heure(heures, minutes, secondes);
     if (!date.isValid() || !heure.isValid())
-        return {};
-    return QDateTime(date, heure);
+        return std::nullopt;
+    return ChampsDateHeure{date, heure};
 }
+
+const ChampsDateHeure kChampsParDefaut{QDate(2000, 1, 1), QTime(0, 0, 0)};
 
 // The last point and what follows go; a name without a point is kept whole. The name holds no
 // folder: a backslash in a POSIX file name is part of it.
@@ -65,7 +67,7 @@ QString NomSansDerniereExtension(const QString& nom) {
 } // namespace
 
 QDateTime DateClicheParDefaut() {
-    return QDateTime(QDate(2000, 1, 1), QTime(0, 0, 0));
+    return QDateTime(kChampsParDefaut.jour, kChampsParDefaut.heure);
 }
 
 namespace {
@@ -74,7 +76,7 @@ namespace {
 MemoireDatesCliche::Reponse LitDateCliche(const ContexteNommage& contexte, const QString& Repert,
                                           const NomNatif& Nom) {
     if (ExtensionFichier(Nom.texte()) != QStringLiteral("JPG"))
-        return {DateClicheParDefaut(), {}};
+        return {kChampsParDefaut, {}};
 
     const QString chemin = Repert + Nom.texte();
     QString texte;
@@ -85,23 +87,29 @@ MemoireDatesCliche::Reponse LitDateCliche(const ContexteNommage& contexte, const
         exif.MetaInfoSeul(chemin, debut, kTagDateTimeDigitized, texte);
     }
     if (texte.isEmpty() || texte == QStringLiteral("?"))
-        return {DateClicheParDefaut(), {}};
+        return {kChampsParDefaut, {}};
 
     const QString debutMessage =
         QStringLiteral("Kalvimbra n'a pas réussi à convertir la date de la photo ") + chemin;
     if (texte.size() != 19 || texte[4] != u':' || texte[7] != u':' || texte[10] != u' ')
-        return {DateClicheParDefaut(), debutMessage + QStringLiteral(" qui est ") + texte + u'.'};
-    const QDateTime convertie = ConvertitDateExif(texte);
-    if (convertie.date().isNull()) {
-        return {DateClicheParDefaut(),
+        return {kChampsParDefaut, debutMessage + QStringLiteral(" qui est ") + texte + u'.'};
+    const std::optional<ChampsDateHeure> convertie = ConvertitDateExif(texte);
+    if (!convertie) {
+        return {kChampsParDefaut,
                 debutMessage + QStringLiteral(" qui est '") + texte + QStringLiteral("'.")};
     }
-    return {convertie, {}};
+    return {*convertie, {}};
 }
 
 } // namespace
 
 QDateTime DateCliche(const ContexteNommage& contexte, const QString& Repert, const NomNatif& Nom) {
+    const ChampsDateHeure champs = ChampsDateCliche(contexte, Repert, Nom);
+    return QDateTime(champs.jour, champs.heure);
+}
+
+ChampsDateHeure ChampsDateCliche(const ContexteNommage& contexte, const QString& Repert,
+                                 const NomNatif& Nom) {
     std::optional<MemoireDatesCliche::Reponse> reponse;
     if (contexte.memoire && !contexte.memoire->enregistre())
         reponse = contexte.memoire->reprend(Nom);
@@ -112,12 +120,12 @@ QDateTime DateCliche(const ContexteNommage& contexte, const QString& Repert, con
     }
     if (!reponse->message.isEmpty())
         Previent(contexte, reponse->message);
-    return reponse->date;
+    return reponse->champs;
 }
 
-QString CleDateHeure(const QDateTime& dateHeure) {
-    const QDate jour = dateHeure.date();
-    const QTime heure = dateHeure.time();
+QString CleDateHeure(const ChampsDateHeure& champs) {
+    const QDate& jour = champs.jour;
+    const QTime& heure = champs.heure;
     // Years 1 to 9999, the dates of photos and files: the 14 digits written here, without going
     // through the locale's formatting. Others (and invalid parts) as toString writes them.
     if (!jour.isValid() || !heure.isValid() || jour.year() < 1 || jour.year() > 9999) {
@@ -139,22 +147,30 @@ QString CleDateHeure(const QDateTime& dateHeure) {
 
 NomGenere NouveauNom(const ContexteNommage& contexte, const QString& Repert, const NomNatif& Nom,
                      qint32 t) {
-    QString numero = NombreEnTexte(double(t) + 1);
-    const qsizetype largeur = NombreEnTexte(contexte.nombreFichiersListe).size();
-    CompleteAGauche(numero, QStringLiteral("0"), qint16(std::min<qsizetype>(largeur, 32767)));
+    return NouveauNom(contexte, Repert, Nom, t, SystemeDe(contexte).dates(Repert, Nom));
+}
 
-    const DatesFichier dates = SystemeDe(contexte).dates(Repert, Nom);
+NomGenere NouveauNom(const ContexteNommage& contexte, const QString& Repert, const NomNatif& Nom,
+                     qint32 t, const DatesFichier& dates) {
     if (!dates.ok) {
         return NomGenere::Echec(ErreurNom::DatesIllisibles,
                                 QStringLiteral("Impossible de lire les dates du fichier %1.")
                                     .arg(Repert + Nom.texte()));
     }
+    QString numero = NombreEnTexte(double(t) + 1);
+    const qsizetype largeur = NombreEnTexte(contexte.nombreFichiersListe).size();
+    CompleteAGauche(numero, QStringLiteral("0"), qint16(std::min<qsizetype>(largeur, 32767)));
 
     FaitsFichier faits;
     faits.Num = numero;
     faits.DateHeureModification = dates.modification;
     faits.DateHeureCreation = dates.creation;
-    faits.DateHeureCliche = DateCliche(contexte, Repert, Nom);
+    // The expansion writes the fields of the date-times and nothing else: in UTC they are held
+    // without the conversion to local time that a local QDateTime costs (a look at the system's
+    // time zone file at each construction), and a time in the daylight-saving gap keeps its
+    // fields all the same.
+    const ChampsDateHeure cliche = ChampsDateCliche(contexte, Repert, Nom);
+    faits.DateHeureCliche = QDateTime(cliche.jour, cliche.heure, Qt::UTC);
     faits.NomFichier = NomSansDerniereExtension(Nom.texte());
     return NomFichierGenere(contexte.reglages, faits);
 }

@@ -16,13 +16,20 @@ namespace kalvimbra {
 // 1 January 2000 00:00:00: the shot date of a photo whose EXIF date is missing or unreadable.
 QDateTime DateClicheParDefaut();
 
+// A date and a time of day as stored, without time zone: all that the engine itself needs of a
+// shot date (sort keys, pictures), so that it makes no conversion to local time for it.
+struct ChampsDateHeure {
+    QDate jour;
+    QTime heure;
+};
+
 // The shot dates of one rename run: while `enregistre` is set (the sort by shot date), each
 // photo's answer is kept; its next DateCliche (the new name) takes it back instead of reading the
 // file again, and shows its message again, so that each photo is read once per run.
 class MemoireDatesCliche {
 public:
     struct Reponse {
-        QDateTime date;
+        ChampsDateHeure champs;
         QString message; // message A or B, empty when none was shown
     };
 
@@ -63,15 +70,24 @@ struct ContexteNommage {
 // daylight-saving gap gives a QDateTime that is not valid but whose date() and time() hold the
 // photo's own fields: build sort keys from those, not from toString() or comparisons.
 QDateTime DateCliche(const ContexteNommage& contexte, const QString& Repert, const NomNatif& Nom);
+// The same reading and messages, as fields: DateCliche gives QDateTime(jour, heure).
+ChampsDateHeure ChampsDateCliche(const ContexteNommage& contexte, const QString& Repert,
+                                 const NomNatif& Nom);
 
 // A text whose ordinal order is the time order: "yyyyMMddHHmmss" of the date and the time as
 // stored (a local time in the daylight-saving gap keeps its own fields); a part that is not
 // valid gives the empty text, as QDate::toString and QTime::toString do.
-QString CleDateHeure(const QDateTime& dateHeure);
+QString CleDateHeure(const ChampsDateHeure& champs);
+inline QString CleDateHeure(const QDateTime& dateHeure) {
+    return CleDateHeure(ChampsDateHeure{dateHeure.date(), dateHeure.time()});
+}
 
 // The new base name of Repert + Nom numbered t + 1. When the file's dates cannot be read, the
 // result's error is DatesIllisibles ("Impossible de lire les dates du fichier ...").
 NomGenere NouveauNom(const ContexteNommage& contexte, const QString& Repert, const NomNatif& Nom,
                      qint32 t);
+// The same with the file's dates already read by the caller (ok or not).
+NomGenere NouveauNom(const ContexteNommage& contexte, const QString& Repert, const NomNatif& Nom,
+                     qint32 t, const DatesFichier& dates);
 
 } // namespace kalvimbra
