@@ -1,5 +1,7 @@
 #include "exif/number_patterns.h"
 
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -17,6 +19,21 @@ double arrondiPairDouble(double valeur) {
     return std::fmod(bas, 2.0) == 0 ? bas : bas + 1;
 }
 
+// The value as its 15 significant digits write it. A quotient such as 1001/2000 is an exact
+// decimal half, but its double scaled by 1000 is 500.49999999999994: rounding that double would
+// send the half down. Beyond 10^15 every digit is kept.
+double AQuinzeChiffres(double valeur) {
+    if (std::fabs(valeur) >= 1e15)
+        return valeur;
+    std::array<char, 32> tampon{};
+    const char* fin = std::to_chars(tampon.data(), tampon.data() + tampon.size(), valeur,
+                                    std::chars_format::scientific, 14)
+                          .ptr;
+    double resultat = valeur;
+    std::from_chars(tampon.data(), fin, resultat);
+    return resultat;
+}
+
 } // namespace
 
 std::optional<QString> FormatNombre(double valeur, int decimales, QStringView pointDecimal) {
@@ -29,7 +46,7 @@ std::optional<QString> FormatNombre(double valeur, int decimales, QStringView po
     // Below 2^53 the scaled value rounds exactly; above, every double is whole and its digits are
     // written as they are.
     if (std::fabs(mis) < 9007199254740992.0) {
-        const double arrondi = std::round(mis);
+        const double arrondi = std::round(AQuinzeChiffres(mis));
         negatif = arrondi < 0;
         chiffres = QString::number(quint64(std::fabs(arrondi)));
         if (chiffres.size() <= decimales)
