@@ -11,6 +11,7 @@
 #include <QSet>
 #include <algorithm>
 #include <cerrno>
+#include <optional>
 
 namespace kalvimbra {
 
@@ -238,6 +239,18 @@ public:
         return systeme_.existe(dossier_, nom);
     }
 
+    // existe, learnt from the file's dates where they can be read (one query instead of two);
+    // `dates` then holds them, ok or not, for NouveauNom. Left empty where existe alone decides.
+    bool existeAvecDates(const NomNatif& nom, std::optional<DatesFichier>& dates) {
+        if (simulation_ && (apparus_.contains(nom.octets) || disparus_.contains(nom.octets)))
+            return existe(nom);
+        DatesFichier lues = systeme_.dates(dossier_, nom);
+        if (!lues.ok && !systeme_.existe(dossier_, nom))
+            return false;
+        dates = std::move(lues);
+        return true;
+    }
+
     bool occupe(const NomNatif& nom) const { return index_.occupe(nom); }
 
     void ajoute(const NomNatif& nom) {
@@ -378,7 +391,8 @@ private:
 
     // One step 10 of the run, this file's outcome recorded; false when the run must stop.
     bool traiteFichier(const NomNatif& Nom, qint32 t) {
-        if (!dossier_.existe(Nom)) {
+        std::optional<DatesFichier> dates;
+        if (!dossier_.existeAvecDates(Nom, dates)) {
             ajouteLigne(Nom, {}, IssueFichier::NonTrouve, Nom.texte() + " non trouvé !");
             return true;
         }
@@ -386,7 +400,8 @@ private:
             refuse(Nom, {}, kFichierAnnulationListe);
             return true;
         }
-        const NomGenere genere = NouveauNom(contexte_, Repert_, Nom, t);
+        const NomGenere genere = dates ? NouveauNom(contexte_, Repert_, Nom, t, *dates)
+                                       : NouveauNom(contexte_, Repert_, Nom, t);
         if (!genere.ok()) {
             if (genere.genreErreur == ErreurNom::DatesIllisibles) {
                 refuse(Nom, {}, genere.erreur);

@@ -1,5 +1,6 @@
-// A rename run sorted by shot date reads each photo once: the sort keeps each answer for the new
-// name, which still shows the photo's message again. Nothing is kept from one run to the next.
+// What a rename run reads of each photo: its shot date once (the sort keeps each answer for the
+// new name, which still shows the photo's message again), its dates once, which also tell that it
+// exists. Nothing is kept from one run to the next.
 
 #include "engine/batch_rename.h"
 #include "engine/new_name.h"
@@ -20,7 +21,7 @@ using test::SystemeFichiersFactice;
 
 const QString kDossier = "/photos";
 
-class MemoireDuTri : public testing::Test {
+class LecturesDuRenommage : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(donnees_.isValid());
@@ -64,9 +65,9 @@ protected:
     std::vector<NomNatif> noms_;
 };
 
-class MemoireDuTriParMode : public MemoireDuTri, public testing::WithParamInterface<bool> {};
+class LecturesParMode : public LecturesDuRenommage, public testing::WithParamInterface<bool> {};
 
-TEST_P(MemoireDuTriParMode, EachPhotoIsReadOnceAndItsMessageShownTwice) {
+TEST_P(LecturesParMode, EachPhotoIsReadOnceAndItsMessageShownTwice) {
     const ResultatRenommage resultat = lance(demande(TriFichiers::ParDateCliche, GetParam()));
     ASSERT_TRUE(resultat.lance);
     for (const QByteArray nom : {"a.jpg", "b.jpg", "zero.jpg", "tiret.jpg", "sans_date.jpg"})
@@ -84,12 +85,12 @@ TEST_P(MemoireDuTriParMode, EachPhotoIsReadOnceAndItsMessageShownTwice) {
     EXPECT_EQ(resultat.rapport[5], "b.jpg -> 20031201080000_6.JPG");
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, MemoireDuTriParMode, testing::Values(false, true),
+INSTANTIATE_TEST_SUITE_P(Modes, LecturesParMode, testing::Values(false, true),
                          [](const testing::TestParamInfo<bool>& info) {
                              return info.param ? "DryRun" : "Rename";
                          });
 
-TEST_F(MemoireDuTri, NextRunReadsThePhotosAgain) {
+TEST_F(LecturesDuRenommage, NextRunReadsThePhotosAgain) {
     lance(demande(TriFichiers::ParDateCliche, true));
     systeme_.ajouteFichier(kDossier, "a.jpg", test::JpegDate("2004:01:02 03:04:05"));
     const ResultatRenommage resultat = lance(demande(TriFichiers::ParDateCliche, true));
@@ -97,15 +98,23 @@ TEST_F(MemoireDuTri, NextRunReadsThePhotosAgain) {
     EXPECT_TRUE(resultat.rapport.contains("a.jpg -> 20040102030405_6.JPG"));
 }
 
-TEST_F(MemoireDuTri, SortByNameReadsEachPhotoOnce) {
+TEST_F(LecturesDuRenommage, SortByNameReadsEachPhotoOnce) {
     lance(demande(TriFichiers::ParNom, true));
     EXPECT_EQ(lecturesDe("a.jpg"), 1);
     EXPECT_EQ(lecturesDe("zero.jpg"), 1);
     EXPECT_EQ(dialogues_.messages().size(), 2u);
 }
 
+TEST_F(LecturesDuRenommage, TheDatesTellThatEachPhotoExists) {
+    systeme_.retire(kDossier, NomNatif{"b.jpg"});
+    const ResultatRenommage resultat = lance(demande(TriFichiers::ParNom, true));
+    EXPECT_EQ(systeme_.appels("existe "), 1); // b.jpg, whose dates could not be read
+    EXPECT_EQ(systeme_.appels("dates a.jpg"), 1);
+    EXPECT_TRUE(resultat.rapport.contains("b.jpg non trouvé !"));
+}
+
 // Outside a run every DateCliche reads the file afresh.
-TEST_F(MemoireDuTri, WithoutMemoryEveryCallReads) {
+TEST_F(LecturesDuRenommage, WithoutMemoryEveryCallReads) {
     ContexteNommage contexte;
     contexte.systeme = &systeme_;
     contexte.dialogues = &dialogues_;
