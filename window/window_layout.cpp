@@ -72,10 +72,14 @@ void frmPrincipal::construitOngletFichiers(QWidget* onglet) {
             "renommer. Tous les fichiers affichés seront pris en compte, sans exception."),
         {6, 6, 497, 30});
     Drive1 = Place(new QComboBox(onglet), "Drive1", {6, 40, 270, 22});
+    Drive1->setAccessibleName(QStringLiteral("Lecteur"));
     Dir1 = Place(new ListeDossiers(onglet), "Dir1", {6, 66, 270, 130});
+    Dir1->setAccessibleName(QStringLiteral("Répertoire"));
     Text1 = Place(new QLineEdit(onglet), "Text1", {6, 200, 270, 21});
+    Text1->setAccessibleName(QStringLiteral("Filtre des fichiers"));
     Text1->setText(QStringLiteral("*.jpg;*.jpeg;*.gif;*.tif;*.tiff;*.bmp;*.raw"));
     File1 = Place(new QListWidget(onglet), "File1", {6, 225, 270, 106});
+    File1->setAccessibleName(QStringLiteral("Fichiers à renommer"));
     File1->setUniformItemSizes(true);
     File1->setSelectionMode(QAbstractItemView::SingleSelection);
     Label1[1] = NouveauLabel(onglet, "Label1(1)",
@@ -84,6 +88,7 @@ void frmPrincipal::construitOngletFichiers(QWidget* onglet) {
 
     Image1 = NouveauLabel(onglet, "Image1", QString(), {293, 40, 201, 137}, Cadre | Centre);
     Image1->setAlignment(Qt::AlignCenter);
+    Image1->setAccessibleName(QStringLiteral("Aperçu du fichier"));
     NomAncien = NouveauLabel<LabelNom>(onglet, "NomAncien", QStringLiteral("-"),
                                        {284, 183, 219, 56}, Italique);
     Devient =
@@ -106,6 +111,7 @@ void frmPrincipal::construitOngletModele(QWidget* onglet) {
     Combo1->setEditable(true);
     Combo1->setInsertPolicy(QComboBox::NoInsert);
     Combo1->setCompleter(nullptr); // typing must never complete a template on its own
+    Combo1->setAccessibleName(QStringLiteral("Modèle du nouveau nom de fichier"));
     Label3[0] = NouveauLabel(onglet, "Label3(0)", QStringLiteral("Exemple :"), {6, 99, 56, 15},
                              Gras | Ligne);
     Label4_0 = NouveauLabel<LabelNom>(onglet, "Label4(0)", QStringLiteral("Exemple :"),
@@ -116,23 +122,28 @@ void frmPrincipal::construitOngletModele(QWidget* onglet) {
     SansEspa =
         Case(onglet, "SansEspa", QStringLiteral("Remplacer les espaces par :"), {296, 77, 166, 18});
     RempEspa = PetiteZone(onglet, "RempEspa", QStringLiteral("_"), {463, 76, 40, 20});
+    RempEspa->setAccessibleName(QStringLiteral("Remplacement des espaces"));
     RemplTexte = Case(onglet, "RemplTexte", QStringLiteral("Remplacer "), {296, 101, 82, 18});
     TextRempla1 = PetiteZone(onglet, "TextRempla1", QString(), {378, 100, 50, 20});
+    TextRempla1->setAccessibleName(QStringLiteral("Texte à remplacer"));
     lblModif9 = NouveauLabel(onglet, "lblModif(9)", QStringLiteral("par"), {428, 100, 23, 20},
                              Centre | Ligne);
     TextRempla2 = PetiteZone(onglet, "TextRempla2", QString(), {451, 100, 52, 20});
+    TextRempla2->setAccessibleName(QStringLiteral("Texte de remplacement"));
 
     Label3[1] =
         NouveauLabel(onglet, "Label3(1)",
                      QStringLiteral("Variables disponibles pour préciser les noms de fichiers :"),
                      {6, 134, 497, 15}, Souligne | Ligne);
     List2 = Place(new QListWidget(onglet), "List2", {6, 151, 180, 110});
+    List2->setAccessibleName(QStringLiteral("Variables disponibles"));
     Label1[2] = NouveauLabel(onglet, "Label1(2)", QStringLiteral("-"), {192, 151, 311, 110});
 
     Label3[2] =
         NouveauLabel(onglet, "Label3(2)", QStringLiteral("Tri des fichiers avant le renommage :"),
                      {6, 268, 200, 15}, Souligne | Ligne);
     cboTriFichiers = Place(new QComboBox(onglet), "cboTriFichiers", {6, 285, 200, 22});
+    cboTriFichiers->setAccessibleName(QStringLiteral("Tri des fichiers avant le renommage"));
     Informations[3] = NouveauLabel(
         onglet, "Informations(3)",
         QStringLiteral("Un tri peut être choisi afin de renommer les fichiers dans un ordre plus "
@@ -163,6 +174,7 @@ void frmPrincipal::construitOngletRenommage(QWidget* onglet) {
     Command2->setToolTip(QStringLiteral("Montre ce que ferait le renommage, sans rien renommer."));
     List1 = Place(new QListWidget(onglet), "List1", {6, 96, 497, 236});
     List1->setUniformItemSizes(true);
+    List1->setAccessibleName(QStringLiteral("Rapport du renommage"));
 
     const QString adresse = PageAccueil();
     auto* lien = NouveauLabel<LabelLien>(onglet, "lblSite", adresse, {6, 338, 330, 16},
