@@ -10,6 +10,7 @@
 #include "support/system_reason.h"
 
 #include <QFile>
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <mutex>
@@ -288,6 +289,8 @@ public:
                 close(copie);
             return {};
         }
+        // The run's conversions of file times start here.
+        enRun_ = true;
         std::vector<NomNatif> noms;
         for (;;) {
             errno = 0;
@@ -317,6 +320,26 @@ private:
             close(fd_);
         fd_ = -1;
         chemin_.clear();
+        enRun_ = false;
+        conversions_ = {};
+    }
+
+    // The local date-time of a file time. Each conversion costs a look at the system's time zone
+    // (Qt calls tzset, which stats /etc/localtime when TZ is not set); the files of a folder
+    // often share their times to the second, so within one run (from nomsDuDossier to
+    // relacheDossier) the last two seconds converted are kept. The zone is taken to stay the same
+    // during a run.
+    QDateTime EnHeureLocale(qint64 secondes) {
+        for (const Conversion& conversion : conversions_) {
+            if (enRun_ && conversion.faite && conversion.secondes == secondes)
+                return conversion.locale;
+        }
+        QDateTime locale = QDateTime::fromSecsSinceEpoch(secondes, Qt::LocalTime);
+        if (enRun_) {
+            conversions_[prochaine_] = {true, secondes, locale};
+            prochaine_ = 1 - prochaine_;
+        }
+        return locale;
     }
 
     // The path without the separators at its end: the engine names the folder both as "/x" and
@@ -350,7 +373,7 @@ private:
         return fstat(fd_, &etat) == 0 && etat.st_nlink == 0;
     }
 
-    static DatesFichier LitDates(int dossierFd, const char* nom) {
+    DatesFichier LitDates(int dossierFd, const char* nom) {
 #if defined(__linux__) && defined(STATX_BTIME)
         struct statx etat;
         if (statx(dossierFd, nom, AT_STATX_SYNC_AS_STAT, STATX_MTIME | STATX_BTIME, &etat) != 0 ||
@@ -366,8 +389,9 @@ private:
         const qint64 modification = etat.st_mtime;
         const qint64 creation = modification;
 #endif
-        return {true, QDateTime::fromSecsSinceEpoch(modification, Qt::LocalTime),
-                QDateTime::fromSecsSinceEpoch(creation, Qt::LocalTime)};
+        const QDateTime modificationLocale = EnHeureLocale(modification);
+        return {true, modificationLocale,
+                creation == modification ? modificationLocale : EnHeureLocale(creation)};
     }
 
     static QByteArray LitUneFois(int fd, qsizetype taille) {
@@ -398,9 +422,18 @@ private:
         return {EEXIST, QStringLiteral("un fichier spécial porte ce nom")};
     }
 
+    struct Conversion {
+        bool faite = false;
+        qint64 secondes = 0;
+        QDateTime locale;
+    };
+
     std::mutex mutex_;
     QString chemin_;
     int fd_ = -1;
+    bool enRun_ = false;
+    std::array<Conversion, 2> conversions_;
+    int prochaine_ = 0;
 };
 
 } // namespace

@@ -413,6 +413,42 @@ TEST_F(SystemeLocal, DatesAreLocalToTheSecond) {
         EXPECT_EQ(dates.creation, modification);
 }
 
+// Within a run the conversions of seconds already seen are kept: the dates stay those of a
+// fresh conversion, for files sharing a second and around both daylight-saving changes.
+TEST_F(SystemeLocal, DatesWithinARunAreThoseOfAFreshConversion) {
+    const QDateTime ete(QDate(2021, 3, 28), QTime(1, 59, 59), Qt::LocalTime);
+    const QDateTime hiver(QDate(2021, 10, 31), QTime(2, 59, 59), Qt::LocalTime);
+    const std::vector<qint64> secondes = {1'000'000'000,
+                                          1'000'000'000,
+                                          1'000'000'001,
+                                          ete.toSecsSinceEpoch(),
+                                          ete.toSecsSinceEpoch() + 1,
+                                          ete.toSecsSinceEpoch(),
+                                          hiver.toSecsSinceEpoch(),
+                                          hiver.toSecsSinceEpoch() + 3600,
+                                          hiver.toSecsSinceEpoch() + 1,
+                                          1'000'000'000};
+    for (std::size_t i = 0; i < secondes.size(); ++i) {
+        const QByteArray nom = "p" + QByteArray::number(qulonglong(i)) + ".jpg";
+        ecrit(nom, "photo");
+        const timespec temps[2] = {{0, UTIME_OMIT}, {time_t(secondes[i]), 0}};
+        ASSERT_EQ(utimensat(fd, nom.constData(), temps, 0), 0);
+    }
+    Resultat erreur;
+    systeme->nomsDuDossier(dossier(), erreur);
+    ASSERT_TRUE(erreur.ok());
+    for (std::size_t i = 0; i < secondes.size(); ++i) {
+        const QByteArray nom = "p" + QByteArray::number(qulonglong(i)) + ".jpg";
+        const DatesFichier dates = systeme->dates(dossier(), {nom});
+        ASSERT_TRUE(dates.ok) << nom.constData();
+        const QDateTime attendue = QDateTime::fromSecsSinceEpoch(secondes[i], Qt::LocalTime);
+        EXPECT_EQ(dates.modification, attendue) << nom.constData();
+        EXPECT_EQ(dates.modification.time(), attendue.time()) << nom.constData();
+        EXPECT_EQ(dates.modification.offsetFromUtc(), attendue.offsetFromUtc()) << nom.constData();
+    }
+    systeme->relacheDossier();
+}
+
 TEST_F(SystemeLocal, DatesOfALinkAreThoseOfItsTarget) {
     ecrit("a.jpg", "photo");
     const timespec temps[2] = {{0, UTIME_OMIT}, {1'000'000'000, 0}};
