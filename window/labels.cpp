@@ -1,7 +1,10 @@
 #include "window/labels.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyleOptionFocusRect>
+#include <QStylePainter>
 #include <QTextOption>
 
 namespace kalvimbra {
@@ -18,12 +21,38 @@ void LabelNom::paintEvent(QPaintEvent*) {
 
 LabelLien::LabelLien(QWidget* parent) : QLabel(parent) {
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 void LabelLien::mouseReleaseEvent(QMouseEvent* evenement) {
     if (evenement->button() == Qt::LeftButton && rect().contains(evenement->position().toPoint()))
         emit clique();
     QLabel::mouseReleaseEvent(evenement);
+}
+
+void LabelLien::keyPressEvent(QKeyEvent* evenement) {
+    switch (evenement->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        emit clique();
+        return;
+    default:
+        QLabel::keyPressEvent(evenement);
+    }
+}
+
+// A label draws no focus mark of its own: without one, a keyboard user would not see where the
+// focus went.
+void LabelLien::paintEvent(QPaintEvent* evenement) {
+    QLabel::paintEvent(evenement);
+    if (!hasFocus())
+        return;
+    QStylePainter peintre(this);
+    QStyleOptionFocusRect option;
+    option.initFrom(this);
+    option.rect = rect();
+    peintre.drawPrimitive(QStyle::PE_FrameFocusRect, option);
 }
 
 } // namespace kalvimbra

@@ -1,7 +1,8 @@
 #pragma once
 
 // Two label kinds the toolkit lacks: a label for file names, which wraps a long name anywhere
-// rather than cutting it, and a label that reacts to a click like a link.
+// rather than cutting it, and a label that reacts to a click like a link, and to Enter or Space
+// once the Tab key has brought the focus to it.
 
 #include <QLabel>
 
@@ -26,6 +27,8 @@ signals:
 
 protected:
     void mouseReleaseEvent(QMouseEvent* evenement) override;
+    void keyPressEvent(QKeyEvent* evenement) override;
+    void paintEvent(QPaintEvent* evenement) override;
 };
 
 } // namespace kalvimbra

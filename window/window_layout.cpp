@@ -181,6 +181,8 @@ void frmPrincipal::construitOngletRenommage(QWidget* onglet) {
                                          Gras | Souligne | Ligne);
     lien->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lien->setToolTip(adresse);
+    lien->setAccessibleName(QStringLiteral("Page d'accueil"));
+    lien->setAccessibleDescription(adresse);
     // A long local address is shortened in its middle; the tooltip shows it whole.
     lien->setText(lien->fontMetrics().elidedText(adresse, Qt::ElideMiddle, lien->width()));
     connect(lien, &LabelLien::clique, this, &frmPrincipal::lblSite_Click);

@@ -1,5 +1,5 @@
 // The window for people who use the keyboard or a screen reader: every control they reach has a
-// name.
+// name, and the link opens from the keyboard too.
 
 #include "window_test_support.h"
 
@@ -55,6 +55,26 @@ TEST_F(Accessibilite, ChaqueControleAtteintAuClavierALeNomDeSonRole) {
 
 TEST_F(Accessibilite, LApercuDeLImageEstNomme) {
     EXPECT_FALSE(NomAccessible(Controle<QLabel>(*fenetre, "Image1")).isEmpty());
+}
+
+TEST_F(Accessibilite, LeLienSAtteintALaTabulationEtSOuvreAvecEntree) {
+    fenetre->activateWindow();
+    ASSERT_TRUE(AttendQue([this] { return fenetre->isActiveWindow(); }));
+    Controle<QTabWidget>(*fenetre, "SSTab1")->setCurrentIndex(2);
+    auto* lblSite = Controle<QLabel>(*fenetre, "lblSite");
+    auto* List1 = Controle<QWidget>(*fenetre, "List1");
+    List1->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(List1->hasFocus());
+    QKeyEvent tabulation(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    QApplication::sendEvent(List1, &tabulation);
+    ASSERT_TRUE(lblSite->hasFocus()); // the next stop after the report list
+    for (const int touche : {Qt::Key_Return, Qt::Key_Space}) {
+        QKeyEvent appui(QEvent::KeyPress, touche, Qt::NoModifier);
+        QApplication::sendEvent(lblSite, &appui);
+    }
+    ASSERT_EQ(environnement.lancement.documents.size(), 2u);
+    EXPECT_EQ(environnement.lancement.documents[0].cible, PageAccueil());
+    EXPECT_TRUE(environnement.dialogues.messages.empty());
 }
 
 } // namespace
