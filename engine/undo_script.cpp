@@ -58,6 +58,56 @@ QByteArray NomPourRem(const NomNatif& nom) {
     return sortie;
 }
 
+// An ASCII name is its own Windows-1252 text, and the table to the console's code page leaves
+// ASCII as it is, so its bytes go into the batch file unchanged: no conversion is needed.
+bool EstAscii(const QByteArray& octets) {
+    for (const char octet : octets) {
+        if (static_cast<uchar>(octet) >= 0x80)
+            return false;
+    }
+    return true;
+}
+
+bool TableGardeLAscii() {
+    static const bool garde = [] {
+        const TableCodes& table = TableAnsiAscii();
+        for (int code = 0; code < 0x80; ++code) {
+            if (table[code] != code)
+                return false;
+        }
+        return true;
+    }();
+    return garde;
+}
+
+bool EstAsciiSimple(const NomNatif& nom) {
+    return TableGardeLAscii() && EstAscii(nom.octets);
+}
+
+// NomTransposableEnBat for an ASCII name: the table changes none of its characters, so only the
+// controls and the characters Windows forbids remain to be refused.
+bool AsciiTransposableEnBat(const QByteArray& octets) {
+    if (octets.isEmpty())
+        return false;
+    for (const char octet : octets) {
+        if (EstControle(char16_t(octet)) || InterditSousWindows(char16_t(octet)))
+            return false;
+    }
+    return true;
+}
+
+void AjoutePourRen(QByteArray& ligne, const NomNatif& nom) {
+    if (!EstAsciiSimple(nom)) {
+        ligne += NomPourRen(nom);
+        return;
+    }
+    for (const char octet : nom.octets) {
+        ligne += octet;
+        if (octet == '%')
+            ligne += '%';
+    }
+}
+
 // --- POSIX script ---
 
 // Shown and run before the first registration: the rename lines follow this header.
@@ -121,6 +171,8 @@ QByteArray DebutAnnulationBat() {
 }
 
 bool NomTransposableEnBat(const NomNatif& nom) {
+    if (EstAsciiSimple(nom))
+        return AsciiTransposableEnBat(nom.octets);
     if (nom.octets.isEmpty() || !EstUtf8Valide(nom.octets))
         return false;
     const QString texte = nom.texte();
@@ -144,22 +196,43 @@ QByteArray LigneAnnulationBat(const NomNatif& nouveau, const NomNatif& ancien) {
         return "rem Ce fichier ne peut pas annuler le renommage de " + NomPourRem(ancien) + " en " +
                NomPourRem(nouveau) + " : renommez ce fichier a la main.\r\n";
     }
-    return "ren \"" + NomPourRen(nouveau) + "\" \"" + NomPourRen(ancien) + "\"\r\n";
+    QByteArray ligne;
+    ligne.reserve(12 + 2 * (nouveau.octets.size() + ancien.octets.size()));
+    ligne += "ren \"";
+    AjoutePourRen(ligne, nouveau);
+    ligne += "\" \"";
+    AjoutePourRen(ligne, ancien);
+    ligne += "\"\r\n";
+    return ligne;
 }
 
 QByteArray FinAnnulationBat() {
     return QByteArray("del \"") + NomAnnulationBat + "\"\r\n";
 }
 
-QByteArray CiteePourSh(const QByteArray& octets) {
-    QByteArray sortie = "'";
-    for (const char octet : octets) {
-        if (octet == '\'')
-            sortie += "'\\''";
-        else
-            sortie += octet;
+namespace {
+
+void AjouteCiteePourSh(QByteArray& sortie, const QByteArray& octets) {
+    sortie += '\'';
+    if (!octets.contains('\'')) {
+        sortie += octets;
+    } else {
+        for (const char octet : octets) {
+            if (octet == '\'')
+                sortie += "'\\''";
+            else
+                sortie += octet;
+        }
     }
-    return sortie + "'";
+    sortie += '\'';
+}
+
+} // namespace
+
+QByteArray CiteePourSh(const QByteArray& octets) {
+    QByteArray sortie;
+    AjouteCiteePourSh(sortie, octets);
+    return sortie;
 }
 
 QByteArray DebutAnnulationSh() {
@@ -167,7 +240,14 @@ QByteArray DebutAnnulationSh() {
 }
 
 QByteArray LigneAnnulationSh(const NomNatif& nouveau, const NomNatif& ancien) {
-    return "renomme " + CiteePourSh(nouveau.octets) + " " + CiteePourSh(ancien.octets) + "\n";
+    QByteArray ligne;
+    ligne.reserve(14 + nouveau.octets.size() + ancien.octets.size());
+    ligne += "renomme ";
+    AjouteCiteePourSh(ligne, nouveau.octets);
+    ligne += ' ';
+    AjouteCiteePourSh(ligne, ancien.octets);
+    ligne += '\n';
+    return ligne;
 }
 
 QByteArray OubliDerniereLigneSh() {
