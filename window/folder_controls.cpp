@@ -116,6 +116,16 @@ bool ListeDossiers::definitDossier(const QString& chemin, bool ouverture) {
     return true;
 }
 
+QItemSelectionModel::SelectionFlags
+VueListeFichiers::selectionCommand(const QModelIndex& index, const QEvent* evenement) const {
+    const QItemSelectionModel::SelectionFlags commande =
+        QListWidget::selectionCommand(index, evenement);
+    if (!index.isValid() ||
+        commande.testAnyFlags(QItemSelectionModel::Deselect | QItemSelectionModel::Toggle))
+        return QItemSelectionModel::NoUpdate;
+    return commande;
+}
+
 void RemplitListeFichiers(QListWidget& liste, const std::vector<NomNatif>& noms) {
     QStringList textes;
     textes.reserve(static_cast<qsizetype>(noms.size()));

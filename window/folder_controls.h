@@ -36,6 +36,19 @@ private:
     QString dossier_;
 };
 
+// The file list. Its selected file is its current one, as in a list box of the classic kind: a
+// Ctrl click, a Ctrl+Space or a click below the names cannot leave a current file unselected,
+// which would show no selection while the preview and the example still follow that file.
+class VueListeFichiers : public QListWidget {
+    Q_OBJECT
+public:
+    using QListWidget::QListWidget;
+
+protected:
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                         const QEvent* evenement) const override;
+};
+
 // Fills the list with the names in order, each shown as text and kept as bytes (Qt::UserRole).
 void RemplitListeFichiers(QListWidget& liste, const std::vector<NomNatif>& noms);
 NomNatif NomDeLigne(const QListWidget& liste, int ligne);

@@ -78,7 +78,7 @@ void frmPrincipal::construitOngletFichiers(QWidget* onglet) {
     Text1 = Place(new QLineEdit(onglet), "Text1", {6, 200, 270, 21});
     Text1->setAccessibleName(QStringLiteral("Filtre des fichiers"));
     Text1->setText(QStringLiteral("*.jpg;*.jpeg;*.gif;*.tif;*.tiff;*.bmp;*.raw"));
-    File1 = Place(new QListWidget(onglet), "File1", {6, 225, 270, 106});
+    File1 = Place(new VueListeFichiers(onglet), "File1", {6, 225, 270, 106});
     File1->setAccessibleName(QStringLiteral("Fichiers à renommer"));
     File1->setUniformItemSizes(true);
     File1->setSelectionMode(QAbstractItemView::SingleSelection);

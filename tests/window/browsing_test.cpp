@@ -171,6 +171,66 @@ TEST_F(Navigation, LeFiltreRemplitLaListeSansToucherAuComptage) {
     EXPECT_EQ(texte("NomAncien"), QStringLiteral("a.jpg"));
 }
 
+// The window reads the selected file as the list's current one: the user must not be able to
+// leave a current file that shows no selection.
+enum class Geste { CtrlClicSurLeFichier, ClicSousLesFichiers, CtrlEspace };
+
+class GestesSurLaListe : public Navigation, public ::testing::WithParamInterface<Geste> {
+protected:
+    static void clique(QWidget* vue, QPoint point, Qt::KeyboardModifiers touches) {
+        QMouseEvent appui(QEvent::MouseButtonPress, point, vue->mapToGlobal(point), Qt::LeftButton,
+                          Qt::LeftButton, touches);
+        QApplication::sendEvent(vue, &appui);
+        QMouseEvent relache(QEvent::MouseButtonRelease, point, vue->mapToGlobal(point),
+                            Qt::LeftButton, Qt::NoButton, touches);
+        QApplication::sendEvent(vue, &relache);
+    }
+};
+
+TEST_P(GestesSurLaListe, LaissentLeFichierCourantSelectionne) {
+    environnement.ajoutePhoto(QStringLiteral("a.jpg"));
+    environnement.ajoutePhoto(QStringLiteral("b.jpg"));
+    demarre();
+    fenetre->show();
+    ouvreDossierPhotos();
+    auto* File1 = Controle<QListWidget>(*fenetre, "File1");
+    ASSERT_EQ(File1->currentRow(), 0);
+    QWidget* vue = File1->viewport();
+    switch (GetParam()) {
+    case Geste::CtrlClicSurLeFichier:
+        clique(vue, File1->visualItemRect(File1->item(0)).center(), Qt::ControlModifier);
+        break;
+    case Geste::ClicSousLesFichiers:
+        clique(vue, QPoint(5, vue->height() - 3), Qt::NoModifier);
+        break;
+    case Geste::CtrlEspace: {
+        File1->setFocus();
+        QKeyEvent espace(QEvent::KeyPress, Qt::Key_Space, Qt::ControlModifier, QStringLiteral(" "));
+        QApplication::sendEvent(File1, &espace);
+        break;
+    }
+    }
+    ASSERT_EQ(File1->selectedItems().size(), 1);
+    EXPECT_EQ(File1->row(File1->selectedItems().constFirst()), File1->currentRow());
+}
+
+std::string NomDuGeste(const ::testing::TestParamInfo<Geste>& info) {
+    switch (info.param) {
+    case Geste::CtrlClicSurLeFichier:
+        return "CtrlClicSurLeFichier";
+    case Geste::ClicSousLesFichiers:
+        return "ClicSousLesFichiers";
+    case Geste::CtrlEspace:
+        break;
+    }
+    return "CtrlEspace";
+}
+
+INSTANTIATE_TEST_SUITE_P(Gestes, GestesSurLaListe,
+                         ::testing::Values(Geste::CtrlClicSurLeFichier, Geste::ClicSousLesFichiers,
+                                           Geste::CtrlEspace),
+                         NomDuGeste);
+
 TEST_F(Navigation, LaListeGardeLesOctetsDesNoms) {
     const QByteArray octets("\xff\xfe vue.jpg");
     environnement.ajoutePhoto(QStringLiteral("b.jpg"));
