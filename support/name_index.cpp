@@ -71,6 +71,27 @@ QByteArray ClePliee(const QByteArray& octets) {
     return cle;
 }
 
+bool EstAscii(const QByteArray& octets) {
+    for (const char octet : octets) {
+        if (static_cast<uchar>(octet) >= 0x80)
+            return false;
+    }
+    return true;
+}
+
+// The folded key of a valid name: MajusculesSimples of its text. For an ASCII name, whose text is
+// its bytes and whose upper case is that of ASCII, without the two conversions.
+QString CleValide(const NomNatif& nom) {
+    const QByteArray& octets = nom.octets;
+    if (!EstAscii(octets))
+        return MajusculesSimples(nom.texte());
+    QString cle(octets.size(), Qt::Uninitialized);
+    QChar* sortie = cle.data();
+    for (const char octet : octets)
+        *sortie++ = QChar(char16_t(octet >= 'a' && octet <= 'z' ? octet - 'a' + 'A' : octet));
+    return cle;
+}
+
 template <class Cle> bool RetireUn(QHash<Cle, int>& table, const Cle& cle) {
     const auto trouve = table.find(cle);
     if (trouve == table.end())
@@ -86,15 +107,15 @@ bool EstNomSimple(const NomNatif& nom) {
     const QByteArray& octets = nom.octets;
     if (octets.isEmpty() || octets == "." || octets == "..")
         return false;
+    const auto taille = std::size_t(octets.size());
+    if (std::memchr(octets.constData(), '\0', taille) ||
+        std::memchr(octets.constData(), '/', taille))
+        return false;
 #ifdef _WIN32
-    const char* interdits = "/\\:";
-#else
-    const char* interdits = "/";
+    if (std::memchr(octets.constData(), '\\', taille) ||
+        std::memchr(octets.constData(), ':', taille))
+        return false;
 #endif
-    for (const char octet : octets) {
-        if (octet == '\0' || std::strchr(interdits, octet))
-            return false;
-    }
     return true;
 }
 
@@ -118,22 +139,21 @@ IndexNoms::IndexNoms(const std::vector<NomNatif>& noms) {
 
 bool IndexNoms::occupe(const NomNatif& nom) const {
     if (EstUtf8Valide(nom.octets))
-        return nomsValides_.contains(MajusculesSimples(nom.texte()));
+        return nomsValides_.contains(CleValide(nom));
     return nomsInvalides_.contains(ClePliee(nom.octets));
 }
 
 void IndexNoms::ajoute(const NomNatif& nom) {
     if (EstUtf8Valide(nom.octets))
-        ++nomsValides_[MajusculesSimples(nom.texte())];
+        ++nomsValides_[CleValide(nom)];
     else
         ++nomsInvalides_[ClePliee(nom.octets)];
     ++taille_;
 }
 
 void IndexNoms::retire(const NomNatif& nom) {
-    const bool retire = EstUtf8Valide(nom.octets)
-                            ? RetireUn(nomsValides_, MajusculesSimples(nom.texte()))
-                            : RetireUn(nomsInvalides_, ClePliee(nom.octets));
+    const bool retire = EstUtf8Valide(nom.octets) ? RetireUn(nomsValides_, CleValide(nom))
+                                                  : RetireUn(nomsInvalides_, ClePliee(nom.octets));
     if (retire)
         --taille_;
 }
