@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTimer>
 
 namespace kalvimbra::test {
@@ -141,7 +142,29 @@ TEST_F(Navigation, ChangerLeTriNeRafraichitPasLExemple) {
     auto* minuterie = fenetre->findChild<QTimer*>(QStringLiteral("TimerAffiche"));
     Controle<QComboBox>(*fenetre, "cboTriFichiers")->setCurrentIndex(2);
     Controle<QCheckBox>(*fenetre, "CreeFichierAnnul")->setChecked(true);
+    Controle<QTabWidget>(*fenetre, "SSTab1")->setCurrentIndex(1);
     EXPECT_FALSE(minuterie->isActive());
+}
+
+// Opening a folder previews its first file while the preview group is still hidden and the
+// refresh not yet armed; both follow.
+TEST_F(Navigation, LOuvertureDUnDossierPrevisualiseAvantDeMontrerEtDArmer) {
+    environnement.ajoutePhoto(QStringLiteral("a.jpg"));
+    demarre();
+    auto* minuterie = fenetre->findChild<QTimer*>(QStringLiteral("TimerAffiche"));
+    ASSERT_FALSE(minuterie->isActive());
+    int vus = 0;
+    QObject::connect(Controle<QListWidget>(*fenetre, "File1"), &QListWidget::currentRowChanged,
+                     [&] {
+                         ++vus;
+                         EXPECT_EQ(texte("NomAncien"), QStringLiteral("a.jpg"));
+                         EXPECT_TRUE(Controle<QWidget>(*fenetre, "NomAncien")->isHidden());
+                         EXPECT_FALSE(minuterie->isActive());
+                     });
+    ouvreDossierPhotos();
+    EXPECT_EQ(vus, 1);
+    EXPECT_FALSE(Controle<QWidget>(*fenetre, "NomAncien")->isHidden());
+    EXPECT_TRUE(minuterie->isActive());
 }
 
 class PetitesZones : public Navigation, public ::testing::WithParamInterface<const char*> {};
