@@ -239,9 +239,19 @@ bool frmPrincipal::Form_Unload() {
 
     const QString& chemin = options_.cheminReglages;
     QDir().mkpath(QFileInfo(chemin).absolutePath());
+    const QStringList lignes = LignesReglages(reglages);
     QString erreur;
-    if (EcritFichierTexte(chemin, LignesReglages(reglages), &erreur))
+    if (EcritFichierTexte(chemin, lignes, &erreur)) {
+        if (const QStringList perdus = CaracteresNonGardes(lignes); !perdus.isEmpty())
+            dialogues_->affiche(QStringLiteral("Les réglages ont été enregistrés, mais ") +
+                                    QString::fromUtf8(NomFichierReglages) +
+                                    QStringLiteral(" ne peut pas garder ces caractères ; ils "
+                                                   "reviendront en \"?\" au prochain "
+                                                   "démarrage :\r\n") +
+                                    perdus.join(QLatin1Char(' ')),
+                                IconeMessage::Avertissement);
         return true;
+    }
     if (erreur.isEmpty())
         erreur = QStringLiteral("Impossible d'écrire le fichier ") +
                  QDir::toNativeSeparators(chemin) + QStringLiteral(".");

@@ -1,5 +1,6 @@
 #include "window/saved_settings.h"
 
+#include "support/code_tables.h"
 #include "support/program_folder.h"
 
 #include <QDir>
@@ -18,6 +19,25 @@ QStringList LignesReglages(const ReglagesSauves& reglages) {
             reglages.textRempla1,
             reglages.textRempla2,
             reglages.tri};
+}
+
+QStringList CaracteresNonGardes(const QStringList& lignes) {
+    QStringList perdus;
+    for (const QString& ligne : lignes) {
+        for (qsizetype i = 0; i < ligne.size(); ++i) {
+            if (RepresentableEnWindows1252(ligne[i]))
+                continue;
+            // A character beyond 16 bits is one pair of surrogates, shown as one.
+            const bool paire =
+                ligne[i].isHighSurrogate() && i + 1 < ligne.size() && ligne[i + 1].isLowSurrogate();
+            const QString caractere = ligne.mid(i, paire ? 2 : 1);
+            if (paire)
+                ++i;
+            if (!perdus.contains(caractere))
+                perdus.append(caractere);
+        }
+    }
+    return perdus;
 }
 
 QString LigneCase(bool cochee) {

@@ -25,6 +25,10 @@ struct ReglagesSauves {
 
 QStringList LignesReglages(const ReglagesSauves& reglages);
 
+// The characters of the lines that Windows-1252 lacks, each once, in order of appearance: the file
+// keeps each of them as "?".
+QStringList CaracteresNonGardes(const QStringList& lignes);
+
 // A check-box line as written: a blank, 0 or 1, a blank.
 QString LigneCase(bool cochee);
 // The state a check-box line restores: checked exactly when the number at its start (leading

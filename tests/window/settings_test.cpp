@@ -108,6 +108,28 @@ TEST(Reglages, LaFermetureEcritLesHuitLignesEnWindows1252) {
     EXPECT_TRUE(environnement.dialogues.messages.empty());
 }
 
+TEST(Reglages, DesCaracteresQueLeFichierNePeutGarderSontSignalesALaFermeture) {
+    EnvironnementFenetre environnement;
+    auto fenetre = CreeFenetrePrincipale(environnement.options());
+    ASSERT_NE(fenetre, nullptr);
+    Controle<QComboBox>(*fenetre, "Combo1")->setEditText(QStringLiteral("Łódź Łeba %Num% 📷"));
+    Controle<QLineEdit>(*fenetre, "TextRempla1")->setText(QStringLiteral("é"));
+
+    fenetre->close();
+
+    // Written all the same, with what Windows-1252 can hold.
+    const QStringList lignes = LitFichierTexte(environnement.cheminReglages()).lignes;
+    ASSERT_EQ(lignes.size(), 8);
+    EXPECT_EQ(lignes[0], QStringLiteral("?ód? ?eba %Num% ??"));
+    EXPECT_EQ(lignes[5], QStringLiteral("é"));
+    ASSERT_EQ(environnement.dialogues.messages.size(), 1u);
+    const MessageVu& message = environnement.dialogues.messages[0];
+    EXPECT_EQ(message.icone, IconeMessage::Avertissement);
+    // The lost characters close the message, each once; é and ó are kept and not named.
+    EXPECT_TRUE(message.texte.endsWith(QStringLiteral(" :\r\nŁ ź 📷")))
+        << message.texte.toStdString();
+}
+
 TEST(Reglages, UneCaseRestaureeSansBlancsEstRecriteAvecSesBlancs) {
     EnvironnementFenetre environnement;
     ASSERT_TRUE(EcritFichierTexte(environnement.cheminReglages(), {"%Num%", "1"}));
