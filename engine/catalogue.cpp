@@ -43,6 +43,15 @@ std::optional<GenreVariable> GenreDepuisType(const QString& type) {
     return std::nullopt;
 }
 
+MasqueCaracteres MasqueDe(QStringView texte) {
+    MasqueCaracteres masque{};
+    for (const QChar caractere : texte) {
+        const unsigned code = caractere.unicode() & 127u;
+        masque[code / 64] |= quint64(1) << (code % 64);
+    }
+    return masque;
+}
+
 bool EstGenreDate(GenreVariable genre) {
     return genre == GenreVariable::DateCreation || genre == GenreVariable::DateModif ||
            genre == GenreVariable::DateCliche;
@@ -77,8 +86,10 @@ std::shared_ptr<const Catalogue> CompileCatalogue(const QStringList& lignes, con
         if (!genre || ligne.jeton.isEmpty())
             continue;
         const bool estDate = EstGenreDate(*genre) || EstGenreHeure(*genre);
-        catalogue->variables.push_back({*genre, ligne.jeton, MajusculesSimples(ligne.jeton),
-                                        estDate ? ImageDateHeure(ligne.motif) : ImageDateHeure()});
+        const QString majuscules = MajusculesSimples(ligne.jeton);
+        catalogue->variables.push_back({*genre, ligne.jeton, majuscules,
+                                        estDate ? ImageDateHeure(ligne.motif) : ImageDateHeure(),
+                                        MasqueDe(majuscules)});
     }
     return catalogue;
 }

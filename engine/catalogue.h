@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -44,11 +45,20 @@ struct LigneParametres {
 LigneParametres DecoupeLigneParametres(const QString& ligne);
 
 // One line that takes part in an expansion: a known kind and a token that is not empty.
+// The characters of a text as a set of 128 bits, one per code modulo 128: a text can only hold a
+// token whose set is part of its own.
+using MasqueCaracteres = std::array<quint64, 2>;
+MasqueCaracteres MasqueDe(QStringView texte);
+inline bool EstInclusDans(const MasqueCaracteres& partie, const MasqueCaracteres& tout) {
+    return (partie[0] & ~tout[0]) == 0 && (partie[1] & ~tout[1]) == 0;
+}
+
 struct VariableModele {
     GenreVariable genre;
     QString jeton;
-    QString jetonMajuscules; // MajusculesSimples(jeton), for the quick test of presence
-    ImageDateHeure image;    // the compiled pattern, for the six date and time kinds
+    QString jetonMajuscules;   // MajusculesSimples(jeton), for the quick test of presence
+    ImageDateHeure image;      // the compiled pattern, for the six date and time kinds
+    MasqueCaracteres masque{}; // MasqueDe(jetonMajuscules)
 };
 
 struct Catalogue {

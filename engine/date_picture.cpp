@@ -36,19 +36,29 @@ QString FormatHeureSansFuseau(const QString& format) {
     return resultat.trimmed();
 }
 
-QString Nombre(int valeur) {
-    return QString::number(valeur);
+// Appends QString::number(valeur), zero-padded on the left to `largeur`, without a temporary
+// text: the digits of a non-negative number are written in place.
+void AjouteNombre(QString& texte, int valeur, int largeur = 0) {
+    if (valeur < 0) {
+        QString nombre = QString::number(valeur);
+        if (nombre.size() < largeur)
+            nombre.prepend(QString(largeur - nombre.size(), u'0'));
+        texte += nombre;
+        return;
+    }
+    char16_t chiffres[16];
+    int debut = 16;
+    do {
+        chiffres[--debut] = char16_t(u'0' + valeur % 10);
+        valeur /= 10;
+    } while (valeur > 0);
+    while (16 - debut < largeur && debut > 0)
+        chiffres[--debut] = u'0';
+    texte.append(reinterpret_cast<const QChar*>(chiffres + debut), 16 - debut);
 }
 
-QString NombreSur(int valeur, qsizetype largeur) {
-    QString texte = QString::number(valeur);
-    if (texte.size() < largeur)
-        texte.prepend(QString(largeur - texte.size(), u'0'));
-    return texte;
-}
-
-QString NombreDeuxChiffres(int valeur) {
-    return NombreSur(valeur, 2);
+void AjouteNombreDeux(QString& texte, int valeur) {
+    AjouteNombre(texte, valeur, 2);
 }
 
 // Week 1 holds 1 January; weeks begin on Sunday.
@@ -245,10 +255,10 @@ QString ImageDateHeure::ecrit(const QDateTime& dateHeure, const ReglagesRegionau
             resultat += element.texte;
             break;
         case Code::Jour:
-            resultat += Nombre(date.day());
+            AjouteNombre(resultat, date.day());
             break;
         case Code::Jour2:
-            resultat += NombreDeuxChiffres(date.day());
+            AjouteNombreDeux(resultat, date.day());
             break;
         case Code::JourCourt:
             resultat += regional.joursCourts[date.dayOfWeek() - 1];
@@ -263,16 +273,16 @@ QString ImageDateHeure::ecrit(const QDateTime& dateHeure, const ReglagesRegionau
             resultat += regional.locale.toString(date, regional.formatDateLong);
             break;
         case Code::JourSemaine:
-            resultat += Nombre(date.dayOfWeek() % 7 + 1);
+            AjouteNombre(resultat, date.dayOfWeek() % 7 + 1);
             break;
         case Code::Semaine:
-            resultat += Nombre(SemaineDeLAnnee(date));
+            AjouteNombre(resultat, SemaineDeLAnnee(date));
             break;
         case Code::Mois:
-            resultat += Nombre(date.month());
+            AjouteNombre(resultat, date.month());
             break;
         case Code::Mois2:
-            resultat += NombreDeuxChiffres(date.month());
+            AjouteNombreDeux(resultat, date.month());
             break;
         case Code::MoisCourt:
             resultat += regional.moisCourts[date.month() - 1];
@@ -281,34 +291,34 @@ QString ImageDateHeure::ecrit(const QDateTime& dateHeure, const ReglagesRegionau
             resultat += regional.moisLongs[date.month() - 1];
             break;
         case Code::Minute:
-            resultat += Nombre(heure.minute());
+            AjouteNombre(resultat, heure.minute());
             break;
         case Code::Minute2:
-            resultat += NombreDeuxChiffres(heure.minute());
+            AjouteNombreDeux(resultat, heure.minute());
             break;
         case Code::Trimestre:
-            resultat += Nombre((date.month() - 1) / 3 + 1);
+            AjouteNombre(resultat, (date.month() - 1) / 3 + 1);
             break;
         case Code::JourAnnee:
-            resultat += Nombre(date.dayOfYear());
+            AjouteNombre(resultat, date.dayOfYear());
             break;
         case Code::Annee2:
-            resultat += NombreDeuxChiffres(std::abs(date.year()) % 100);
+            AjouteNombreDeux(resultat, std::abs(date.year()) % 100);
             break;
         case Code::Annee4:
-            resultat += NombreSur(date.year(), 4);
+            AjouteNombre(resultat, date.year(), 4);
             break;
         case Code::Heure:
-            resultat += Nombre(heureAffichee);
+            AjouteNombre(resultat, heureAffichee);
             break;
         case Code::Heure2:
-            resultat += NombreDeuxChiffres(heureAffichee);
+            AjouteNombreDeux(resultat, heureAffichee);
             break;
         case Code::Seconde:
-            resultat += Nombre(heure.second());
+            AjouteNombre(resultat, heure.second());
             break;
         case Code::Seconde2:
-            resultat += NombreDeuxChiffres(heure.second());
+            AjouteNombreDeux(resultat, heure.second());
             break;
         case Code::HeureComplete:
             resultat += heureComplete();

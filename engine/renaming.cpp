@@ -75,8 +75,8 @@ qsizetype Cherche(QStringView dans, QStringView quoi, qsizetype depuis) {
 // each catalogue line may multiply the length (a value that holds a later line's token), so a
 // few hostile lines would otherwise ask for billions of characters.
 bool RemplaceSansCasse(QString& texte, QString& majuscules, qsizetype premier,
-                       const QString& chercheMajuscules, const QString& valeur) {
-    const QString valeurMajuscules = MajusculesSimples(valeur);
+                       const QString& chercheMajuscules, const QString& valeur,
+                       const QString& valeurMajuscules) {
     QString resultat;
     QString resultatMajuscules;
     resultat.reserve(texte.size() + valeur.size());
@@ -99,14 +99,64 @@ bool RemplaceSansCasse(QString& texte, QString& majuscules, qsizetype premier,
     return true;
 }
 
-// Characters that a file name may not hold, in this order.
+// Characters that a file name may not hold. One pass: no replacement is itself replaced later.
 void RemplaceCaracteresInterdits(QString& texte) {
-    static constexpr std::pair<char16_t, char16_t> kRemplacements[] = {
-        {u'/', u'-'}, {u'\\', u'-'}, {u':', u' '}, {u'*', u' '},
-        {u'>', u' '}, {u'?', u' '},  {u'<', u' '}, {u'"', u' '},
+    const auto remplacant = [](char16_t caractere) -> char16_t {
+        switch (caractere) {
+        case u'/':
+        case u'\\':
+            return u'-';
+        case u':':
+        case u'*':
+        case u'>':
+        case u'?':
+        case u'<':
+        case u'"':
+            return u' ';
+        default:
+            return 0;
+        }
     };
-    for (const auto& [interdit, remplacant] : kRemplacements)
-        texte.replace(QChar(interdit), QChar(remplacant));
+    qsizetype index = 0;
+    while (index < texte.size() && !remplacant(texte.at(index).unicode()))
+        ++index;
+    if (index == texte.size())
+        return; // nothing to replace: the text is not detached
+    QChar* donnees = texte.data();
+    for (; index < texte.size(); ++index) {
+        if (const char16_t nouveau = remplacant(donnees[index].unicode()))
+            donnees[index] = QChar(nouveau);
+    }
+}
+
+// The upper-cased template and its characters, kept for the next call: the template changes
+// only when the user types, the expansion runs once per file.
+struct ModeleMajuscules {
+    QString modele;
+    QString majuscules;
+    MasqueCaracteres masque{};
+};
+
+const ModeleMajuscules& MajusculesDuModele(const QString& modele) {
+    thread_local ModeleMajuscules dernier;
+    if (dernier.modele != modele || dernier.majuscules.isNull()) {
+        dernier.majuscules = MajusculesSimples(modele);
+        dernier.masque = MasqueDe(dernier.majuscules);
+        dernier.modele = modele;
+    }
+    return dernier;
+}
+
+const QString& NomDuDossierEnCache(const QString& dossier) {
+    thread_local QString dernier;
+    thread_local QString nom;
+    thread_local bool calcule = false;
+    if (!calcule || dernier != dossier) {
+        nom = NomDuDossier(dossier);
+        dernier = dossier;
+        calcule = true;
+    }
+    return nom;
 }
 
 } // namespace
@@ -146,18 +196,28 @@ NomGenere NomFichierGenere(const ReglagesModele& reglages, const FaitsFichier& f
     if (!lu.catalogue)
         return NomGenere::Echec(ErreurNom::CatalogueIllisible, lu.erreur);
 
-    const QString dossier = NomDuDossier(reglages.Dossier);
+    const QString& dossier = NomDuDossierEnCache(reglages.Dossier);
     const ReglagesRegionaux& regional = ReglagesRegionaux::Courants();
+    const ModeleMajuscules& modele = MajusculesDuModele(reglages.Modele);
     QString travail = reglages.Modele;
-    QString travailMajuscules = MajusculesSimples(travail);
+    QString travailMajuscules = modele.majuscules;
+    // Every character the working text may hold: those of the template and of each value put
+    // in, never fewer; a token with another character cannot be there and is not looked for.
+    MasqueCaracteres masqueTravail = modele.masque;
     Drapeaux drapeaux;
     for (const VariableModele& variable : lu.catalogue->variables) {
+        if (!EstInclusDans(variable.masque, masqueTravail))
+            continue;
         const qsizetype premier = Cherche(travailMajuscules, variable.jetonMajuscules, 0);
         if (premier < 0)
             continue;
         const QString valeur = ValeurDe(variable, faits, dossier, regional);
+        const QString valeurMajuscules = MajusculesSimples(valeur);
+        const MasqueCaracteres masqueValeur = MasqueDe(valeurMajuscules);
+        masqueTravail[0] |= masqueValeur[0];
+        masqueTravail[1] |= masqueValeur[1];
         if (!RemplaceSansCasse(travail, travailMajuscules, premier, variable.jetonMajuscules,
-                               valeur)) {
+                               valeur, valeurMajuscules)) {
             return NomGenere::Echec(
                 ErreurNom::NomTropLong,
                 QStringLiteral("Le modèle donne un nom de plus de %1 caractères avec le "
