@@ -112,7 +112,11 @@ frmPrincipal::frmPrincipal(OptionsFenetre options) : options_(std::move(options)
     // The start folder and drive, set before the handlers are wired: at start-up the lists show
     // them without the folder change having run.
     Drive1->addItems(LecteursMontes());
-    Dir1->definitDossier(options_.dossierDepart);
+    // A start folder that has gone or cannot be read would leave the folder list empty, with no
+    // way out: the home folder, else the root, stands in for it.
+    for (const QString& depart : {options_.dossierDepart, QDir::homePath(), QDir::rootPath()})
+        if (Dir1->definitDossier(depart))
+            break;
     const QString lecteur = LecteurDuDossier(Dir1->dossier());
     if (Drive1->findText(lecteur) < 0)
         Drive1->addItem(lecteur);

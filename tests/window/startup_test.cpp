@@ -1,12 +1,14 @@
 // Start-up: the data-file check, the start texts and lists, the single instance.
 
 #include "window/application.h"
+#include "window/folder_controls.h"
 #include "window/single_instance.h"
 #include "window_test_support.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -182,6 +184,22 @@ TEST(Demarrage, RemplitLesListesEtLaLegende) {
     for (const char* nom : {"NomAncien", "Image1", "Devient", "NomNouveau"})
         EXPECT_TRUE(Controle<QWidget>(*fenetre, nom)->isHidden()) << nom;
     EXPECT_EQ(fenetre->CheminParametres(), environnement.dossierDonnees() + "/Parametres.dat");
+}
+
+// Started from a folder that has gone or cannot be read, the folder list would stay empty and the
+// drive list would not move it: the user could reach no folder at all.
+TEST(Demarrage, UnDossierDeDepartIlliseLaisseUnDossierOuNaviguer) {
+    EnvironnementFenetre environnement;
+    OptionsFenetre options = environnement.options();
+    options.dossierDepart = environnement.chemin(QStringLiteral("disparu"));
+    auto fenetre = CreeFenetrePrincipale(options);
+    ASSERT_NE(fenetre, nullptr);
+    auto* Dir1 = Controle<ListeDossiers>(*fenetre, "Dir1");
+    ASSERT_FALSE(Dir1->dossier().isEmpty());
+    EXPECT_TRUE(QFileInfo(Dir1->dossier()).isDir());
+    EXPECT_GT(Dir1->topLevelItemCount(), 0);
+    EXPECT_EQ(Controle<QComboBox>(*fenetre, "Drive1")->currentText(),
+              LecteurDuDossier(Dir1->dossier()));
 }
 
 TEST(Demarrage, UnCatalogueVideLaisseLaDescriptionDeDepart) {
