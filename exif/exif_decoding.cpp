@@ -110,6 +110,42 @@ quint16 clsEXIF::ReadWindow(QByteArrayView fenetre, std::optional<qint32> seulTa
     return 0;
 }
 
+namespace {
+
+// The leading number of a text converted to a 32-bit integer, as ArrondiPair(NombreEnTete(...)):
+// a text of digits alone (the offset as decoded) is read as it is, without the conversion
+// through a double.
+std::optional<qint32> NombreDuTexte(const QString& texte) {
+    if (!texte.isEmpty() && texte.size() <= 10) {
+        qint64 valeur = 0;
+        bool chiffres = true;
+        for (const QChar caractere : texte) {
+            if (caractere < u'0' || caractere > u'9') {
+                chiffres = false;
+                break;
+            }
+            valeur = valeur * 10 + (caractere.unicode() - u'0');
+        }
+        if (chiffres)
+            return valeur <= Max32 ? std::optional<qint32>(qint32(valeur)) : std::nullopt;
+    }
+    return exif::ArrondiPair(exif::NombreEnTete(texte));
+}
+
+} // namespace
+
+quint32 clsEXIF::Lit16(const uchar* octets) const {
+    return m_intelByteAlignment ? quint32(octets[0]) | quint32(octets[1]) << 8
+                                : quint32(octets[1]) | quint32(octets[0]) << 8;
+}
+
+quint32 clsEXIF::Lit32(const uchar* octets) const {
+    return m_intelByteAlignment ? quint32(octets[0]) | quint32(octets[1]) << 8 |
+                                      quint32(octets[2]) << 16 | quint32(octets[3]) << 24
+                                : quint32(octets[3]) | quint32(octets[2]) << 8 |
+                                      quint32(octets[1]) << 16 | quint32(octets[0]) << 24;
+}
+
 bool clsEXIF::ReadIFD(Lecture& lecture, qint64 offset, std::optional<qint32> tagCherche,
                       qint32& resultat) {
     resultat = 0;
@@ -126,10 +162,11 @@ bool clsEXIF::ReadIFD(Lecture& lecture, qint64 offset, std::optional<qint32> tag
     for (qint64 k = 0; k < qint64(*nombre); ++k) {
         const qint64 e = debut + 2 + 12 * k;
         // Inside the window: checked above for the whole IFD.
-        const quint64 tag = *ReadUnsigned(fenetre, e, 2);
-        const quint64 type = *ReadUnsigned(fenetre, e + 2, 2);
-        const quint64 nombreValeurs = *ReadUnsigned(fenetre, e + 4, 4);
-        const quint32 champ = quint32(*ReadUnsigned(fenetre, e + 8, 4));
+        const auto* octets = reinterpret_cast<const uchar*>(fenetre.data() + e);
+        const quint64 tag = Lit16(octets);
+        const quint64 type = Lit16(octets + 2);
+        const quint64 nombreValeurs = Lit32(octets + 4);
+        const quint32 champ = Lit32(octets + 8);
         if (nombreValeurs > quint64(Max32) || type >= TypeSizes.size())
             return false;
         const std::optional<QByteArrayView> valeur =
@@ -158,8 +195,7 @@ bool clsEXIF::ReadIFD(Lecture& lecture, qint64 offset, std::optional<qint32> tag
             break;
         }
         if (tagCherche && entree.TagID == *tagCherche) {
-            const std::optional<qint32> nombreLu =
-                exif::ArrondiPair(exif::NombreEnTete(entree.Text));
+            const std::optional<qint32> nombreLu = NombreDuTexte(entree.Text);
             if (!nombreLu)
                 return false;
             resultat = *nombreLu;

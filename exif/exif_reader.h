@@ -107,6 +107,9 @@ private:
     Decodage DecodeUndefined(Lecture& lecture, ExifEntry& entree, QByteArrayView valeur) const;
     void ApplyDisplayRules(Lecture& lecture, ExifEntry& entree) const;
     std::optional<quint64> ReadUnsigned(QByteArrayView octets, qint64 position, int n) const;
+    // ReadUnsigned of 2 and 4 bytes known to lie inside the window.
+    quint32 Lit16(const uchar* octets) const;
+    quint32 Lit32(const uchar* octets) const;
     std::optional<qint64> ReadSigned(QByteArrayView octets, qint64 position, int n) const;
     std::optional<QString> ReadRational(QByteArrayView huitOctets, double& nombre) const;
     std::optional<QString> ReadSignedRational(QByteArrayView huitOctets, double& nombre) const;
