@@ -157,8 +157,12 @@ NomGenere NouveauNom(const ContexteNommage& contexte, const QString& Repert, con
                                 QStringLiteral("Impossible de lire les dates du fichier %1.")
                                     .arg(Repert + Nom.texte()));
     }
-    QString numero = NombreEnTexte(double(t) + 1);
-    const qsizetype largeur = NombreEnTexte(contexte.nombreFichiersListe).size();
+    // NombreEnTexte of a whole number below 10^15 is its decimal digits, as QString::number
+    // writes them.
+    QString numero = t >= 0 ? QString::number(qint64(t) + 1) : NombreEnTexte(double(t) + 1);
+    const qsizetype largeur = contexte.nombreFichiersListe >= 0
+                                  ? QString::number(contexte.nombreFichiersListe).size()
+                                  : NombreEnTexte(contexte.nombreFichiersListe).size();
     CompleteAGauche(numero, QStringLiteral("0"), qint16(std::min<qsizetype>(largeur, 32767)));
 
     FaitsFichier faits;
