@@ -4,8 +4,11 @@
 // as its EXIF orientation says.
 
 #include <QImage>
+#include <QObject>
 #include <QSize>
 #include <QString>
+#include <memory>
+#include <optional>
 
 namespace kalvimbra {
 
@@ -16,5 +19,56 @@ QSize TailleAjustee(const QSize& image, const QSize& cadre);
 // The picture of the file at most `cadre` large (in device pixels); a null image when it cannot be
 // decoded. Only the reduced picture is decoded, so a large photo costs little.
 QImage ChargeImageApercu(const QString& chemin, const QSize& cadre);
+
+// The window's preview, so that the window never waits for a large photo: a picture of more
+// than SeuilPixelsAsynchrone pixels is decoded on a worker thread and given when ready, a smaller
+// one at once. The last picture given is given again, without decoding, while its file is
+// provably unchanged (the example refresh asks for it at every change of the template). Only the
+// answer to the latest request is ever given.
+class ChargeurApercu : public QObject {
+    Q_OBJECT
+public:
+    static constexpr qint64 SeuilPixelsAsynchrone = 2'000'000;
+
+    explicit ChargeurApercu(QObject* parent = nullptr);
+    ~ChargeurApercu() override;
+
+    // `pret` follows, at once (before demande returns) or from the event loop. `aAttendre` tells
+    // which: true when the picture is being decoded and the frame should be cleared meanwhile.
+    void demande(const QString& chemin, const QSize& cadre, bool* aAttendre = nullptr);
+    // No answer is wanted any more (no file selected).
+    void oublie();
+    // A decoding whose answer is still to come.
+    bool enCours() const { return enCours_; }
+
+signals:
+    void pret(const QImage& image);
+
+private:
+    struct Cle {
+        QString chemin;
+        QSize cadre;
+        bool operator==(const Cle&) const = default;
+    };
+    struct Lien; // shared with the worker, which must not reach a deleted loader
+
+    struct Garde;
+
+    void lance(const Cle& cle);
+    void recoit(const Cle& cle, Garde garde);
+    bool gardeValable(const Cle& cle) const;
+
+    std::shared_ptr<Lien> lien_;
+    bool enCours_ = false;
+    bool tacheActive_ = false;
+    std::optional<Cle> enAttente_;
+    Cle demandee_;
+    // The last picture decoded, with what proves its file unchanged.
+    std::unique_ptr<Garde> garde_;
+};
+
+// Waits, handling events, until the preview loaders of `fenetre` have given their answer; false
+// when `millisecondes` pass first. For tests.
+bool AttendApercus(const QObject& fenetre, int millisecondes = 10000);
 
 } // namespace kalvimbra

@@ -22,6 +22,24 @@ namespace kalvimbra {
 
 namespace {
 
+// The window's preview loader, made at the first preview: it shows each picture in Image1 as
+// soon as it is ready.
+ChargeurApercu& ChargeurDe(QWidget& fenetre, QLabel* Image1) {
+    if (auto* chargeur = fenetre.findChild<ChargeurApercu*>(QString(), Qt::FindDirectChildrenOnly))
+        return *chargeur;
+    auto* chargeur = new ChargeurApercu(&fenetre);
+    QObject::connect(chargeur, &ChargeurApercu::pret, Image1, [Image1](const QImage& image) {
+        if (image.isNull()) {
+            Image1->clear();
+            return;
+        }
+        QPixmap dessin = QPixmap::fromImage(image);
+        dessin.setDevicePixelRatio(Image1->devicePixelRatioF());
+        Image1->setPixmap(dessin);
+    });
+    return *chargeur;
+}
+
 QString TexteNombreFichiers(int nombre) {
     const QString s = nombre > 1 ? QStringLiteral("s") : QString();
     return QString::number(nombre) + QStringLiteral(" fichier") + s +
@@ -118,6 +136,7 @@ void frmPrincipal::Text1_Change() {
 void frmPrincipal::File1_Click() {
     const int position = File1->currentRow();
     if (position < 0) {
+        ChargeurDe(*this, Image1).oublie();
         Image1->clear();
         NomAncien->setText(QStringLiteral("-"));
         NomNouveau->setText(QStringLiteral("-"));
@@ -145,17 +164,14 @@ void frmPrincipal::File1_Click() {
     AfficheImage(Repert + nom.texte());
 }
 
+// A large photo is decoded off the window's thread: the frame stays empty until it is ready, and
+// typing meanwhile is not held up. The picture shown last is shown again without decoding.
 void frmPrincipal::AfficheImage(const QString& chemin) {
-    const qreal densite = Image1->devicePixelRatioF();
-    const QSize cadre = Image1->contentsRect().size() * densite;
-    const QImage image = ChargeImageApercu(chemin, cadre);
-    if (image.isNull()) {
+    const QSize cadre = Image1->contentsRect().size() * Image1->devicePixelRatioF();
+    bool aAttendre = false;
+    ChargeurDe(*this, Image1).demande(chemin, cadre, &aAttendre);
+    if (aAttendre)
         Image1->clear();
-        return;
-    }
-    QPixmap dessin = QPixmap::fromImage(image);
-    dessin.setDevicePixelRatio(densite);
-    Image1->setPixmap(dessin);
 }
 
 void frmPrincipal::Combo1_Click() {
