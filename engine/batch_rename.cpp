@@ -181,6 +181,8 @@ std::vector<qsizetype> OrdreDeNumerotation(const DemandeRenommage& demande,
             cles.AjoutElement(Nom.texte(), false, true);
             break;
         case TriFichiers::ParDateCliche:
+            if (contexte.memoire)
+                contexte.memoire->place(index);
             cles.AjoutElement(CleDateHeure(ChampsDateCliche(contexte, Repert, Nom)), false, true);
             break;
         case TriFichiers::ParDateCreation: {
@@ -322,6 +324,8 @@ public:
 
         // Each photo's shot date is read once: the sort keeps it for the new name.
         memoire_.enregistre(demande_.tri == TriFichiers::ParDateCliche);
+        if (memoire_.enregistre())
+            memoire_.prevoit(static_cast<qsizetype>(demande_.fichiers.size()));
         const std::vector<qsizetype> ordre =
             OrdreDeNumerotation(demande_, contexte_, Repert_, systeme_);
         memoire_.enregistre(false);
@@ -329,6 +333,7 @@ public:
         qsizetype position = 0;
         for (; position < total; ++position) {
             const NomNatif& Nom = demande_.fichiers[static_cast<size_t>(ordre[position])];
+            memoire_.place(ordre[position]);
             if (!traiteFichier(Nom, static_cast<qint32>(position))) {
                 ++position;
                 break;

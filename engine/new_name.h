@@ -8,8 +8,8 @@
 #include "support/native_name.h"
 
 #include <QDateTime>
-#include <QHash>
 #include <optional>
+#include <vector>
 
 namespace kalvimbra {
 
@@ -25,7 +25,9 @@ struct ChampsDateHeure {
 
 // The shot dates of one rename run: while `enregistre` is set (the sort by shot date), each
 // photo's answer is kept; its next DateCliche (the new name) takes it back instead of reading the
-// file again, and shows its message again, so that each photo is read once per run.
+// file again, and shows its message again, so that each photo is read once per run. The caller
+// names the file of its list that each DateCliche is about (`place`): answers are kept by that
+// index, and given back only for the same name.
 class MemoireDatesCliche {
 public:
     struct Reponse {
@@ -35,22 +37,36 @@ public:
 
     void enregistre(bool oui) { enregistre_ = oui; }
     bool enregistre() const { return enregistre_; }
+    void prevoit(qsizetype nombreFichiers) { gardees_.resize(std::size_t(nombreFichiers)); }
+    void place(qsizetype indexFichier) { index_ = indexFichier; }
+
     void garde(const NomNatif& Nom, Reponse reponse) {
-        reponses_.insert(Nom.octets, std::move(reponse));
+        if (index_ < 0)
+            return;
+        if (std::size_t(index_) >= gardees_.size())
+            gardees_.resize(std::size_t(index_) + 1);
+        gardees_[std::size_t(index_)] = {Nom.octets, std::move(reponse)};
     }
-    // The answer kept for the photo, removed from the memory; nothing when there is none.
+    // The answer kept for the placed file, removed from the memory; nothing when there is none.
     std::optional<Reponse> reprend(const NomNatif& Nom) {
-        const auto trouvee = reponses_.find(Nom.octets);
-        if (trouvee == reponses_.end())
+        if (index_ < 0 || std::size_t(index_) >= gardees_.size())
             return std::nullopt;
-        Reponse reponse = std::move(*trouvee);
-        reponses_.erase(trouvee);
+        Gardee& gardee = gardees_[std::size_t(index_)];
+        if (!gardee.reponse || gardee.nom != Nom.octets)
+            return std::nullopt;
+        Reponse reponse = std::move(*gardee.reponse);
+        gardee = {};
         return reponse;
     }
 
 private:
+    struct Gardee {
+        QByteArray nom;
+        std::optional<Reponse> reponse;
+    };
     bool enregistre_ = false;
-    QHash<QByteArray, Reponse> reponses_;
+    qsizetype index_ = -1;
+    std::vector<Gardee> gardees_;
 };
 
 // Everything NouveauNom needs besides the file: the template and options, the number of files the
