@@ -4,25 +4,7 @@
 #include "support/text.h"
 #include "support/text_file.h"
 
-#include <QFile>
-#include <chrono>
-
-#ifdef Q_OS_UNIX
-#include <sys/stat.h>
-#endif
-
 namespace kalvimbra {
-
-namespace {
-
-constexpr qint64 kDelaiDouteNs = 2'000'000'000; // FAT keeps times to 2 s; others to a clock tick
-
-qint64 MaintenantNs() {
-    using namespace std::chrono;
-    return duration_cast<nanoseconds>(system_clock::now().time_since_epoch()).count();
-}
-
-} // namespace
 
 std::optional<GenreVariable> GenreDepuisType(const QString& type) {
     static const std::pair<QString, GenreVariable> kTypes[] = {
@@ -94,24 +76,6 @@ std::shared_ptr<const Catalogue> CompileCatalogue(const QStringList& lignes, con
     return catalogue;
 }
 
-EtatFichier EtatDuFichier(const QString& chemin) {
-    EtatFichier etat;
-#ifdef Q_OS_UNIX
-    struct stat infos {};
-    if (chemin.isEmpty() || ::stat(QFile::encodeName(chemin).constData(), &infos) != 0)
-        return etat;
-    etat.ok = true;
-    etat.taille = infos.st_size;
-    etat.modificationNs = qint64(infos.st_mtim.tv_sec) * 1'000'000'000 + infos.st_mtim.tv_nsec;
-    etat.changementNs = qint64(infos.st_ctim.tv_sec) * 1'000'000'000 + infos.st_ctim.tv_nsec;
-    etat.inode = infos.st_ino;
-    etat.peripherique = infos.st_dev;
-#else
-    Q_UNUSED(chemin);
-#endif
-    return etat;
-}
-
 CacheCatalogue::CacheCatalogue() : CacheCatalogue(EtatDuFichier, MaintenantNs) {}
 
 CacheCatalogue::CacheCatalogue(Sonde sonde, Horloge horloge)
@@ -148,8 +112,7 @@ CatalogueLu CacheCatalogue::lit(const QString& chemin) {
         chemin_ = chemin;
     }
     etat_ = etat;
-    const qint64 dernierChangement = std::max(etat.modificationNs, etat.changementNs);
-    incertain_ = !etat.ok || maintenant - dernierChangement < kDelaiDouteNs;
+    incertain_ = !EtatProbant(etat, maintenant);
     return {catalogue_, {}};
 }
 

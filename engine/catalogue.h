@@ -4,6 +4,7 @@
 // (kind, description, token, pattern).
 
 #include "engine/date_picture.h"
+#include "support/file_state.h"
 
 #include <QString>
 #include <QStringList>
@@ -74,18 +75,6 @@ struct CatalogueLu {
     std::shared_ptr<const Catalogue> catalogue; // null when the file could not be read
     QString erreur; // "Impossible de lire le fichier <chemin> : <raison>"
 };
-
-// What one stat tells of a file: enough to prove that it has not changed since.
-struct EtatFichier {
-    bool ok = false;
-    qint64 taille = 0;
-    qint64 modificationNs = 0; // nanoseconds since 1970, UTC
-    qint64 changementNs = 0;   // status change (ctime), which no tool can set back
-    quint64 inode = 0;
-    quint64 peripherique = 0;
-    bool operator==(const EtatFichier&) const = default;
-};
-EtatFichier EtatDuFichier(const QString& chemin);
 
 // Keeps the last catalogue read and gives it again only while the file is provably the same:
 // same size, times to the nanosecond, inode and device. A file changed less than two seconds

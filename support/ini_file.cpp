@@ -1,17 +1,13 @@
 #include "support/ini_file.h"
 
 #include "support/code_tables.h"
+#include "support/file_state.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 #include <mutex>
 #include <optional>
-
-#ifdef Q_OS_UNIX
-#include <sys/stat.h>
-#include <time.h>
-#endif
 
 namespace kalvimbra {
 
@@ -107,59 +103,6 @@ QString LitValeurIni(const QString& chemin, QStringView section, QStringView cle
 
 namespace {
 
-// What stat tells of the file; `fiable` is false where the platform gives no inode (the file is
-// then read again at every call).
-struct EtatFichier {
-    bool existe = false;
-    bool fiable = false;
-    qint64 taille = 0;
-    qint64 modificationNs = 0;
-    qint64 changementNs = 0;
-    quint64 inode = 0;
-    quint64 peripherique = 0;
-    bool operator==(const EtatFichier&) const = default;
-};
-
-#ifdef Q_OS_UNIX
-qint64 enNanosecondes(const timespec& t) {
-    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
-}
-
-qint64 maintenantNs() {
-    timespec t{};
-    clock_gettime(CLOCK_REALTIME, &t);
-    return enNanosecondes(t);
-}
-
-EtatFichier etatFichier(const QString& chemin) {
-    struct stat s {};
-    if (::stat(QFile::encodeName(chemin).constData(), &s) != 0 || !S_ISREG(s.st_mode))
-        return {};
-    return {true,
-            true,
-            qint64(s.st_size),
-            enNanosecondes(s.st_mtim),
-            enNanosecondes(s.st_ctim),
-            quint64(s.st_ino),
-            quint64(s.st_dev)};
-}
-#else
-qint64 maintenantNs() {
-    return 0;
-}
-
-EtatFichier etatFichier(const QString& chemin) {
-    const QFileInfo info(chemin);
-    if (!info.isFile())
-        return {};
-    return {true, false, info.size(), 0, 0, 0, 0};
-}
-#endif
-
-// A file modified this shortly before it was read may be written again within the same tick of
-// the file system's clock, with the same size: such a reading is never trusted afterwards.
-constexpr qint64 DelaiSurNs = 2'000'000'000;
-
 struct Cache {
     std::mutex verrou;
     QString chemin;
@@ -177,19 +120,18 @@ Cache& cache() {
 
 std::shared_ptr<const IniFile> IniFileEnCache(const QString& chemin) {
     static const auto vide = std::make_shared<const IniFile>();
-    const EtatFichier etat = etatFichier(chemin);
+    const qint64 lecture = MaintenantNs();
+    const EtatFichier etat = EtatDuFichier(chemin);
     if (!etat.existe)
         return vide;
     Cache& c = cache();
     std::lock_guard verrou(c.verrou);
     if (c.reutilisable && c.etat == etat && c.chemin == chemin)
         return c.fichier;
-    const qint64 lecture = maintenantNs();
     c.fichier = std::make_shared<const IniFile>(IniFile::FromFile(chemin));
     c.chemin = chemin;
     c.etat = etat;
-    c.reutilisable = etat.fiable && lecture - etat.modificationNs >= DelaiSurNs &&
-                     lecture - etat.changementNs >= DelaiSurNs;
+    c.reutilisable = EtatProbant(etat, lecture);
     return c.fichier;
 }
 

@@ -1,13 +1,12 @@
 #include "window/preview_image.h"
 
-#include "engine/catalogue.h"
+#include "support/file_state.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QImageReader>
 #include <QThread>
 #include <QThreadPool>
-#include <chrono>
 #include <mutex>
 
 namespace kalvimbra {
@@ -39,17 +38,6 @@ QImage ChargeImageApercu(const QString& chemin, const QSize& cadre) {
     return image;
 }
 
-namespace {
-
-constexpr qint64 kDelaiDouteNs = 2'000'000'000; // as for the catalogue: FAT keeps times to 2 s
-
-qint64 MaintenantNs() {
-    using namespace std::chrono;
-    return duration_cast<nanoseconds>(system_clock::now().time_since_epoch()).count();
-}
-
-} // namespace
-
 struct ChargeurApercu::Garde {
     Cle cle;
     EtatFichier etat;
@@ -71,9 +59,7 @@ namespace {
 template <class Garde, class Cle> Garde Decode(const Cle& cle) {
     const qint64 maintenant = MaintenantNs();
     const EtatFichier etat = EtatDuFichier(cle.chemin);
-    const bool sur =
-        etat.ok && maintenant - std::max(etat.modificationNs, etat.changementNs) >= kDelaiDouteNs;
-    return {cle, etat, sur, ChargeImageApercu(cle.chemin, cle.cadre)};
+    return {cle, etat, EtatProbant(etat, maintenant), ChargeImageApercu(cle.chemin, cle.cadre)};
 }
 
 } // namespace
