@@ -69,7 +69,8 @@ Options LitOptions(const QApplication& application) {
     return o;
 }
 
-// --sonde FOLDER N MODE --catalogue FILE: the probe run that strace watches.
+// --sonde FOLDER N MODE --catalogue FILE: the probe run that strace watches (MODE "commande",
+// "simulation", "aucune"; "prepare" only writes the N photos into FOLDER, for profiling by hand).
 int Sonde(int argc, char** argv) {
     QCoreApplication application(argc, argv);
     const QStringList args = application.arguments();

@@ -287,6 +287,8 @@ void CompteAppelsSysteme(const ParametresBanc& p, int n, Rapport& rapport) {
 }
 
 int LanceSonde(const QString& dossier, int n, const QString& mode, const QString& catalogue) {
+    if (mode == "prepare")
+        return EcritDossierPhotos(dossier, n).size() == n ? 0 : 1;
     QString erreur;
     const JetonsCatalogue jetons = LitJetons(catalogue, erreur);
     if (!erreur.isEmpty())
