@@ -40,43 +40,43 @@ private:
 };
 
 // The machine's file system, each call counted.
-class SystemeCompteur : public SystemeFichiers {
+class SystemeCompteur : public SystemeFichiersRelais {
 public:
-    explicit SystemeCompteur(SystemeFichiers& reel) : reel_(reel) {}
+    explicit SystemeCompteur(SystemeFichiers& reel) : SystemeFichiersRelais(reel) {}
     bool existe(const QString& dossier, const NomNatif& nom) override {
-        const bool oui = reel_.existe(dossier, nom);
+        const bool oui = suivant().existe(dossier, nom);
         compte("existe", false);
         return oui;
     }
     Resultat renommeSansEcraser(const QString& dossier, const NomNatif& ancien,
                                 const NomNatif& nouveau) override {
-        Resultat r = reel_.renommeSansEcraser(dossier, ancien, nouveau);
+        Resultat r = suivant().renommeSansEcraser(dossier, ancien, nouveau);
         compte("renommeSansEcraser", !r.ok());
         return r;
     }
     DatesFichier dates(const QString& dossier, const NomNatif& nom) override {
-        DatesFichier d = reel_.dates(dossier, nom);
+        DatesFichier d = suivant().dates(dossier, nom);
         compte("dates", !d.ok);
         return d;
     }
     QByteArray litDebut(const QString& dossier, const NomNatif& nom, qsizetype taille) override {
-        QByteArray octets = reel_.litDebut(dossier, nom, taille);
+        QByteArray octets = suivant().litDebut(dossier, nom, taille);
         compte("litDebut", octets.isEmpty());
         return octets;
     }
     std::unique_ptr<FichierAjout> creeFichierAjout(const QString& dossier, const NomNatif& nom,
                                                    bool executable, Resultat& erreur) override {
-        auto fichier = reel_.creeFichierAjout(dossier, nom, executable, erreur);
+        auto fichier = suivant().creeFichierAjout(dossier, nom, executable, erreur);
         compte("creeFichierAjout", !fichier);
         return fichier ? std::make_unique<AjoutCompte>(std::move(fichier), comptes) : nullptr;
     }
     std::vector<NomNatif> nomsDuDossier(const QString& dossier, Resultat& erreur) override {
-        auto noms = reel_.nomsDuDossier(dossier, erreur);
+        auto noms = suivant().nomsDuDossier(dossier, erreur);
         compte("nomsDuDossier", !erreur.ok());
         return noms;
     }
     void relacheDossier() override {
-        reel_.relacheDossier();
+        suivant().relacheDossier();
         compte("relacheDossier", false);
     }
     Comptes comptes;
@@ -87,7 +87,6 @@ private:
         ++c.first;
         c.second += echec;
     }
-    SystemeFichiers& reel_;
 };
 
 std::vector<TableAppels::Compte> ParFichier(const Comptes& comptes, int n, double seuil = 0) {

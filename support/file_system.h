@@ -64,6 +64,41 @@ public:
     virtual void relacheDossier() {}
 };
 
+// Passes every call on to another file system: the base of those that watch or change some of
+// the operations (counting them, making one fail, acting before a rename).
+class SystemeFichiersRelais : public SystemeFichiers {
+public:
+    explicit SystemeFichiersRelais(SystemeFichiers& suivant) : suivant_(suivant) {}
+
+    bool existe(const QString& dossier, const NomNatif& nom) override {
+        return suivant_.existe(dossier, nom);
+    }
+    Resultat renommeSansEcraser(const QString& dossier, const NomNatif& ancien,
+                                const NomNatif& nouveau) override {
+        return suivant_.renommeSansEcraser(dossier, ancien, nouveau);
+    }
+    DatesFichier dates(const QString& dossier, const NomNatif& nom) override {
+        return suivant_.dates(dossier, nom);
+    }
+    QByteArray litDebut(const QString& dossier, const NomNatif& nom, qsizetype taille) override {
+        return suivant_.litDebut(dossier, nom, taille);
+    }
+    std::unique_ptr<FichierAjout> creeFichierAjout(const QString& dossier, const NomNatif& nom,
+                                                   bool executable, Resultat& erreur) override {
+        return suivant_.creeFichierAjout(dossier, nom, executable, erreur);
+    }
+    std::vector<NomNatif> nomsDuDossier(const QString& dossier, Resultat& erreur) override {
+        return suivant_.nomsDuDossier(dossier, erreur);
+    }
+    void relacheDossier() override { suivant_.relacheDossier(); }
+
+protected:
+    SystemeFichiers& suivant() { return suivant_; }
+
+private:
+    SystemeFichiers& suivant_;
+};
+
 // The machine's own file system.
 SystemeFichiers& SystemeFichiersLocal();
 

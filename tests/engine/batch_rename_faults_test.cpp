@@ -385,30 +385,16 @@ TEST_F(RenommageFactice, NonALaConfirmationSansAppelDeFin) {
 // --- A race on the real disk: the no-replace rename itself refuses ---
 
 // The machine's file system, with a hook just before each rename.
-class SystemeAvecCrochet : public SystemeFichiers {
+class SystemeAvecCrochet : public SystemeFichiersRelais {
 public:
+    SystemeAvecCrochet() : SystemeFichiersRelais(SystemeFichiersLocal()) {}
     std::function<void(const NomNatif& nouveau)> avantRenommage;
 
-    bool existe(const QString& d, const NomNatif& n) override { return local().existe(d, n); }
     Resultat renommeSansEcraser(const QString& d, const NomNatif& a, const NomNatif& n) override {
         if (avantRenommage)
             avantRenommage(n);
-        return local().renommeSansEcraser(d, a, n);
+        return SystemeFichiersRelais::renommeSansEcraser(d, a, n);
     }
-    DatesFichier dates(const QString& d, const NomNatif& n) override { return local().dates(d, n); }
-    QByteArray litDebut(const QString& d, const NomNatif& n, qsizetype t) override {
-        return local().litDebut(d, n, t);
-    }
-    std::unique_ptr<FichierAjout> creeFichierAjout(const QString& d, const NomNatif& n, bool x,
-                                                   Resultat& e) override {
-        return local().creeFichierAjout(d, n, x, e);
-    }
-    std::vector<NomNatif> nomsDuDossier(const QString& d, Resultat& e) override {
-        return local().nomsDuDossier(d, e);
-    }
-
-private:
-    static SystemeFichiers& local() { return SystemeFichiersLocal(); }
 };
 
 TEST(RenommageCourseSurDisque, CibleCreeeJusteAvantNEstPasRemplacee) {

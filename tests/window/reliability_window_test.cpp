@@ -99,33 +99,18 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<CasDonnees>& info) { return std::string(info.param.nom); });
 
 // The machine's file system, whose folder listing can be made to fail.
-class SystemeDossierIllisible : public SystemeFichiers {
+class SystemeDossierIllisible : public SystemeFichiersRelais {
 public:
+    SystemeDossierIllisible() : SystemeFichiersRelais(SystemeFichiersLocal()) {}
     bool illisible = false;
 
-    bool existe(const QString& d, const NomNatif& n) override { return local().existe(d, n); }
-    Resultat renommeSansEcraser(const QString& d, const NomNatif& a, const NomNatif& n) override {
-        return local().renommeSansEcraser(d, a, n);
-    }
-    DatesFichier dates(const QString& d, const NomNatif& n) override { return local().dates(d, n); }
-    QByteArray litDebut(const QString& d, const NomNatif& n, qsizetype t) override {
-        return local().litDebut(d, n, t);
-    }
-    std::unique_ptr<FichierAjout> creeFichierAjout(const QString& d, const NomNatif& n, bool x,
-                                                   Resultat& e) override {
-        return local().creeFichierAjout(d, n, x, e);
-    }
     std::vector<NomNatif> nomsDuDossier(const QString& d, Resultat& e) override {
         if (illisible) {
             e = {EACCES, QStringLiteral("accès refusé")};
             return {};
         }
-        return local().nomsDuDossier(d, e);
+        return SystemeFichiersRelais::nomsDuDossier(d, e);
     }
-    void relacheDossier() override { local().relacheDossier(); }
-
-private:
-    static SystemeFichiers& local() { return SystemeFichiersLocal(); }
 };
 
 class ReliabilityDossierFenetre : public testing::Test {
