@@ -12,6 +12,7 @@
 #include "window/folder_controls.h"
 #include "window/message_boxes.h"
 #include "window/saved_settings.h"
+#include "window/typed_limit.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -219,13 +220,13 @@ void frmPrincipal::RestaureReglages() {
     if (nombre >= 3)
         SansEspa->setChecked(CaseDepuisLigne(ligne(3)));
     if (nombre >= 4)
-        RempEspa->setText(ligne(4));
+        DefinitTexteZone(RempEspa, ligne(4));
     if (nombre >= 5)
         RemplTexte->setChecked(CaseDepuisLigne(ligne(5)));
     if (nombre >= 6)
-        TextRempla1->setText(ligne(6));
+        DefinitTexteZone(TextRempla1, ligne(6));
     if (nombre >= 7)
-        TextRempla2->setText(ligne(7));
+        DefinitTexteZone(TextRempla2, ligne(7));
     if (nombre >= 8 && !SelectionneElementCombo(*cboTriFichiers, ligne(8)))
         cboTriFichiers->setCurrentIndex(0);
 }

@@ -4,6 +4,7 @@
 #include "window/folder_controls.h"
 #include "window/labels.h"
 #include "window/main_window.h"
+#include "window/typed_limit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -52,7 +53,7 @@ Etiquette* NouveauLabel(QWidget* parent, const char* nom, const QString& texte, 
 
 QLineEdit* PetiteZone(QWidget* parent, const char* nom, const QString& texte, const QRect& place) {
     auto* zone = Place(new QLineEdit(parent), nom, place);
-    zone->setMaxLength(LongueurPetitesZones);
+    LimiteLaSaisie(zone, LongueurPetitesZones);
     zone->setText(texte);
     return zone;
 }

@@ -56,6 +56,19 @@ TEST(Reglages, LesHuitLignesSontRestaurees) {
     EXPECT_EQ(Controle<QComboBox>(*fenetre, "Combo1")->count(), 3);
 }
 
+TEST(Reglages, UnTexteRestaurePlusLongQueLaSaisieResteEntier) {
+    EnvironnementFenetre environnement;
+    const QString long25 = QStringLiteral("0123456789abcdefghijklmno");
+    ASSERT_TRUE(EcritFichierTexte(environnement.cheminReglages(),
+                                  {"%Num%", "0", "1", long25, "1", long25, long25, ""}));
+    auto fenetre = CreeFenetrePrincipale(environnement.options());
+    ASSERT_NE(fenetre, nullptr);
+    const EtatFenetre etat = Etat(*fenetre);
+    EXPECT_EQ(etat.rempEspa, long25);
+    EXPECT_EQ(etat.textRempla1, long25);
+    EXPECT_EQ(etat.textRempla2, long25);
+}
+
 TEST(Reglages, UnFichierCourtNeRestaureQueSesLignes) {
     EnvironnementFenetre environnement;
     ASSERT_TRUE(EcritFichierTexte(environnement.cheminReglages(), {"", " 1 "}));
