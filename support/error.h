@@ -11,7 +11,8 @@ namespace kalvimbra {
 //   (a text beyond 32,767 characters in ExtraitChamp), an empty fill text when filling is needed
 //   (CompleteAGauche);
 // - file operations that let their failure reach the caller: EcritLigneFichier in append mode,
-//   EcritTexteA, InsereTexteFichier, and CopiePartieFichier when its source cannot be opened.
+//   EcritTexteA, InsereTexteFichier, and CopiePartieFichier when its source cannot be opened;
+// - LanceFichier, for a program that cannot be started.
 // what() is a French message fit to be shown to the user.
 class KalvimbraError : public std::runtime_error {
 public:

@@ -1,5 +1,6 @@
 #include "support/launcher.h"
 
+#include "support/error.h"
 #include "support/files.h"
 #include "support/program_folder.h"
 #include "support/version.h"
@@ -98,7 +99,10 @@ bool LanceFichier(const QString& fichier, bool verifieExistence, QString& verbe,
         return OuvreDocument(cible, verbe, parametres, dossier, affichage, attendre, systeme,
                              messages);
     const QString ligne = parametres.isEmpty() ? cible : cible + QLatin1Char(' ') + parametres;
-    return systeme.lanceProgramme(ligne, affichage, attendre) > 0;
+    // Any positive process number: unlike Windows, small numbers are real processes here.
+    if (systeme.lanceProgramme(ligne, affichage, attendre) <= 0)
+        throw KalvimbraError(("Le programme " + ligne + " n'a pas pu être lancé.").toStdString());
+    return true;
 }
 
 QString PageAccueil() {

@@ -43,7 +43,9 @@ public:
 int CodeAffichage(const QString& mode);
 
 // Opens `fichier`; true when the launch succeeded. `verbe`, `parametres` and `dossier` may be
-// changed as the launch goes (quotes added, verb emptied for a program, folder deduced).
+// changed as the launch goes (quotes added, verb emptied for a program, folder deduced). A
+// program (.exe, .com, .pif) that cannot be started raises KalvimbraError ("Le programme … n'a
+// pas pu être lancé."): that failure reaches the caller instead of a message.
 bool LanceFichier(const QString& fichier, bool verifieExistence, QString& verbe,
                   QString& parametres, QString& dossier, const QString& mode, bool attendre,
                   SystemeLancement& systeme, MessagesLancement& messages);

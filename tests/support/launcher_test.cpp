@@ -1,5 +1,6 @@
 // Fonctions_LanceFichier: what is opened or started, and the messages, with the system replaced.
 
+#include "support/error.h"
 #include "support/launcher.h"
 #include "support/version.h"
 
@@ -42,11 +43,13 @@ public:
         affichages.push_back(affichage);
         return issue;
     }
+    qint64 numeroProgramme = 4321;
+
     qint64 lanceProgramme(const QString& ligneCommande, int affichage, bool attendre) override {
         programmes.append(ligneCommande);
         affichages.push_back(affichage);
         attentes.push_back(attendre);
-        return 4321;
+        return numeroProgramme;
     }
 };
 
@@ -140,6 +143,20 @@ TEST_F(Lanceur, UnProgrammeAttenduEstLanceEnAttente) {
     EXPECT_EQ(systeme.programmes, QStringList{QStringLiteral("\"/opt/outil/x.exe\"")});
     EXPECT_EQ(systeme.attentes, std::vector<bool>{true});
     EXPECT_TRUE(messages.vus.empty());
+}
+
+TEST_F(Lanceur, UnProgrammeQuiNePeutDemarrerLeveUneErreurPourLAppelant) {
+    systeme.numeroProgramme = 0;
+    try {
+        lance(QStringLiteral("/opt/outil/absent.exe"), false);
+        ADD_FAILURE() << "no error raised";
+    } catch (const KalvimbraError& erreur) {
+        EXPECT_STREQ(erreur.what(),
+                     "Le programme \"/opt/outil/absent.exe\" n'a pas pu être lancé.");
+    }
+    EXPECT_TRUE(messages.vus.empty());
+    systeme.numeroProgramme = 7; // a small process number is a started program here
+    EXPECT_TRUE(lance(QStringLiteral("/opt/outil/x.exe"), false));
 }
 
 TEST_F(Lanceur, UneAdresseInternetSOuvreToujoursAvecLeVerbeOpen) {
