@@ -146,7 +146,8 @@ DescriptionCommande DescriptionRenommer() {
                               "hors de Windows).")),
         Option({QStringLiteral("n"), QStringLiteral("dry-run")},
                QStringLiteral("Afficher le rapport que donnerait le renommage, sans rien renommer\n"
-                              "ni écrire.")),
+                              "ni écrire : mêmes lignes et mêmes messages sur les dates de\n"
+                              "cliché, sans question ni fichier d'annulation.")),
         Option({QStringLiteral("y"), QStringLiteral("yes")},
                QStringLiteral("Répondre oui à toutes les questions (la confirmation, l'écrasement\n"
                               "d'un fichier d'annulation existant).")),
