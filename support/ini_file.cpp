@@ -17,8 +17,23 @@ bool estBlanc(QChar c) {
     return c == u' ' || c == u'\t';
 }
 
-bool memeNom(QStringView a, QStringView b) {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
+// The name as Qt's comparison without regard to case sees it: each code point case-folded, so
+// that two names are equal here exactly when QStringView::compare(…, Qt::CaseInsensitive) finds
+// them equal.
+QString NomReplie(QStringView nom) {
+    QString replie;
+    replie.reserve(nom.size());
+    for (qsizetype i = 0; i < nom.size(); ++i) {
+        const QChar c = nom[i];
+        if (c.isHighSurrogate() && i + 1 < nom.size() && nom[i + 1].isLowSurrogate()) {
+            const char32_t point = QChar::toCaseFolded(QChar::surrogateToUcs4(c, nom[i + 1]));
+            replie.append(QChar::fromUcs4(point));
+            ++i;
+        } else {
+            replie.append(QChar(QChar::toCaseFolded(char32_t(c.unicode()))));
+        }
+    }
+    return replie;
 }
 
 } // namespace
@@ -31,14 +46,6 @@ QStringView SansBlancs(QStringView texte) {
     while (fin > debut && estBlanc(texte[fin - 1]))
         --fin;
     return texte.sliced(debut, fin - debut);
-}
-
-IniFile::Section& IniFile::sectionNommee(QStringView nom) {
-    for (Section& section : m_sections)
-        if (memeNom(section.nom, nom))
-            return section;
-    m_sections.push_back(Section{nom.toString(), {}});
-    return m_sections.back();
 }
 
 IniFile IniFile::FromBytes(QByteArrayView octets) {
@@ -62,7 +69,7 @@ IniFile IniFile::FromBytes(QByteArrayView octets) {
             qsizetype fermeture = ligne.indexOf(u']');
             if (fermeture < 0)
                 fermeture = ligne.size();
-            courante = &fichier.sectionNommee(SansBlancs(ligne.sliced(1, fermeture - 1)));
+            courante = &fichier.m_sections[NomReplie(SansBlancs(ligne.sliced(1, fermeture - 1)))];
             continue;
         }
         const qsizetype egal = ligne.indexOf(u'=');
@@ -71,7 +78,9 @@ IniFile IniFile::FromBytes(QByteArrayView octets) {
         const QStringView cle = SansBlancs(ligne.first(egal));
         QStringView valeur = SansBlancs(ligne.sliced(egal + 1));
         valeur = valeur.first(std::min(valeur.size(), LongueurMaxValeur));
-        courante->cles.emplace_back(cle.toString(), valeur.toString());
+        QString nomCle = NomReplie(cle);
+        if (!courante->contains(nomCle)) // the first value of a key wins
+            courante->insert(std::move(nomCle), valeur.toString());
     }
     return fichier;
 }
@@ -84,17 +93,10 @@ IniFile IniFile::FromFile(const QString& chemin) {
 }
 
 QString IniFile::Value(QStringView section, QStringView cle) const {
-    const QStringView nomSection = SansBlancs(section);
-    const QStringView nomCle = SansBlancs(cle);
-    for (const Section& s : m_sections) {
-        if (!memeNom(s.nom, nomSection))
-            continue;
-        for (const auto& [k, v] : s.cles)
-            if (memeNom(k, nomCle))
-                return v;
+    const auto trouvee = m_sections.constFind(NomReplie(SansBlancs(section)));
+    if (trouvee == m_sections.cend())
         return {};
-    }
-    return {};
+    return trouvee->value(NomReplie(SansBlancs(cle)));
 }
 
 QString LitValeurIni(const QString& chemin, QStringView section, QStringView cle) {

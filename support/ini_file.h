@@ -9,11 +9,10 @@
 // found wins (sections of the same name are merged in file order).
 
 #include <QByteArrayView>
+#include <QHash>
 #include <QString>
 #include <QStringView>
 #include <memory>
-#include <utility>
-#include <vector>
 
 namespace kalvimbra {
 
@@ -27,15 +26,13 @@ public:
     static IniFile FromFile(const QString& chemin);
 
     QString Value(QStringView section, QStringView cle) const;
-    bool IsEmpty() const { return m_sections.empty(); }
+    bool IsEmpty() const { return m_sections.isEmpty(); }
 
 private:
-    struct Section {
-        QString nom;
-        std::vector<std::pair<QString, QString>> cles;
-    };
-    Section& sectionNommee(QStringView nom);
-    std::vector<Section> m_sections;
+    // Names are kept case-folded (NomReplie), so that a lookup is one hash search whatever the
+    // size of the file; a key keeps its first value.
+    using Section = QHash<QString, QString>;
+    QHash<QString, Section> m_sections;
 };
 
 // The parsed file at the path, shared between calls while the file is provably unchanged (same

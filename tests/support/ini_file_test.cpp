@@ -46,6 +46,8 @@ const CasIni casIni[] = {
     {"ValueCutAt1023", "[Flash]\r\n16=" + QByteArray(1500, 'v') + "\r\n", "Flash", "16",
      QString(1023, u'v')},
     {"EmptyFile", "", "Flash", "16", ""},
+    {"CaseFoldedBeyondAscii", "[\xC9t\xE9]\r\n\xC0=a\r\n", "\u00e9T\u00c9", "\u00e0", "a"},
+    {"SectionNamesThatOnlyLookAlike", "[Flash]\r\n16=off\r\n", "Flash ", "16", "off"},
 };
 
 void PrintTo(const CasIni& cas, std::ostream* sortie) {
@@ -61,6 +63,26 @@ TEST_P(LectureIni, Value) {
 
 INSTANTIATE_TEST_SUITE_P(Cas, LectureIni, ::testing::ValuesIn(casIni),
                          [](const auto& info) { return std::string(info.param.nom); });
+
+// A file of many sections and keys (a hostile or generated exif.ini) is read and looked up
+// without comparing every name with every other.
+TEST(FichierIni, ManySectionsAndKeys) {
+    constexpr int kNombre = 200000;
+    QByteArray contenu;
+    for (int i = 0; i < kNombre; ++i)
+        contenu += "[S" + QByteArray::number(i) + "]\r\nk=" + QByteArray::number(i) + "\r\n";
+    contenu += "[Grande]\r\n";
+    for (int i = 0; i < kNombre; ++i)
+        contenu += "K" + QByteArray::number(i) + "=" + QByteArray::number(i) + "\r\n";
+    contenu += "[s0]\r\nk=second\r\n"; // merged into [S0], where the first value wins
+    const IniFile fichier = IniFile::FromBytes(contenu);
+    for (int i = 0; i < kNombre; i += 997) {
+        EXPECT_EQ(fichier.Value(QString("s%1").arg(i), u"K"), QString::number(i));
+        EXPECT_EQ(fichier.Value(u"grande", QString("k%1").arg(i)), QString::number(i));
+    }
+    EXPECT_EQ(fichier.Value(u"S0", u"k"), "0");
+    EXPECT_EQ(fichier.Value(QString("S%1").arg(kNombre), u"k"), "");
+}
 
 TEST(FichierIni, MissingFileIsEmpty) {
     QTemporaryDir dossier;
