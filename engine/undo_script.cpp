@@ -23,7 +23,20 @@ QByteArray LigneBat(const QString& texte) {
 // Characters that a Windows name cannot hold: between quotes "?" and "*" would be wildcards for
 // ren, and the others are refused or change the command's meaning.
 bool InterditSousWindows(char16_t unite) {
-    return QStringView(u"\"*?<>|:/\\").contains(QChar(unite));
+    switch (unite) {
+    case u'"':
+    case u'*':
+    case u'?':
+    case u'<':
+    case u'>':
+    case u'|':
+    case u':':
+    case u'/':
+    case u'\\':
+        return true;
+    default:
+        return false;
+    }
 }
 
 bool EstControle(char16_t unite) {
@@ -99,6 +112,10 @@ bool AsciiTransposableEnBat(const QByteArray& octets) {
 void AjoutePourRen(QByteArray& ligne, const NomNatif& nom) {
     if (!EstAsciiSimple(nom)) {
         ligne += NomPourRen(nom);
+        return;
+    }
+    if (!nom.octets.contains('%')) {
+        ligne += nom.octets;
         return;
     }
     for (const char octet : nom.octets) {
