@@ -93,6 +93,8 @@ IniFile IniFile::FromFile(const QString& chemin) {
 }
 
 QString IniFile::Value(QStringView section, QStringView cle) const {
+    if (m_sections.isEmpty())
+        return {};
     const auto trouvee = m_sections.constFind(NomReplie(SansBlancs(section)));
     if (trouvee == m_sections.cend())
         return {};
