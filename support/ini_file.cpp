@@ -17,22 +17,33 @@ bool estBlanc(QChar c) {
     return c == u' ' || c == u'\t';
 }
 
-// The name as Qt's comparison without regard to case sees it: each code point case-folded, so
-// that two names are equal here exactly when QStringView::compare(…, Qt::CaseInsensitive) finds
-// them equal.
-QString NomReplie(QStringView nom) {
-    QString replie;
-    replie.reserve(nom.size());
+// The name as Qt's comparison without regard to case sees it, into `replie`: each code point
+// case-folded, so that two names are equal here exactly when QStringView::compare(…,
+// Qt::CaseInsensitive) finds them equal.
+void ReplieNom(QStringView nom, QString& replie) {
+    // Case folding keeps each character in its plane, so the folded name has as many UTF-16
+    // units as the name; the buffer keeps its capacity, and a lookup allocates nothing.
+    replie.resize(nom.size());
+    QChar* sortie = replie.data();
     for (qsizetype i = 0; i < nom.size(); ++i) {
-        const QChar c = nom[i];
-        if (c.isHighSurrogate() && i + 1 < nom.size() && nom[i + 1].isLowSurrogate()) {
-            const char32_t point = QChar::toCaseFolded(QChar::surrogateToUcs4(c, nom[i + 1]));
-            replie.append(QChar::fromUcs4(point));
+        const char16_t u = nom[i].unicode();
+        if (u < 0x80) {
+            sortie[i] = QChar(u >= u'A' && u <= u'Z' ? char16_t(u + 32) : u);
+        } else if (QChar::isHighSurrogate(u) && i + 1 < nom.size() && nom[i + 1].isLowSurrogate()) {
+            const char32_t point =
+                QChar::toCaseFolded(QChar::surrogateToUcs4(u, nom[i + 1].unicode()));
+            sortie[i] = QChar(QChar::highSurrogate(point));
+            sortie[i + 1] = QChar(QChar::lowSurrogate(point));
             ++i;
         } else {
-            replie.append(QChar(QChar::toCaseFolded(char32_t(c.unicode()))));
+            sortie[i] = QChar(char16_t(QChar::toCaseFolded(char32_t(u))));
         }
     }
+}
+
+QString NomReplie(QStringView nom) {
+    QString replie;
+    ReplieNom(nom, replie);
     return replie;
 }
 
@@ -95,10 +106,13 @@ IniFile IniFile::FromFile(const QString& chemin) {
 QString IniFile::Value(QStringView section, QStringView cle) const {
     if (m_sections.isEmpty())
         return {};
-    const auto trouvee = m_sections.constFind(NomReplie(SansBlancs(section)));
+    thread_local QString nom; // lookups fold into one buffer per thread, without allocating
+    ReplieNom(SansBlancs(section), nom);
+    const auto trouvee = m_sections.constFind(nom);
     if (trouvee == m_sections.cend())
         return {};
-    return trouvee->value(NomReplie(SansBlancs(cle)));
+    ReplieNom(SansBlancs(cle), nom);
+    return trouvee->value(nom);
 }
 
 QString LitValeurIni(const QString& chemin, QStringView section, QStringView cle) {

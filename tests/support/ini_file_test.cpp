@@ -48,6 +48,7 @@ const CasIni casIni[] = {
     {"EmptyFile", "", "Flash", "16", ""},
     {"CaseFoldedBeyondAscii", "[\xC9t\xE9]\r\n\xC0=a\r\n", "\u00e9T\u00c9", "\u00e0", "a"},
     {"SectionNamesThatOnlyLookAlike", "[Flash]\r\n16=off\r\n", "Flash ", "16", "off"},
+    {"KeyOfOtherLength", "[Flash]\r\n16=off\r\n", "Flash", "166", ""},
 };
 
 void PrintTo(const CasIni& cas, std::ostream* sortie) {
@@ -82,6 +83,19 @@ TEST(FichierIni, ManySectionsAndKeys) {
     }
     EXPECT_EQ(fichier.Value(u"S0", u"k"), "0");
     EXPECT_EQ(fichier.Value(QString("S%1").arg(kNombre), u"k"), "");
+}
+
+// The lookup folds names in place, one UTF-16 unit for one: it relies on case folding keeping
+// every code point in its plane, and a surrogate half unchanged.
+TEST(FichierIni, CaseFoldingKeepsEachCodePointInItsPlane) {
+    for (char32_t point = 0; point <= 0x10FFFF; ++point) {
+        const char32_t plie = QChar::toCaseFolded(point);
+        ASSERT_EQ(QChar::requiresSurrogates(plie), QChar::requiresSurrogates(point))
+            << quint32(point);
+        if (QChar::isSurrogate(point)) {
+            ASSERT_EQ(plie, point);
+        }
+    }
 }
 
 TEST(FichierIni, MissingFileIsEmpty) {
