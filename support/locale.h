@@ -6,8 +6,9 @@
 
 namespace kalvimbra {
 
-// QLocale::system(), except under the C/POSIX locale, where it is French (France), the language
-// of the interface. A test may set another with DefinitLocaleUtilisateur.
+// On POSIX the locale named by the first of LC_ALL, LC_TIME and LANG that is set; on Windows
+// QLocale::system(). Unset, "C" or "POSIX", it is French (France), the language of the interface.
+// A test may set another with DefinitLocaleUtilisateur.
 QLocale LocaleUtilisateur();
 void DefinitLocaleUtilisateur(const QLocale& locale);
 void RetablitLocaleSysteme();
