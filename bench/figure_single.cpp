@@ -12,7 +12,6 @@ namespace kalvimbra::bench {
 
 namespace {
 
-constexpr qint32 kDateTimeDigitized = 0x9004;
 constexpr int kRepetitions = 7;
 
 // The median time of one call, from repetitions of `appels` calls each.
@@ -39,7 +38,7 @@ struct LectureExif {
             exif.setImageFile(chemin);
         else
             exif.setImageBytes(chemin, octets);
-        exif.MetaInfo(kDateTimeDigitized, date);
+        exif.MetaInfo(TagDateTimeDigitized, date);
     }
 };
 
@@ -48,8 +47,8 @@ struct LectureExif {
 bool EcritExifIni(const QString& chemin, int sections) {
     QByteArray texte = "; display rules of the benchmark: many lookups, no value changed\r\n";
     for (int s = 0; s < sections; ++s) {
-        const QString nom = s < int(clsEXIF::TagNames.size())
-                                ? clsEXIF::TagNames[size_t(s)].toString()
+        const QString nom = s < int(ExifTagCatalogue.size())
+                                ? ExifTagCatalogue[size_t(s)].name.toString()
                                 : QString("Tag #%1").arg(60000 + s);
         texte += "[" + nom.toLatin1() + "]\r\n";
         for (int k = 0; k < 4; ++k)

@@ -15,8 +15,11 @@ namespace kalvimbra {
 
 namespace {
 
-constexpr qint32 TagExifOffset = 0x8769;
 constexpr qint64 Max32 = std::numeric_limits<qint32>::max();
+// The entry table is indexed by a 16-bit signed number from 1, slot 0 never used: a reading whose
+// IFDs together announce more entries is a fault of the structure (status 2), whatever the
+// window holds. It also bounds the work of a reading (at most 32,767 entries decoded).
+constexpr qint64 EntreesMax = 32767;
 
 enum TypeTiff : qint32 {
     Aucun = 0,
@@ -56,15 +59,25 @@ struct clsEXIF::Lecture {
     QByteArrayView fenetre;
     qint64 H = 0;
     QString iniPath;
-    std::optional<qint32> seulTag; // decode only what MetaInfo of this tag needs
-    bool seulTagDecode = false;    // its first entry has been decoded
-    qint64 nombreEntrees = 0;      // entries met, decoded or not
+    std::span<const qint32> seulTags; // decode only what MetaInfo of these tags needs
+    quint64 seulTagsDecodes = 0;      // bit i: the first entry of seulTags[i] has been decoded
+    qint64 nombreEntrees = 0;         // entries met, decoded or not
+    bool finAtteinte = false; // a byte needed by what was decoded lies past the window's end
 
     // Every entry is decoded in a full reading; otherwise only the entries of the sought
-    // ExifOffset tag (their text gives the sub-IFD) and the first entry of the asked tag.
-    bool aDecoder(qint32 tag, std::optional<qint32> tagCherche) const {
-        return !seulTag || (tagCherche && tag == *tagCherche) ||
-               (tag == *seulTag && !seulTagDecode);
+    // ExifOffset tag (their text gives the sub-IFD) and the first entry of each asked tag.
+    bool aDecoder(qint32 tag, std::optional<qint32> tagCherche) {
+        if (seulTags.empty())
+            return true;
+        bool premiere = false;
+        for (std::size_t i = 0; i < seulTags.size() && i < 64; ++i) {
+            const quint64 bit = quint64(1) << i;
+            if (seulTags[i] == tag && !(seulTagsDecodes & bit)) {
+                seulTagsDecodes |= bit;
+                premiere = true;
+            }
+        }
+        return premiere || (tagCherche && tag == *tagCherche);
     }
 
     const QString& pointDecimal() {
@@ -82,7 +95,9 @@ struct clsEXIF::Lecture {
     std::shared_ptr<const IniFile> m_ini;
 };
 
-quint16 clsEXIF::ReadWindow(QByteArrayView fenetre, std::optional<qint32> seulTag) {
+quint16 clsEXIF::ReadWindow(QByteArrayView fenetre, std::span<const qint32> seulTags,
+                            bool& finAtteinte) {
+    finAtteinte = false;
     if (fenetre.isEmpty())
         return 2; // "File not found."
     const std::string_view octets(fenetre.data(), std::size_t(fenetre.size()));
@@ -93,21 +108,25 @@ quint16 clsEXIF::ReadWindow(QByteArrayView fenetre, std::optional<qint32> seulTa
     lecture.fenetre = fenetre;
     lecture.H = qint64(p) + 6;
     lecture.iniPath = m_iniPath;
-    lecture.seulTag = seulTag;
+    lecture.seulTags = seulTags;
     const qint64 H = lecture.H;
     m_intelByteAlignment = H + 2 <= fenetre.size() && fenetre[H] == 'I' && fenetre[H + 1] == 'I';
     m_entries.clear();
 
     const std::optional<quint64> offsetIfd0 = ReadUnsigned(fenetre, H + 4, 4);
-    if (!offsetIfd0 || *offsetIfd0 > quint64(Max32))
+    if (!offsetIfd0) {
+        finAtteinte = true; // the header is cut by the window's end
+        return 2;
+    }
+    if (*offsetIfd0 > quint64(Max32))
         return 2;
     qint32 offsetSousIfd = 0;
-    if (!ReadIFD(lecture, qint64(*offsetIfd0), TagExifOffset, offsetSousIfd))
-        return 2;
+    const bool lu = ReadIFD(lecture, qint64(*offsetIfd0), TagExifOffset, offsetSousIfd);
     qint32 inutilise = 0;
-    if (offsetSousIfd != 0 && !ReadIFD(lecture, offsetSousIfd, std::nullopt, inutilise))
-        return 2;
-    return 0;
+    const bool sousIfdLu =
+        lu && (offsetSousIfd == 0 || ReadIFD(lecture, offsetSousIfd, std::nullopt, inutilise));
+    finAtteinte = lecture.finAtteinte;
+    return sousIfdLu ? 0 : 2;
 }
 
 namespace {
@@ -152,12 +171,18 @@ bool clsEXIF::ReadIFD(Lecture& lecture, qint64 offset, std::optional<qint32> tag
     const QByteArrayView fenetre = lecture.fenetre;
     const qint64 debut = lecture.H + offset;
     const std::optional<quint64> nombre = ReadUnsigned(fenetre, debut, 2);
-    if (!nombre || lecture.nombreEntrees + qint64(*nombre) > 32767)
+    if (!nombre) {
+        lecture.finAtteinte = debut >= 0;
         return false;
-    if (debut + 2 + 12 * qint64(*nombre) > fenetre.size())
+    }
+    if (lecture.nombreEntrees + qint64(*nombre) > EntreesMax)
         return false;
+    if (debut + 2 + 12 * qint64(*nombre) > fenetre.size()) {
+        lecture.finAtteinte = true;
+        return false;
+    }
     lecture.nombreEntrees += qint64(*nombre);
-    if (!lecture.seulTag)
+    if (lecture.seulTags.empty())
         m_entries.reserve(m_entries.size() + std::size_t(*nombre));
     for (qint64 k = 0; k < qint64(*nombre); ++k) {
         const qint64 e = debut + 2 + 12 * k;
@@ -175,8 +200,8 @@ bool clsEXIF::ReadIFD(Lecture& lecture, qint64 offset, std::optional<qint32> tag
             return false;
         if (!lecture.aDecoder(qint32(tag), tagCherche))
             continue;
-        if (lecture.seulTag && qint32(tag) == *lecture.seulTag)
-            lecture.seulTagDecode = true;
+        if (valeur->size() < qint64(TypeSizes[std::size_t(type)]) * qint64(nombreValeurs))
+            lecture.finAtteinte = true; // cut by the window's end
 
         ExifEntry& entree = m_entries.emplace_back();
         entree.TagID = qint32(tag);

@@ -9,70 +9,6 @@
 
 namespace kalvimbra {
 
-const std::array<qint32, 54> clsEXIF::TagIDs{
-    0x010E, 0x010F, 0x0110, 0x0112, 0x011A, 0x011B, 0x0128, 0x0131, 0x0132, 0x013E, 0x013F,
-    0x0211, 0x0213, 0x0214, 0x8298, 0x8769, 0x829A, 0x829D, 0x8822, 0x8827, 0x9000, 0x9003,
-    0x9004, 0x9101, 0x9102, 0x9201, 0x9202, 0x9203, 0x9204, 0x9205, 0x9206, 0x9207, 0x9208,
-    0x9209, 0x920A, 0x927C, 0x9286, 0x9290, 0x9291, 0x9292, 0xA000, 0xA001, 0xA002, 0xA003,
-    0xA004, 0xA005, 0xA20E, 0xA20F, 0xA210, 0xA215, 0xA217, 0xA300, 0xA301, 0xA302};
-
-const std::array<QStringView, 54> clsEXIF::TagNames{
-    u"ImageDescription",
-    u"Make",
-    u"Model",
-    u"Orientation",
-    u"XResolution",
-    u"YResolution",
-    u"ResolutionUnit",
-    u"Software",
-    u"DateTime",
-    u"WhitePoint",
-    u"PrimaryChromaticities",
-    u"YCbCrCoefficients",
-    u"YCbCrPositioning",
-    u"ReferenceBlackWhite",
-    u"Copyright",
-    u"ExifOffset",
-    u"ExposureTime",
-    u"FNumber",
-    u"ExposureProgram",
-    u"ISOSpeedRatings",
-    u"ExifVersion",
-    u"DateTimeOriginal",
-    u"DateTimeDigitized",
-    u"ComponentsConfiguration",
-    u"CompressedBitsPerPixel",
-    u"ShutterSpeedValue",
-    u"ApertureValue",
-    u"BrightnessValue",
-    u"ExposureBiasValue",
-    u"MaxApertureValue",
-    u"SubjectDistance",
-    u"MeteringMode",
-    u"LightSource",
-    u"Flash",
-    u"FocalLength",
-    u"MakerNote",
-    u"UserComment",
-    u"SubsecTime",
-    u"SubsecTimeOriginal",
-    u"SubsecTimeDigitized",
-    u"FlashPixVersion",
-    u"ColorSpace",
-    u"ExifImageWidth",
-    u"ExifImageHeight",
-    u"RelatedSoundFile",
-    u"ExifInteroperabilityOffset",
-    u"FocalPlaneXResolution",
-    u"FocalPlaneYResolution",
-    u"FocalPlaneResolutionUnit",
-    u"ExposureIndex",
-    u"SensingMethod",
-    u"FileSource",
-    u"SceneType",
-    u"CFAPattern",
-};
-
 namespace {
 
 // The data folder does not move while the program runs; looking it up costs a few stats, which
@@ -101,26 +37,46 @@ void clsEXIF::setImageFile(const QString& chemin) {
     }
 }
 
-void clsEXIF::setImageBytes(const QString& nom, QByteArrayView debutFichier) {
+namespace {
+
+// The first bytes of a file already in memory, without a copy.
+exif::LectureDebut DebutEnMemoire(QByteArrayView fichier) {
+    return [fichier](qint64 nombreOctets) {
+        const QByteArrayView debut = fichier.first(std::min(fichier.size(), nombreOctets));
+        return QByteArray::fromRawData(debut.data(), debut.size());
+    };
+}
+
+} // namespace
+
+void clsEXIF::setImageBytes(const QString& nom, QByteArrayView fichier) {
     m_imageFile = nom;
     try {
-        m_readStatus = quint8(ReadWindow(
-            debutFichier.first(std::min(debutFichier.size(), qsizetype(TailleFenetre)))));
+        m_readStatus = quint8(ReadFile(fichier, DebutEnMemoire(fichier)));
     } catch (...) {
         m_readStatus = 2;
     }
 }
 
-qint32 clsEXIF::MetaInfoSeul(const QString& nom, QByteArrayView debutFichier, qint32 tag,
+qint32 clsEXIF::MetaInfoSeul(const QString& nom, QByteArrayView fichier, qint32 tag,
                              QString& valeur) {
     m_imageFile = nom;
     try {
-        m_readStatus = quint8(ReadWindow(
-            debutFichier.first(std::min(debutFichier.size(), qsizetype(TailleFenetre))), tag));
+        m_readStatus = quint8(ReadFile(fichier, DebutEnMemoire(fichier), {&tag, 1}));
     } catch (...) {
         m_readStatus = 2;
     }
     return MetaInfo(tag, valeur);
+}
+
+void clsEXIF::ReadTags(const QString& nom, QByteArrayView debutFichier,
+                       const exif::LectureDebut& suite, std::initializer_list<qint32> tags) {
+    m_imageFile = nom;
+    try {
+        m_readStatus = quint8(ReadFile(debutFichier, suite, {tags.begin(), tags.size()}));
+    } catch (...) {
+        m_readStatus = 2;
+    }
 }
 
 bool clsEXIF::IntelByteAlignment() const {
@@ -141,9 +97,9 @@ qint32 clsEXIF::MetaInfo(qint32 tag, QString& valeur) const {
 }
 
 QString clsEXIF::GetTagName(qint32 tag) const {
-    for (std::size_t i = 0; i < TagIDs.size(); ++i)
-        if (TagIDs[i] == tag)
-            return QString::fromRawData(TagNames[i].data(), TagNames[i].size());
+    for (const ExifTagName& ligne : ExifTagCatalogue)
+        if (ligne.id == tag)
+            return QString::fromRawData(ligne.name.data(), ligne.name.size());
     return QStringLiteral("Tag #") + QString::number(tag);
 }
 
@@ -176,7 +132,23 @@ quint16 clsEXIF::ReadMetaInfo(const QString& chemin) {
         return 2; // missing or empty file
     if (fenetre->isEmpty())
         return 1; // a file that could not be read holds no EXIF block
-    return ReadWindow(*fenetre);
+    return ReadFile(*fenetre, [&chemin](qint64 nombreOctets) {
+        return ReadFileStart(chemin, nombreOctets).value_or(QByteArray());
+    });
+}
+
+quint16 clsEXIF::ReadFile(QByteArrayView debutFichier, const exif::LectureDebut& suite,
+                          std::span<const qint32> seulTags) {
+    const QByteArrayView fenetre =
+        debutFichier.first(std::min(debutFichier.size(), qsizetype(TailleFenetre)));
+    bool finAtteinte = false;
+    const quint16 statut = ReadWindow(fenetre, seulTags, finAtteinte);
+    if (statut != 1 && !finAtteinte)
+        return statut;
+    const std::optional<QByteArray> segment = exif::SegmentExifAuDela(fenetre, suite);
+    if (!segment)
+        return statut;
+    return ReadWindow(*segment, seulTags, finAtteinte);
 }
 
 std::optional<QByteArray> clsEXIF::ReadFileStart(const QString& chemin, qint64 nombreOctets) {

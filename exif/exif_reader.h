@@ -4,6 +4,12 @@
 // EXIF block in them ("Exif" and a zero byte, wherever they first occur), walks IFD0 and the Exif
 // sub-IFD and keeps one decoded entry per IFD entry; then it answers tag queries.
 //
+// Most photos need nothing more. A JPEG file is read further only when the reading of the 4096
+// bytes runs into their end (the TIFF header, an IFD, or a value that the reading decodes lies
+// past them) or finds no block: the reading is then made again on the whole APP1 Exif segment
+// (exif/exif_segment.h), if the file's markers lead to one that reaches past the window. Every
+// answer that the 4096 bytes give without running into their end stays as it is.
+//
 //   window:  ... "Exif" 00 ?? | H: "II"/"MM"  42  offset of IFD0 | ... IFD0 ... Exif sub-IFD ...
 //   IFD:     count (2 bytes), then count entries of 12 bytes:
 //            tag (2) | data type (2) | count (4) | value, or offset of the value from H (4)
@@ -11,6 +17,8 @@
 // The reader never throws and never reads outside its window; every failure is a status:
 // 0 read, 1 no EXIF block, 2 failure. Its answers where the format leaves a choice:
 // - The window of a file shorter than 4096 bytes holds the file's bytes only.
+// - A value past the window is cut to the bytes inside it, possibly none (an ASCII text keeps its
+//   start), when nothing more can be read.
 // - A fault confined to one entry's value (its bytes lying past the window, a division by zero,
 //   a power that overflows, a ComponentsConfiguration byte above 6, a rational list with a
 //   denominator 0) gives that entry the Text "?" (no display rule applies to it) and its Number
@@ -27,12 +35,17 @@
 //   limits (a raw field of 2^31 or more gives 2147483647); its Text stays exact.
 // - Before any reading the status is 0 with no entries: MetaInfo gives "?" and 0, ListInfo "".
 
+#include "exif/exif_segment.h"
+#include "exif/exif_tags.h"
+
 #include <QByteArrayView>
 #include <QString>
 #include <QStringView>
 #include <array>
+#include <initializer_list>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace kalvimbra {
@@ -50,26 +63,31 @@ struct ExifEntry {
 
 class clsEXIF {
 public:
-    static constexpr qint64 TailleFenetre = 4096;
+    static constexpr qint64 TailleFenetre = exif::TailleFenetre;
 
     clsEXIF(); // IniPath: the data folder's "exif.ini"
     explicit clsEXIF(const QString& iniPath);
 
     QString ImageFile() const;
-    // Stores the path, then reads at most the file's first 4096 bytes in one read and decodes them.
+    // Stores the path, then reads the file's first 4096 bytes in one read and decodes them (and
+    // the rest of its Exif segment where they do not suffice, see above).
     void setImageFile(const QString& chemin);
-    // The same reading on bytes already read (the first 4096 are used); ImageFile() becomes `nom`.
-    void setImageBytes(const QString& nom, QByteArrayView debutFichier);
+    // The same reading on the bytes of a file already in memory; ImageFile() becomes `nom`.
+    void setImageBytes(const QString& nom, QByteArrayView fichier);
     bool IntelByteAlignment() const;
     qint32 MetaInfo(qint32 tag, QString& valeur) const;
-    // setImageBytes(nom, debutFichier) then MetaInfo(tag, valeur), decoding only the entries the
-    // answer depends on: the status of a reading rests on the structure and on the final text of
-    // IFD0's ExifOffset entries alone (value faults stay inside their entry), so the other
-    // entries are only checked, not decoded. The status, the byte order, the text and the number
-    // are those of the full reading; Entries() then holds only the entries decoded (the ExifOffset
-    // entries of IFD0 and the first entry of `tag`), so that MetaInfo(tag) still answers alike.
-    qint32 MetaInfoSeul(const QString& nom, QByteArrayView debutFichier, qint32 tag,
-                        QString& valeur);
+    // setImageBytes(nom, fichier) then MetaInfo(tag, valeur), decoding only the entries the answer
+    // depends on: the status of a reading rests on the structure and on the final text of IFD0's
+    // ExifOffset entries alone (value faults stay inside their entry), so the other entries are
+    // only checked, not decoded. The status, the byte order, the text and the number are those
+    // of the full reading; Entries() then holds only the entries decoded (the ExifOffset entries
+    // of IFD0 and the first entry of `tag`), so that MetaInfo(tag) still answers alike.
+    qint32 MetaInfoSeul(const QString& nom, QByteArrayView fichier, qint32 tag, QString& valeur);
+    // The reading of MetaInfoSeul for several tags at once, on a file whose first bytes were read
+    // (`debutFichier`, at most 4096 are used) and whose further bytes `suite` reads when the
+    // answers need them: afterwards MetaInfo of each of `tags` answers as after setImageFile.
+    void ReadTags(const QString& nom, QByteArrayView debutFichier, const exif::LectureDebut& suite,
+                  std::initializer_list<qint32> tags);
     QString GetTagName(qint32 tag) const;
     QString ListInfo() const;
 
@@ -82,8 +100,6 @@ public:
     static constexpr std::array<qint32, 13> TypeSizes{0, 1, 1, 2, 4, 8, 1, 1, 2, 4, 8, 4, 8};
     static constexpr std::array<QStringView, 7> ComponentNames{u"",  u"Y", u"Cb", u"Cr",
                                                                u"R", u"G", u"B"};
-    static const std::array<qint32, 54> TagIDs;
-    static const std::array<QStringView, 54> TagNames;
 
 private:
     struct Lecture;
@@ -91,8 +107,13 @@ private:
     enum class Decodage { Lu, ValeurFautive };
 
     quint16 ReadMetaInfo(const QString& chemin);
-    // `seulTag`: decode only what MetaInfo of that tag needs (see MetaInfoSeul).
-    quint16 ReadWindow(QByteArrayView fenetre, std::optional<qint32> seulTag = std::nullopt);
+    // The reading of a file: its first bytes (`debutFichier`), then, where they do not suffice,
+    // its Exif segment read with `suite`. `seulTags`: decode only what MetaInfo of these tags
+    // needs (see MetaInfoSeul); every entry when empty.
+    quint16 ReadFile(QByteArrayView debutFichier, const exif::LectureDebut& suite,
+                     std::span<const qint32> seulTags = {});
+    // One reading of the window; `finAtteinte` tells whether it ran into the window's end.
+    quint16 ReadWindow(QByteArrayView fenetre, std::span<const qint32> seulTags, bool& finAtteinte);
     // Nothing for a missing or empty file; the bytes read otherwise (none when reading failed).
     static std::optional<QByteArray> ReadFileStart(const QString& chemin, qint64 nombreOctets);
     bool ReadIFD(Lecture& lecture, qint64 offset, std::optional<qint32> tagCherche,

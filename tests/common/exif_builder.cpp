@@ -100,21 +100,34 @@ ConstructeurExif& ConstructeurExif::sansExifOffset() {
     return *this;
 }
 
+ConstructeurExif& ConstructeurExif::valeursIfd0AvantExif() {
+    m_valeursIfd0Avant = true;
+    return *this;
+}
+
 QByteArray ConstructeurExif::tiff() const {
     std::vector<Entree> ifd0 = m_ifd0;
     const bool pointeur =
         m_exifOffset && !m_exif.empty() &&
         std::none_of(ifd0.begin(), ifd0.end(), [](const Entree& e) { return e.tag == 0x8769; });
     const auto tailleIfd = [](std::size_t n) { return quint32(2 + 12 * n + 4); };
+    const auto tailleValeurs = [](const std::vector<Entree>& entrees) {
+        quint32 taille = 0;
+        for (const Entree& e : entrees)
+            if (!e.champ && e.valeur.size() > 4)
+                taille += quint32(e.valeur.size());
+        return taille;
+    };
     const quint32 debutIfd0 = 8;
     const quint32 tailleIfd0 = tailleIfd(ifd0.size() + (pointeur ? 1 : 0));
-    const quint32 debutExif = debutIfd0 + tailleIfd0;
+    const quint32 debutExif =
+        debutIfd0 + tailleIfd0 + (m_valeursIfd0Avant ? tailleValeurs(ifd0) : 0);
     if (pointeur)
         ifd0.push_back({0x8769, type::Long, 1, {}, debutExif});
-    quint32 debutDonnees = debutExif + (m_exif.empty() ? 0 : tailleIfd(m_exif.size()));
+    const quint32 tailleExif = m_exif.empty() ? 0 : tailleIfd(m_exif.size());
 
-    QByteArray donnees;
-    const auto ecritIfd = [&](QByteArray& octets, const std::vector<Entree>& entrees) {
+    const auto ecritIfd = [&](QByteArray& octets, QByteArray& donnees, quint32 debutDonnees,
+                              const std::vector<Entree>& entrees) {
         ecrit16(octets, quint16(entrees.size()));
         for (const Entree& e : entrees) {
             ecrit16(octets, e.tag);
@@ -136,9 +149,19 @@ QByteArray ConstructeurExif::tiff() const {
     QByteArray octets = m_marque;
     ecrit16(octets, 42);
     ecrit32(octets, debutIfd0);
-    ecritIfd(octets, ifd0);
+    if (m_valeursIfd0Avant) {
+        QByteArray donneesIfd0, donneesExif;
+        ecritIfd(octets, donneesIfd0, debutIfd0 + tailleIfd0, ifd0);
+        octets += donneesIfd0;
+        if (!m_exif.empty())
+            ecritIfd(octets, donneesExif, debutExif + tailleExif, m_exif);
+        return octets + donneesExif;
+    }
+    QByteArray donnees;
+    const quint32 debutDonnees = debutExif + tailleExif;
+    ecritIfd(octets, donnees, debutDonnees, ifd0);
     if (!m_exif.empty())
-        ecritIfd(octets, m_exif);
+        ecritIfd(octets, donnees, debutDonnees, m_exif);
     return octets + donnees;
 }
 
@@ -153,6 +176,25 @@ QByteArray ConstructeurExif::segment() const {
     octets += char((longueur >> 8) & 0xFF);
     octets += char(longueur & 0xFF);
     return octets + contenu;
+}
+
+QByteArray SegmentJpeg(quint8 marqueur, const QByteArray& contenu,
+                       std::optional<quint16> longueur) {
+    const int champ = longueur ? *longueur : int(contenu.size()) + 2;
+    QByteArray octets;
+    octets += char(0xFF);
+    octets += char(marqueur);
+    octets += char((champ >> 8) & 0xFF);
+    octets += char(champ & 0xFF);
+    return octets + contenu;
+}
+
+QByteArray JpegAvecSegments(const std::vector<QByteArray>& segments) {
+    const QByteArray jpeg = JpegSansExif();
+    QByteArray octets = jpeg.left(2);
+    for (const QByteArray& segment : segments)
+        octets += segment;
+    return octets + jpeg.mid(2);
 }
 
 QByteArray JpegSansExif() {

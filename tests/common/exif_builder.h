@@ -5,8 +5,9 @@
 // offset. And JPEG files from Qt with such a block inserted as an APP1 segment after SOI.
 //
 // Layout of tiff(): header (8 bytes, IFD0 at offset 8), IFD0, the Exif sub-IFD, then the values
-// longer than 4 bytes in entry order. When the sub-IFD has entries and IFD0 has no entry 0x8769,
-// an ExifOffset entry (LONG) pointing to it is appended to IFD0.
+// longer than 4 bytes in entry order; with valeursIfd0AvantExif(), IFD0's values come between
+// IFD0 and the sub-IFD instead. When the sub-IFD has entries and IFD0 has no entry 0x8769, an
+// ExifOffset entry (LONG) pointing to it is appended to IFD0.
 
 #include <QByteArray>
 #include <QString>
@@ -52,6 +53,8 @@ public:
     ConstructeurExif& marqueOrdre(const QByteArray& deuxOctets);
     // Leaves out the ExifOffset entry that would point to the sub-IFD.
     ConstructeurExif& sansExifOffset();
+    // Stores IFD0's values before the sub-IFD, so that a long one pushes the sub-IFD away.
+    ConstructeurExif& valeursIfd0AvantExif();
 
     QByteArray tiff() const;
     QByteArray bloc() const;    // "Exif" 00 00 + tiff()
@@ -72,6 +75,7 @@ private:
     Ordre m_ordre;
     QByteArray m_marque;
     bool m_exifOffset = true;
+    bool m_valeursIfd0Avant = false;
     std::vector<Entree> m_ifd0;
     std::vector<Entree> m_exif;
 };
@@ -81,6 +85,12 @@ private:
 QByteArray JpegAvecSegment(const QByteArray& segmentApp1, qsizetype remplissage = 0);
 // The position of the "Exif" bytes in JpegAvecSegment(segment, remplissage).
 qsizetype PositionExifDansJpeg(qsizetype remplissage);
+// A JPEG segment: FF, the marker, the length (2 bytes, big-endian, counting itself), the payload.
+// `longueur` gives the length field as it is (a length that lies).
+QByteArray SegmentJpeg(quint8 marqueur, const QByteArray& contenu,
+                       std::optional<quint16> longueur = std::nullopt);
+// A small JPEG written by Qt with `segments` inserted after SOI, in order.
+QByteArray JpegAvecSegments(const std::vector<QByteArray>& segments);
 // A JPEG written by Qt without any EXIF block.
 QByteArray JpegSansExif();
 // A JPEG whose Exif sub-IFD holds DateTimeDigitized (0x9004): `date` and its zero.

@@ -87,4 +87,76 @@ std::vector<Graine> Graines() {
     return graines;
 }
 
+namespace {
+
+constexpr qsizetype kTailleMakerNote = 20 * 1024;
+
+ConstructeurExif AppareilAvecDate(Ordre ordre, const QByteArray& date, quint16 tag = 0x9004) {
+    ConstructeurExif b(ordre);
+    b.ascii(Ifd::Zero, 0x010F, "Kalvi").ascii(Ifd::Zero, 0x0110, "K-1");
+    b.rationnel(Ifd::Exif, 0x829A, 1, 250).ascii(Ifd::Exif, tag, date);
+    return b;
+}
+
+QByteArray MakerNote() {
+    QByteArray note("Kalvi\0", 6);
+    for (qsizetype i = note.size(); i < kTailleMakerNote; ++i)
+        note += char(i * 7 % 251);
+    return note;
+}
+
+} // namespace
+
+QByteArray JpegExifApresApp13(const QByteArray& date, Ordre ordre, bool originale) {
+    const QByteArray iptc = QByteArray("Photoshop 3.0\0", 14) + QByteArray(10 * 1024, 'p');
+    return JpegAvecSegments({SegmentJpeg(0xED, iptc),
+                             AppareilAvecDate(ordre, date, originale ? 0x9003 : 0x9004).segment()});
+}
+
+QByteArray JpegSousIfdApresMakerNote(const QByteArray& date, Ordre ordre) {
+    ConstructeurExif b(ordre);
+    b.ascii(Ifd::Zero, 0x010F, "Kalvi")
+        .entree(Ifd::Zero, 0x927C, type::Undefined, quint32(kTailleMakerNote), MakerNote())
+        .valeursIfd0AvantExif()
+        .ascii(Ifd::Exif, 0x9004, date);
+    return JpegAvecSegment(b.segment());
+}
+
+QByteArray JpegDateApresMakerNote(const QByteArray& date, Ordre ordre) {
+    ConstructeurExif b(ordre);
+    b.ascii(Ifd::Zero, 0x010F, "Kalvi")
+        .entree(Ifd::Exif, 0x927C, type::Undefined, quint32(kTailleMakerNote), MakerNote())
+        .ascii(Ifd::Exif, 0x9004, date);
+    return JpegAvecSegment(b.segment());
+}
+
+std::vector<Graine> GrainesAuDelaDeLaFenetre() {
+    const QByteArray date = "2003:11:29 07:55:00";
+    std::vector<Graine> graines;
+    for (Ordre ordre : {Ordre::Intel, Ordre::Motorola}) {
+        const QString o = ordre == Ordre::Intel ? QStringLiteral("ii") : QStringLiteral("mm");
+        graines.push_back({o + "_far_exif_after_app13", JpegExifApresApp13(date, ordre), 0});
+        graines.push_back(
+            {o + "_far_sub_ifd_after_maker_note", JpegSousIfdApresMakerNote(date, ordre), 0});
+        graines.push_back(
+            {o + "_far_date_after_maker_note", JpegDateApresMakerNote(date, ordre), 0});
+    }
+    const QByteArray segment = AppareilAvecDate(Ordre::Intel, date).segment();
+    // "Exif" at byte 4091: the header straddles the window's end.
+    graines.push_back({"far_exif_straddling_4096",
+                       JpegAvecSegment(segment, 4091 - PositionExifDansJpeg(1) + 1), 0});
+    // A length field that runs past the end of the file: the file ends inside the sub-IFD.
+    graines.push_back(
+        {"far_length_past_end_of_file", JpegSousIfdApresMakerNote(date).first(20 * 1024), 2});
+    // Seventy small segments before the Exif segment: more than the walk looks at.
+    std::vector<QByteArray> segments(70, SegmentJpeg(0xFE, QByteArray(100, 'c')));
+    segments.push_back(segment);
+    graines.push_back({"far_exif_after_70_segments", JpegAvecSegments(segments), 1});
+    // A length field of 1 in the chain.
+    graines.push_back({"far_length_below_2",
+                       JpegAvecSegments({SegmentJpeg(0xFE, QByteArray(5000, 'c'), 1), segment}),
+                       1});
+    return graines;
+}
+
 } // namespace kalvimbra::test

@@ -45,16 +45,12 @@ const CasStatut casStatuts[] = {
     {"BlockBehindLargeSegment", [] { return JpegAvecSegment(Photo(Ordre::Intel).segment(), 3000); },
      0, Date},
     {"JpegWithoutBlock", [] { return JpegSansExif(); }, 1, "?"},
-    {"ExifAtPosition4092NotFound",
-     [] {
-         return JpegAvecSegment(Photo(Ordre::Intel).segment(), 4092 - PositionExifDansJpeg(1) + 1);
-     },
-     1, "?"},
-    {"ExifAtPosition4091HeaderPastWindow",
-     [] {
-         return JpegAvecSegment(Photo(Ordre::Intel).segment(), 4091 - PositionExifDansJpeg(1) + 1);
-     },
-     2, "?"},
+    // Outside a JPEG file nothing past the first 4096 bytes is read (a JPEG's Exif segment is,
+    // see exif_far_segment_test).
+    {"ExifAtPosition4092OutsideAJpegNotFound",
+     [] { return QByteArray(4092, ' ') + Photo(Ordre::Intel).bloc(); }, 1, "?"},
+    {"ExifAtPosition4091OutsideAJpegHeaderPastWindow",
+     [] { return QByteArray(4091, ' ') + Photo(Ordre::Intel).bloc(); }, 2, "?"},
     {"EmptyBytes", [] { return QByteArray(); }, 2, "?"},
     {"BlockWithoutHeader", [] { return QByteArray("Exif\0\0II", 8); }, 2, "?"},
     {"Ifd0OffsetPastWindow", [] { return ExifTronque("II*\0\x00\x10\0\0", 8); }, 2, "?"},
@@ -230,10 +226,11 @@ TEST(Requetes, GetTagName) {
 }
 
 TEST(Requetes, CatalogueHasDistinctNumbersAndNames) {
-    for (std::size_t i = 0; i < clsEXIF::TagIDs.size(); ++i)
-        for (std::size_t j = i + 1; j < clsEXIF::TagIDs.size(); ++j) {
-            EXPECT_NE(clsEXIF::TagIDs[i], clsEXIF::TagIDs[j]);
-            EXPECT_NE(clsEXIF::TagNames[i], clsEXIF::TagNames[j]);
+    ASSERT_EQ(ExifTagCatalogue.size(), 54u);
+    for (std::size_t i = 0; i < ExifTagCatalogue.size(); ++i)
+        for (std::size_t j = i + 1; j < ExifTagCatalogue.size(); ++j) {
+            EXPECT_NE(ExifTagCatalogue[i].id, ExifTagCatalogue[j].id);
+            EXPECT_NE(ExifTagCatalogue[i].name, ExifTagCatalogue[j].name);
         }
 }
 
@@ -317,11 +314,20 @@ TEST_F(FichiersPhoto, JpegWrittenWithQt) {
     EXPECT_EQ(DatePrise(exif), QString(Date));
 }
 
-TEST_F(FichiersPhoto, OnlyTheFirst4096BytesAreRead) {
+TEST_F(FichiersPhoto, AJpegsExifSegmentPast4096IsRead) {
     const QByteArray jpeg = JpegAvecSegment(Photo(Ordre::Intel).segment(), 5000);
     ASSERT_TRUE(EcritFichier(chemin("loin.jpg"), jpeg));
     clsEXIF exif(SansReglesAffichage());
     exif.setImageFile(chemin("loin.jpg"));
+    EXPECT_EQ(exif.ReadStatus(), 0);
+    EXPECT_EQ(DatePrise(exif), QString(Date));
+}
+
+TEST_F(FichiersPhoto, OutsideAJpegOnlyTheFirst4096BytesAreRead) {
+    ASSERT_TRUE(
+        EcritFichier(chemin("loin.tif"), QByteArray(5000, ' ') + Photo(Ordre::Intel).bloc()));
+    clsEXIF exif(SansReglesAffichage());
+    exif.setImageFile(chemin("loin.tif"));
     EXPECT_EQ(exif.ReadStatus(), 1);
 }
 

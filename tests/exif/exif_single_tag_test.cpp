@@ -193,5 +193,46 @@ INSTANTIATE_TEST_SUITE_P(Corpus, LectureSeule, ::testing::ValuesIn(TousLesCas())
                                     NomRegles(info.param.regles);
                          });
 
+// Samples read past the first 4096 bytes, with display rules: the sample, one cut in every 97
+// lengths and two mutations of one byte in every 89 (those of the first 4096 bytes included).
+class LectureSeuleAuDela : public ::testing::TestWithParam<Graine> {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dossier.isValid());
+        ASSERT_TRUE(EcritIni(ini, ReglesFixes()));
+    }
+    QTemporaryDir dossier;
+    QString ini = dossier.filePath(QStringLiteral("exif.ini"));
+};
+
+TEST_P(LectureSeuleAuDela, AnswersAsTheFullReadingOnCutsAndMutations) {
+    Lecteurs lecteurs(ini);
+    const QByteArray& octets = GetParam().octets;
+    lecteurs.compare(octets, lecteurs.tagsDe(octets, 0), "sample");
+    for (qsizetype taille = 0; taille <= octets.size(); taille += 97) {
+        const QByteArray tronque = octets.first(taille);
+        lecteurs.compare(tronque, lecteurs.tagsDe(tronque, std::size_t(taille)),
+                         "cut at " + std::to_string(taille));
+        if (::testing::Test::HasFatalFailure())
+            return;
+    }
+    for (qsizetype position = 0; position < octets.size(); position += 89) {
+        for (char apres : {char(0xFF), char(octets[position] + 1)}) {
+            QByteArray mute = octets;
+            mute[position] = apres;
+            lecteurs.compare(mute, lecteurs.tagsDe(mute, std::size_t(position)),
+                             "byte " + std::to_string(position));
+            if (::testing::Test::HasFatalFailure())
+                return;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Corpus, LectureSeuleAuDela,
+                         ::testing::ValuesIn(GrainesAuDelaDeLaFenetre()),
+                         [](const ::testing::TestParamInfo<Graine>& info) {
+                             return info.param.nom.toStdString();
+                         });
+
 } // namespace
 } // namespace kalvimbra
