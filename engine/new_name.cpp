@@ -8,7 +8,6 @@ namespace kalvimbra {
 
 namespace {
 
-constexpr qint32 kTagDateTimeDigitized = 0x9004;
 constexpr int kPremiereAnnee = 100;
 constexpr int kDerniereAnnee = 9999;
 
@@ -72,19 +71,41 @@ QDateTime DateClicheParDefaut() {
 
 namespace {
 
+// The files whose EXIF shot date is read: JPG, JPEG and JPE in any case.
+bool PorteDateCliche(const QString& nom) {
+    const QString extension = ExtensionFichier(nom);
+    return extension == QStringLiteral("JPG") || extension == QStringLiteral("JPEG") ||
+           extension == QStringLiteral("JPE");
+}
+
+// The stored shot date: DateTimeDigitized, or DateTimeOriginal when the first is missing, "?"
+// or empty.
+QString TexteDateCliche(const clsEXIF& exif) {
+    QString texte;
+    exif.MetaInfo(TagDateTimeDigitized, texte);
+    if (texte.isEmpty() || texte == QStringLiteral("?"))
+        exif.MetaInfo(TagDateTimeOriginal, texte);
+    return texte;
+}
+
 // DateCliche without the memory of the run: the answer and the message it showed.
 MemoireDatesCliche::Reponse LitDateCliche(const ContexteNommage& contexte, const QString& Repert,
                                           const NomNatif& Nom) {
-    if (ExtensionFichier(Nom.texte()) != QStringLiteral("JPG"))
+    if (!PorteDateCliche(Nom.texte()))
         return {kChampsParDefaut, {}};
 
     const QString chemin = Repert + Nom.texte();
     QString texte;
     {
-        const QByteArray debut = SystemeDe(contexte).litDebut(Repert, Nom, clsEXIF::TailleFenetre);
+        SystemeFichiers& systeme = SystemeDe(contexte);
+        const QByteArray debut = systeme.litDebut(Repert, Nom, clsEXIF::TailleFenetre);
         clsEXIF exif =
             contexte.cheminExifIni.isEmpty() ? clsEXIF() : clsEXIF(contexte.cheminExifIni);
-        exif.MetaInfoSeul(chemin, debut, kTagDateTimeDigitized, texte);
+        exif.ReadTags(
+            chemin, debut,
+            [&](qint64 nombreOctets) { return systeme.litDebut(Repert, Nom, nombreOctets); },
+            {TagDateTimeDigitized, TagDateTimeOriginal});
+        texte = TexteDateCliche(exif);
     }
     if (texte.isEmpty() || texte == QStringLiteral("?"))
         return {kChampsParDefaut, {}};

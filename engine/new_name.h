@@ -80,11 +80,12 @@ struct ContexteNommage {
     MemoireDatesCliche* memoire = nullptr; // within a rename run; every reading is fresh when null
 };
 
-// The shot date-time of the photo Repert + Nom, from its EXIF DateTimeDigitized (tag 0x9004);
-// never fails: DateClicheParDefaut() when there is none, after message A or B when the stored
-// text cannot be understood. Years 100 to 9999 are accepted. A local time that falls into a
-// daylight-saving gap gives a QDateTime that is not valid but whose date() and time() hold the
-// photo's own fields: build sort keys from those, not from toString() or comparisons.
+// The shot date-time of the photo Repert + Nom (extension JPG, JPEG or JPE in any case), from
+// its EXIF DateTimeDigitized (0x9004), or DateTimeOriginal (0x9003) when the first is missing,
+// "?" or empty; never fails: DateClicheParDefaut() when there is none, after message A or B when
+// the stored text cannot be understood. Years 100 to 9999 are accepted. A local time that falls
+// into a daylight-saving gap gives a QDateTime that is not valid but whose date() and time() hold
+// the photo's own fields: build sort keys from those, not from toString() or comparisons.
 QDateTime DateCliche(const ContexteNommage& contexte, const QString& Repert, const NomNatif& Nom);
 // The same reading and messages, as fields: DateCliche gives QDateTime(jour, heure).
 ChampsDateHeure ChampsDateCliche(const ContexteNommage& contexte, const QString& Repert,

@@ -3,6 +3,7 @@
 
 #include "common/engine_fixtures.h"
 #include "common/exif_builder.h"
+#include "common/exif_corpus.h"
 #include "common/fake_dialogs.h"
 #include "common/fake_file_system.h"
 #include "engine/new_name.h"
@@ -184,10 +185,21 @@ TEST_P(DateDuCliche, LitLaDateOuSeReplie) {
     }
 }
 
-// A JPEG with DateTimeOriginal (0x9003) only: not the date that is read.
-QByteArray JpegAutreDate(const QByteArray& date) {
+// A JPEG whose Exif sub-IFD holds DateTimeOriginal (0x9003) and, when given, DateTimeDigitized
+// (0x9004) before it.
+QByteArray JpegDeuxDates(const QByteArray& originale,
+                         std::optional<QByteArray> numerisation = std::nullopt) {
     test::ConstructeurExif exif;
-    exif.ascii(test::Ifd::Exif, 0x9003, date);
+    if (numerisation)
+        exif.ascii(test::Ifd::Exif, 0x9004, *numerisation);
+    exif.ascii(test::Ifd::Exif, 0x9003, originale);
+    return test::JpegAvecSegment(exif.segment());
+}
+
+// A JPEG with Make alone.
+QByteArray JpegSansDate() {
+    test::ConstructeurExif exif;
+    exif.ascii(test::Ifd::Zero, 0x010F, "Kalvi");
     return test::JpegAvecSegment(exif.segment());
 }
 
@@ -218,7 +230,58 @@ INSTANTIATE_TEST_SUITE_P(
                   test::JpegAvecDateNumerisation("0100:01:01 00:00:00"),
                   QDateTime(QDate(100, 1, 1), QTime(0, 0, 0)),
                   {}},
-        CasCliche{"SansEtiquetteDeNumerisation", JpegAutreDate("2003:11:29 07:55:00"), {}, {}},
+        CasCliche{"OriginaleSansNumerisation",
+                  JpegDeuxDates("2003:11:29 07:55:00"),
+                  QDateTime(QDate(2003, 11, 29), QTime(7, 55, 0)),
+                  {}},
+        CasCliche{"NumerisationAvantOriginale",
+                  JpegDeuxDates("2001:01:01 10:00:00", "2003:11:29 07:55:00"),
+                  QDateTime(QDate(2003, 11, 29), QTime(7, 55, 0)),
+                  {}},
+        CasCliche{"OriginaleQuandNumerisationVide",
+                  JpegDeuxDates("2003:11:29 07:55:00", ""),
+                  QDateTime(QDate(2003, 11, 29), QTime(7, 55, 0)),
+                  {}},
+        CasCliche{"OriginaleQuandNumerisationPointDInterrogation",
+                  JpegDeuxDates("2003:11:29 07:55:00", "?"),
+                  QDateTime(QDate(2003, 11, 29), QTime(7, 55, 0)),
+                  {}},
+        // A DateTimeDigitized that is there but wrong is the one used: its message, no fallback
+        // to the other.
+        CasCliche{"NumerisationFausseMalgreOriginale",
+                  JpegDeuxDates("2003:11:29 07:55:00", "0000:00:00 00:00:00"),
+                  {},
+                  MessageB("0000:00:00 00:00:00")},
+        CasCliche{"OriginaleDeMauvaiseForme",
+                  JpegDeuxDates("2003-11-29 07:55:00"),
+                  {},
+                  MessageA("2003-11-29 07:55:00")},
+        CasCliche{"OriginaleImpossible",
+                  JpegDeuxDates("2003:02:30 10:00:00"),
+                  {},
+                  MessageB("2003:02:30 10:00:00")},
+        CasCliche{"NiLUneNiLAutre", JpegSansDate(), {}, {}},
+        // Past the first 4096 bytes of the file.
+        CasCliche{"ExifApresApp13",
+                  test::JpegExifApresApp13("2003:11:29 07:55:00"),
+                  QDateTime(QDate(2003, 11, 29), QTime(7, 55, 0)),
+                  {}},
+        CasCliche{"OriginaleApresApp13",
+                  test::JpegExifApresApp13("2003:11:29 07:55:00", test::Ordre::Intel, true),
+                  QDateTime(QDate(2003, 11, 29), QTime(7, 55, 0)),
+                  {}},
+        CasCliche{"SousIfdApresMakerNote",
+                  test::JpegSousIfdApresMakerNote("2003:11:29 07:55:00", test::Ordre::Motorola),
+                  QDateTime(QDate(2003, 11, 29), QTime(7, 55, 0)),
+                  {}},
+        CasCliche{"DateApresMakerNote",
+                  test::JpegDateApresMakerNote("2003:11:29 07:55:00"),
+                  QDateTime(QDate(2003, 11, 29), QTime(7, 55, 0)),
+                  {}},
+        CasCliche{"DateApresMakerNoteImpossible",
+                  test::JpegDateApresMakerNote("0000:00:00 00:00:00"),
+                  {},
+                  MessageB("0000:00:00 00:00:00")},
         CasCliche{"SansBlocExif", QByteArray("\xFF\xD8\xFF\xD9", 4), {}, {}},
         CasCliche{"FichierVide", QByteArray(), {}, {}},
         CasCliche{"ValeurVide", test::JpegAvecDateNumerisation(""), {}, {}},
@@ -271,7 +334,7 @@ void PrintTo(const CasExtension& cas, std::ostream* flux) {
 class ExtensionDuCliche : public NommageFichier,
                           public testing::WithParamInterface<CasExtension> {};
 
-TEST_P(ExtensionDuCliche, SeuleLExtensionJpgEstLue) {
+TEST_P(ExtensionDuCliche, SeulesLesExtensionsJpgJpegEtJpeSontLues) {
     systeme_.ajouteFichier(kRepert, GetParam().fichier,
                            test::JpegAvecDateNumerisation("2003:11:29 07:55:00"));
     const QDateTime date = dateCliche(GetParam().fichier);
@@ -283,16 +346,31 @@ TEST_P(ExtensionDuCliche, SeuleLExtensionJpgEstLue) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Extensions, ExtensionDuCliche,
-                         testing::Values(CasExtension{"Minuscules", "a.jpg", true},
-                                         CasExtension{"Majuscules", "a.JPG", true},
-                                         CasExtension{"CasseMelee", "a.jPg", true},
-                                         CasExtension{"Jpeg", "a.jpeg", false},
-                                         CasExtension{"Tif", "a.tif", false},
-                                         CasExtension{"SansExtension", "jpg", false}),
-                         [](const testing::TestParamInfo<CasExtension>& info) {
-                             return std::string(info.param.nom);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Extensions, ExtensionDuCliche,
+    testing::Values(
+        CasExtension{"Minuscules", "a.jpg", true}, CasExtension{"Majuscules", "a.JPG", true},
+        CasExtension{"CasseMelee", "a.jPg", true}, CasExtension{"Jpeg", "a.jpeg", true},
+        CasExtension{"JpegMajuscules", "a.JPEG", true}, CasExtension{"Jpe", "a.jpe", true},
+        CasExtension{"JpeCasseMelee", "a.JpE", true}, CasExtension{"Jfif", "a.jfif", false},
+        CasExtension{"JpgDansLeNom", "a.jpg.tif", false}, CasExtension{"Tif", "a.tif", false},
+        CasExtension{"SansExtension", "jpg", false}),
+    [](const testing::TestParamInfo<CasExtension>& info) { return std::string(info.param.nom); });
+
+// The first 4096 bytes are read once; the rest of the Exif segment only when the date lies
+// past them.
+TEST_F(NommageFichier, LaSuiteDuSegmentExifNEstLueQuAuBesoin) {
+    systeme_.ajouteFichier(kRepert, QStringLiteral("pres.jpg"),
+                           test::JpegAvecDateNumerisation("2003:11:29 07:55:00"));
+    systeme_.ajouteFichier(kRepert, QStringLiteral("loin.jpeg"),
+                           test::JpegDateApresMakerNote("2003:11:29 07:55:00"));
+    EXPECT_EQ(dateCliche(QStringLiteral("pres.jpg")),
+              QDateTime(QDate(2003, 11, 29), QTime(7, 55, 0)));
+    EXPECT_EQ(systeme_.appels(QStringLiteral("litDebut pres.jpg")), 1);
+    EXPECT_EQ(dateCliche(QStringLiteral("loin.jpeg")),
+              QDateTime(QDate(2003, 11, 29), QTime(7, 55, 0)));
+    EXPECT_EQ(systeme_.appels(QStringLiteral("litDebut loin.jpeg")), 2);
+}
 
 TEST_F(NommageFichier, LaDateParDefautEstLePremierJanvierDeuxMille) {
     EXPECT_EQ(DateClicheParDefaut(), QDateTime(QDate(2000, 1, 1), QTime(0, 0, 0)));
