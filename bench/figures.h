@@ -37,6 +37,8 @@ struct Planchers {
 };
 
 void MesureExif(const ParametresBanc& p, const Planchers& planchers, Rapport& rapport);
+// The dry run of 1,000 photos whose shot date lies behind a 20 KB MakerNote (a second read).
+void MesureExifLoin(const ParametresBanc& p, const Planchers& planchers, Rapport& rapport);
 void MesureNomFichierGenere(const ParametresBanc& p, const Planchers& planchers, Rapport& rapport);
 
 struct MesuresListe {

@@ -112,6 +112,7 @@ int Banc(const Options& o) {
     const Planchers planchers{dix.plancher / dix.n, dix.plancherLecture / dix.n};
     Annonce("clsEXIF, NomFichierGenere...");
     MesureExif(p, planchers, rapport);
+    MesureExifLoin(p, planchers, rapport);
     MesureNomFichierGenere(p, planchers, rapport);
     Annonce("file list...");
     mesures.liste = MesureListe(p, o.rapide ? 10000 : 100000, rapport);

@@ -77,7 +77,7 @@ QByteArray Ifd(const std::vector<EntreeTiff>& entrees, quint32 debut) {
     return table + Octets32(0) + donnees;
 }
 
-QByteArray BlocTiff(const QDateTime& cliche) {
+QByteArray BlocTiff(const QDateTime& cliche, int tailleMakerNote) {
     const QByteArray date = cliche.toString("yyyy:MM:dd HH:mm:ss").toLatin1();
     std::vector<EntreeTiff> ifd0 = {
         Texte(0x010F, "Canon"),  Texte(0x0110, "Canon EOS 400D DIGITAL"),
@@ -85,7 +85,7 @@ QByteArray BlocTiff(const QDateTime& cliche) {
         Fraction(0x011B, 72, 1), Court(0x0128, 2),
         Texte(0x0132, date),     Long32(0x8769, 0),
     };
-    const std::vector<EntreeTiff> exif = {
+    std::vector<EntreeTiff> exif = {
         Fraction(0x829A, 1, 250),
         Fraction(0x829D, 28, 10),
         Court(0x8827, 400),
@@ -101,6 +101,9 @@ QByteArray BlocTiff(const QDateTime& cliche) {
         Court(0xA002, 16),
         Court(0xA003, 16),
     };
+    if (tailleMakerNote > 0) // its value is stored first, before those of the dates
+        exif.insert(exif.begin(), {0x927C, Undefined, quint32(tailleMakerNote),
+                                   QByteArray(tailleMakerNote, 'm')});
     const quint32 debutIfd0 = 8;
     const quint32 debutExif = debutIfd0 + quint32(Ifd(ifd0, debutIfd0).size());
     ifd0.back() = Long32(0x8769, debutExif);
@@ -133,9 +136,9 @@ bool EcritFichier(const QByteArray& chemin, const QByteArray& octets) {
 
 } // namespace
 
-QByteArray PhotoAvecDate(const QDateTime& cliche) {
+QByteArray PhotoAvecDate(const QDateTime& cliche, int tailleMakerNote) {
     const QByteArray& jpeg = PetitJpeg();
-    const QByteArray charge = QByteArray("Exif\0\0", 6) + BlocTiff(cliche);
+    const QByteArray charge = QByteArray("Exif\0\0", 6) + BlocTiff(cliche, tailleMakerNote);
     QByteArray app1 = QByteArray("\xFF\xE1", 2);
     app1 += char((charge.size() + 2) >> 8);
     app1 += char((charge.size() + 2) & 0xFF);

@@ -11,8 +11,9 @@
 
 namespace kalvimbra::bench {
 
-// The bytes of a 16x16 JPEG whose EXIF DateTimeDigitized (and DateTimeOriginal) is `cliche`.
-QByteArray PhotoAvecDate(const QDateTime& cliche);
+// The bytes of a 16x16 JPEG whose EXIF DateTimeDigitized (and DateTimeOriginal) is `cliche`;
+// with `tailleMakerNote` above 0, a MakerNote of that many bytes is stored before the dates.
+QByteArray PhotoAvecDate(const QDateTime& cliche, int tailleMakerNote = 0);
 
 // The names IMG_00001.jpg ... in name order.
 QStringList NomsPhotos(int nombre);
