@@ -1,6 +1,8 @@
-// libFuzzer target: any bytes as the start of a picture file, read by clsEXIF with a few display
-// rules in place, then queried so that nothing of the reading can be optimised away; the reading
-// of one tag (MetaInfoSeul) must give the same answers as the full reading.
+// libFuzzer target: any bytes as a picture file (up to about 70,000: the first 4096, and the rest
+// of an Exif segment that the reading may need), read by clsEXIF with a few display rules in
+// place, then queried so that nothing of the reading can be optimised away; the reading of one
+// tag (MetaInfoSeul) and the engine's reading of the two shot dates (ReadTags, its further bytes
+// read on demand) must give the same answers as the full reading.
 
 #include "exif/exif_reader.h"
 
@@ -58,6 +60,25 @@ void compareLectureSeule(const kalvimbra::clsEXIF& complete, QByteArrayView octe
         __builtin_trap();
 }
 
+// The engine's reading: the first 4096 bytes, then longer starts of the file when asked.
+void compareLectureDates(const kalvimbra::clsEXIF& complete, QByteArrayView octets) {
+    kalvimbra::clsEXIF dates(cheminIni());
+    dates.ReadTags(
+        QStringLiteral("fuzz.jpg"), octets.first(std::min<qsizetype>(octets.size(), 4096)),
+        [octets](qint64 n) {
+            const QByteArrayView debut = octets.first(std::min<qint64>(octets.size(), n));
+            return QByteArray(debut.data(), debut.size());
+        },
+        {kalvimbra::TagDateTimeDigitized, kalvimbra::TagDateTimeOriginal});
+    for (qint32 tag : {kalvimbra::TagDateTimeDigitized, kalvimbra::TagDateTimeOriginal}) {
+        QString texteComplet, texteDates;
+        if (complete.MetaInfo(tag, texteComplet) != dates.MetaInfo(tag, texteDates) ||
+            texteComplet != texteDates || complete.ReadStatus() != dates.ReadStatus() ||
+            complete.IntelByteAlignment() != dates.IntelByteAlignment())
+            __builtin_trap();
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t taille) {
@@ -68,6 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
     exif.setImageBytes(QStringLiteral("fuzz.jpg"), octets);
     interroge(exif);
     compareLectureSeule(exif, octets, 0x9004);
+    compareLectureDates(exif, octets);
     compareLectureSeule(exif, octets, 0x8769);
     if (taille >= 2) // a tag chosen by the input, present or not
         compareLectureSeule(exif, octets, qint32(donnees[0]) << 8 | donnees[1]);

@@ -4,6 +4,7 @@
 
 #include "cli/exif_command.h"
 #include "common/exif_builder.h"
+#include "common/exif_corpus.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -60,6 +61,14 @@ TEST_F(ExifCli, PlusieursFichiersChacunSousSonNom) {
                              "==> %3 <==\nCould not open the file.\n")
                   .arg(photo("sans-exif.jpg"), photo("photo.jpg"), absent));
     EXPECT_EQ(execution.code, 2);
+}
+
+TEST_F(ExifCli, LeSegmentExifEntierAuDelaDe4096Octets) {
+    ecrit(QStringLiteral("loin.jpg"), JpegExifApresApp13("2003:11:29 07:55:00"));
+    const ExecutionCli execution =
+        exif({QStringLiteral("--tag"), QStringLiteral("0x9004"), photo("loin.jpg")});
+    EXPECT_EQ(execution.sortie, QStringLiteral("2003:11:29 07:55:00\n"));
+    EXPECT_EQ(execution.code, 0);
 }
 
 TEST_F(ExifCli, UneBaliseUneLigneParFichier) {

@@ -4,6 +4,7 @@
 #include "cli_fixture.h"
 
 #include "cli/command_line.h"
+#include "common/exif_corpus.h"
 
 #include "common/folder_snapshot.h"
 
@@ -122,6 +123,25 @@ TEST_F(CliTest, TriParDateDeClicheNumeroteDansLOrdreDesPrisesDeVue) {
               Lignes({"c.gif -> 1 2000-01-01 00h00.GIF", "b.jpg -> 2 2003-11-29 07h55.JPG",
                       "a.jpg -> 3 2003-12-25 18h30.JPG"}));
     EXPECT_EQ(execution.code, 0);
+}
+
+// The shot dates that real photos hold past the first 4096 bytes, in DateTimeOriginal alone, and
+// in .jpeg and .jpe files; the dry run gives them as the run does.
+TEST_F(CliTest, DatesDeClicheAuDelaDe4096OctetsOriginalesEtJpeg) {
+    ecrit(QStringLiteral("a.jpg"), JpegExifApresApp13("2003:11:29 07:55:00"));
+    ecrit(QStringLiteral("b.JPEG"), JpegSousIfdApresMakerNote("2004:01:02 03:04:05"));
+    ecrit(QStringLiteral("c.jpe"), JpegDateApresMakerNote("2005:06:07 08:09:10"));
+    ecrit(QStringLiteral("d.jpg"), JpegExifApresApp13("2006:07:08 09:10:11", Ordre::Motorola,
+                                                      /*originale=*/true));
+
+    const ExecutionCli execution =
+        renomme({QStringLiteral("-n"), QStringLiteral("-f"), QStringLiteral("*.jpg;*.jpeg;*.jpe"),
+                 QStringLiteral("-t"), QStringLiteral("<DateCliche> <HeureCliche>")});
+
+    EXPECT_EQ(execution.sortie,
+              Lignes({"a.jpg -> 2003-11-29 07h55.JPG", "b.JPEG -> 2004-01-02 03h04.JPEG",
+                      "c.jpe -> 2005-06-07 08h09.JPE", "d.jpg -> 2006-07-08 09h10.JPG"}));
+    EXPECT_EQ(execution.erreurs, QString());
 }
 
 TEST_F(CliTest, LaDateDeClicheSuitLesReglesDExifIniDuDossierDeDonnees) {
