@@ -212,7 +212,7 @@ class LecturesAuDela : public ::testing::TestWithParam<CasLectures> {};
 TEST_P(LecturesAuDela, AsksOnlyWhatItNeeds) {
     DebutCompte debut{GetParam().fichier(), {}};
     clsEXIF exif(SansReglesAffichage());
-    exif.ReadTags(QStringLiteral("photo.jpg"), debut.fichier.first(4096),
+    exif.ReadTags(QStringLiteral("photo.jpg"), debut.fichier.left(4096),
                   [&debut](qint64 n) { return debut(n); }, {0x9004, 0x9003});
     EXPECT_EQ(debut.demandes, GetParam().demandes);
 }
