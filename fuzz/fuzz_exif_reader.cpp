@@ -38,8 +38,10 @@ volatile std::size_t puits = 0;
 
 void interroge(const kalvimbra::clsEXIF& exif) {
     QString texte;
-    std::size_t somme = std::size_t(exif.MetaInfo(0x9004, texte)) + std::size_t(texte.size());
-    somme += std::size_t(exif.MetaInfo(0x8769, texte)) + std::size_t(texte.size());
+    std::size_t somme = std::size_t(exif.MetaInfo(kalvimbra::TagDateTimeDigitized, texte)) +
+                        std::size_t(texte.size());
+    somme +=
+        std::size_t(exif.MetaInfo(kalvimbra::TagExifOffset, texte)) + std::size_t(texte.size());
     somme += std::size_t(exif.ListInfo().size()) + exif.ReadStatus() + exif.IntelByteAlignment();
     for (const kalvimbra::ExifEntry& entree : exif.Entries())
         somme += std::size_t(exif.GetTagName(entree.TagID).size());
@@ -88,9 +90,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
     kalvimbra::clsEXIF exif(cheminIni());
     exif.setImageBytes(QStringLiteral("fuzz.jpg"), octets);
     interroge(exif);
-    compareLectureSeule(exif, octets, 0x9004);
+    compareLectureSeule(exif, octets, kalvimbra::TagDateTimeDigitized);
     compareLectureDates(exif, octets);
-    compareLectureSeule(exif, octets, 0x8769);
+    compareLectureSeule(exif, octets, kalvimbra::TagExifOffset);
     if (taille >= 2) // a tag chosen by the input, present or not
         compareLectureSeule(exif, octets, qint32(donnees[0]) << 8 | donnees[1]);
 

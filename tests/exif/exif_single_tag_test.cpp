@@ -14,8 +14,8 @@ namespace kalvimbra {
 using namespace kalvimbra::test;
 namespace {
 
-constexpr qint32 kDateTimeDigitized = 0x9004;
-constexpr qint32 kExifOffset = 0x8769;
+constexpr qint32 kDateTimeDigitized = TagDateTimeDigitized;
+constexpr qint32 kExifOffset = TagExifOffset;
 
 struct Reponse {
     quint8 statut;
