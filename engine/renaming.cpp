@@ -12,8 +12,15 @@ bool EstSeparateur(QChar caractere) {
     return caractere == u'/' || caractere == u'\\';
 }
 
-// Far beyond any file name (255 bytes), far below what memory allows.
-constexpr qsizetype kLongueurMaximaleTravail = 1'000'000;
+// The working text may be longer than the name it becomes (the options can remove spaces or
+// replace a text by a shorter one), but not by much: eight times the longest file name of the
+// common file systems (255 bytes or UTF-16 units) is already no name.
+constexpr qsizetype kLongueurMaximaleTravail = 8 * 255;
+
+// Characters searched or written in the working text for one name. A catalogue of a few dozen
+// lines costs a few thousand; without a bound, a catalogue of millions of lines whose tokens are
+// almost in the text would scan it millions of times for every file.
+constexpr qsizetype kTravailMaximal = 8'000'000;
 
 struct Drapeaux {
     bool nomOuNumero = false;
@@ -159,6 +166,23 @@ const QString& NomDuDossierEnCache(const QString& dossier) {
     return nom;
 }
 
+NomGenere EchecNomTropLong(const QString& cheminParametres) {
+    return NomGenere::Echec(
+        ErreurNom::NomTropLong,
+        QStringLiteral("Le modèle donne un nom de plus de %1 caractères avec le fichier %2.")
+            .arg(kLongueurMaximaleTravail)
+            .arg(cheminParametres));
+}
+
+NomGenere EchecTropDeTravail(const QString& cheminParametres) {
+    return NomGenere::Echec(
+        ErreurNom::TropDeTravail,
+        QStringLiteral("Le fichier %1 demande trop de travail pour un nom : plus de %2 "
+                       "caractères parcourus.")
+            .arg(cheminParametres)
+            .arg(kTravailMaximal));
+}
+
 } // namespace
 
 QString NomDuDossier(const QString& chemin) {
@@ -205,9 +229,15 @@ NomGenere NomFichierGenere(const ReglagesModele& reglages, const FaitsFichier& f
     // in, never fewer; a token with another character cannot be there and is not looked for.
     MasqueCaracteres masqueTravail = modele.masque;
     Drapeaux drapeaux;
+    if (travail.size() > kLongueurMaximaleTravail)
+        return EchecNomTropLong(reglages.CheminParametres);
+    qsizetype travailFait = 0;
     for (const VariableModele& variable : lu.catalogue->variables) {
         if (!EstInclusDans(variable.masque, masqueTravail))
             continue;
+        travailFait += travail.size();
+        if (travailFait > kTravailMaximal)
+            return EchecTropDeTravail(reglages.CheminParametres);
         const qsizetype premier = Cherche(travailMajuscules, variable.jetonMajuscules, 0);
         if (premier < 0)
             continue;
@@ -217,14 +247,9 @@ NomGenere NomFichierGenere(const ReglagesModele& reglages, const FaitsFichier& f
         masqueTravail[0] |= masqueValeur[0];
         masqueTravail[1] |= masqueValeur[1];
         if (!RemplaceSansCasse(travail, travailMajuscules, premier, variable.jetonMajuscules,
-                               valeur, valeurMajuscules)) {
-            return NomGenere::Echec(
-                ErreurNom::NomTropLong,
-                QStringLiteral("Le modèle donne un nom de plus de %1 caractères avec le "
-                               "fichier %2.")
-                    .arg(kLongueurMaximaleTravail)
-                    .arg(reglages.CheminParametres));
-        }
+                               valeur, valeurMajuscules))
+            return EchecNomTropLong(reglages.CheminParametres);
+        travailFait += 2 * travail.size(); // the text and its upper-cased form, written anew
         LeveDrapeau(variable.genre, drapeaux);
     }
     const bool assezPrecis = drapeaux.nomOuNumero || (drapeaux.date && drapeaux.heure);
