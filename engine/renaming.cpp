@@ -259,8 +259,11 @@ NomGenere NomFichierGenere(const ReglagesModele& reglages, const FaitsFichier& f
         travail.replace(u' ', reglages.RempEspa);
     if (reglages.RemplTexte && !reglages.TextRempla1.isEmpty())
         RemplaceTexte(travail, reglages.TextRempla1, reglages.TextRempla2, false, -1);
+    // Names copied from some systems hold "e" and a combining accent in place of "é": they are
+    // composed first, so that those accents go too. Lone surrogates (bytes of a name that is not
+    // UTF-8) are left as they are by the composition.
     if (reglages.SansAccent)
-        travail = EnleveAccents(travail, true);
+        travail = EnleveAccents(travail.normalized(QString::NormalizationForm_C), true);
     return {travail, assezPrecis, {}};
 }
 
