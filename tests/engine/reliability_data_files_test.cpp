@@ -203,6 +203,8 @@ struct CasTravail {
     const char* nom;
     int lignes;
     bool erreur;
+
+    friend void PrintTo(const CasTravail& cas, std::ostream* flux) { *flux << cas.nom; }
 };
 
 class ReliabilityTravail : public ReliabilityModele,
