@@ -174,6 +174,26 @@ NomGenere EchecNomTropLong(const QString& cheminParametres) {
             .arg(cheminParametres));
 }
 
+// The options' texts are short in the window, but not on a command line: 2,000 spaces each
+// replaced by 100,000 characters would ask for 200,000,000.
+NomGenere EchecOptionsTropLongues() {
+    return NomGenere::Echec(ErreurNom::NomTropLong,
+                            QStringLiteral("Les remplacements donnent un nom de plus de %1 "
+                                           "caractères.")
+                                .arg(kLongueurMaximaleTravail));
+}
+
+// The length of `texte` once every exact, non-overlapping occurrence of `cherche` (not empty) is
+// replaced by `remplace`, found as RemplaceTexte finds them.
+qsizetype LongueurApresRemplacement(const QString& texte, const QString& cherche,
+                                    const QString& remplace) {
+    qsizetype occurrences = 0;
+    for (qsizetype index = texte.indexOf(cherche); index >= 0;
+         index = texte.indexOf(cherche, index + cherche.size()))
+        ++occurrences;
+    return texte.size() + occurrences * (remplace.size() - cherche.size());
+}
+
 NomGenere EchecTropDeTravail(const QString& cheminParametres) {
     return NomGenere::Echec(
         ErreurNom::TropDeTravail,
@@ -255,10 +275,18 @@ NomGenere NomFichierGenere(const ReglagesModele& reglages, const FaitsFichier& f
     const bool assezPrecis = drapeaux.nomOuNumero || (drapeaux.date && drapeaux.heure);
 
     RemplaceCaracteresInterdits(travail);
-    if (reglages.SansEspa)
+    if (reglages.SansEspa) {
+        if (LongueurApresRemplacement(travail, QStringLiteral(" "), reglages.RempEspa) >
+            kLongueurMaximaleTravail)
+            return EchecOptionsTropLongues();
         travail.replace(u' ', reglages.RempEspa);
-    if (reglages.RemplTexte && !reglages.TextRempla1.isEmpty())
+    }
+    if (reglages.RemplTexte && !reglages.TextRempla1.isEmpty()) {
+        if (LongueurApresRemplacement(travail, reglages.TextRempla1, reglages.TextRempla2) >
+            kLongueurMaximaleTravail)
+            return EchecOptionsTropLongues();
         RemplaceTexte(travail, reglages.TextRempla1, reglages.TextRempla2, false, -1);
+    }
     // Names copied from some systems hold "e" and a combining accent in place of "é": they are
     // composed first, so that those accents go too. Lone surrogates (bytes of a name that is not
     // UTF-8) are left as they are by the composition.

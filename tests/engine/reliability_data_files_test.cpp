@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace kalvimbra {
@@ -232,6 +233,68 @@ INSTANTIATE_TEST_SUITE_P(Lignes, ReliabilityTravail,
                          testing::Values(CasTravail{"TroisMilleLignesPassent", 3000, false},
                                          CasTravail{"CinqMilleLignesArretent", 5000, true}),
                          [](const testing::TestParamInfo<CasTravail>& info) {
+                             return std::string(info.param.nom);
+                         });
+
+// The options may lengthen the name too, with the long texts a command line allows.
+struct CasOptionsLongues {
+    const char* nom;
+    std::function<void(ReglagesModele&)> options;
+    qsizetype longueur; // of the name; 0: the error
+
+    friend void PrintTo(const CasOptionsLongues& cas, std::ostream* flux) { *flux << cas.nom; }
+};
+
+class ReliabilityOptionsLongues : public ReliabilityModele,
+                                  public testing::WithParamInterface<CasOptionsLongues> {};
+
+TEST_P(ReliabilityOptionsLongues, DonnentLeNomOuUneErreur) {
+    catalogue(test::LignesCatalogueDeTest());
+    reglages_.Modele = QStringLiteral("<Num> ").repeated(20); // 20 spaces, 20 "07"
+    GetParam().options(reglages_);
+
+    const NomGenere genere = NomFichierGenere(reglages_, Faits());
+
+    if (GetParam().longueur == 0) {
+        EXPECT_EQ(genere.genreErreur, ErreurNom::NomTropLong);
+        EXPECT_EQ(genere.erreur, QString::fromUtf8("Les remplacements donnent un nom de plus de "
+                                                   "2040 caractères."));
+        EXPECT_TRUE(genere.nom.isEmpty());
+    } else {
+        ASSERT_TRUE(genere.ok()) << genere.erreur.toStdString();
+        EXPECT_EQ(genere.nom.size(), GetParam().longueur);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, ReliabilityOptionsLongues,
+                         testing::Values(CasOptionsLongues{"EspacesSousLaBorne",
+                                                           [](ReglagesModele& r) {
+                                                               r.SansEspa = true;
+                                                               r.RempEspa = QString(100, u'x');
+                                                           },
+                                                           20 * 2 + 20 * 100},
+                                         CasOptionsLongues{"EspacesAuDelaDeLaBorne",
+                                                           [](ReglagesModele& r) {
+                                                               r.SansEspa = true;
+                                                               r.RempEspa = QString(100'000, u'x');
+                                                           },
+                                                           0},
+                                         CasOptionsLongues{"RemplacementSousLaBorne",
+                                                           [](ReglagesModele& r) {
+                                                               r.RemplTexte = true;
+                                                               r.TextRempla1 = QStringLiteral("07");
+                                                               r.TextRempla2 = QString(99, u'y');
+                                                           },
+                                                           20 * 99 + 20},
+                                         CasOptionsLongues{"RemplacementAuDelaDeLaBorne",
+                                                           [](ReglagesModele& r) {
+                                                               r.RemplTexte = true;
+                                                               r.TextRempla1 = QStringLiteral("0");
+                                                               r.TextRempla2 =
+                                                                   QString(100'000, u'y');
+                                                           },
+                                                           0}),
+                         [](const testing::TestParamInfo<CasOptionsLongues>& info) {
                              return std::string(info.param.nom);
                          });
 
