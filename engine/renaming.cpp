@@ -250,7 +250,9 @@ NomGenere NomFichierGenere(const ReglagesModele& reglages, const FaitsFichier& f
     MasqueCaracteres masqueTravail = modele.masque;
     Drapeaux drapeaux;
     if (travail.size() > kLongueurMaximaleTravail)
-        return EchecNomTropLong(reglages.CheminParametres);
+        return NomGenere::Echec(
+            ErreurNom::NomTropLong,
+            QStringLiteral("Le modèle fait plus de %1 caractères.").arg(kLongueurMaximaleTravail));
     qsizetype travailFait = 0;
     for (const VariableModele& variable : lu.catalogue->variables) {
         if (!EstInclusDans(variable.masque, masqueTravail))

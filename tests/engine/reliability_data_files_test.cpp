@@ -135,7 +135,7 @@ TEST_F(ReliabilityModele, DixMilleCaracteresDonnentUneErreur) {
     const NomGenere genere = NomFichierGenere(reglages_, Faits());
 
     EXPECT_EQ(genere.genreErreur, ErreurNom::NomTropLong);
-    EXPECT_EQ(genere.erreur, MessageNomTropLong(reglages_.CheminParametres));
+    EXPECT_EQ(genere.erreur, QString::fromUtf8("Le modèle fait plus de 2040 caractères."));
     EXPECT_TRUE(genere.nom.isEmpty());
 }
 
