@@ -12,8 +12,15 @@ bool EstSeparateur(QChar caractere) {
     return caractere == u'/' || caractere == u'\\';
 }
 
-// Far beyond any file name (255 bytes), far below what memory allows.
-constexpr qsizetype kLongueurMaximaleTravail = 1'000'000;
+// The working text may be longer than the name it becomes (the options can remove spaces or
+// replace a text by a shorter one), but not by much: eight times the longest file name of the
+// common file systems (255 bytes or UTF-16 units) is already no name.
+constexpr qsizetype kLongueurMaximaleTravail = 8 * 255;
+
+// Characters searched or written in the working text for one name. A catalogue of a few dozen
+// lines costs a few thousand; without a bound, a catalogue of millions of lines whose tokens are
+// almost in the text would scan it millions of times for every file.
+constexpr qsizetype kTravailMaximal = 8'000'000;
 
 struct Drapeaux {
     bool nomOuNumero = false;
@@ -159,6 +166,43 @@ const QString& NomDuDossierEnCache(const QString& dossier) {
     return nom;
 }
 
+NomGenere EchecNomTropLong(const QString& cheminParametres) {
+    return NomGenere::Echec(
+        ErreurNom::NomTropLong,
+        QStringLiteral("Le modèle donne un nom de plus de %1 caractères avec le fichier %2.")
+            .arg(kLongueurMaximaleTravail)
+            .arg(cheminParametres));
+}
+
+// The options' texts are short in the window, but not on a command line: 2,000 spaces each
+// replaced by 100,000 characters would ask for 200,000,000.
+NomGenere EchecOptionsTropLongues() {
+    return NomGenere::Echec(ErreurNom::NomTropLong,
+                            QStringLiteral("Les remplacements donnent un nom de plus de %1 "
+                                           "caractères.")
+                                .arg(kLongueurMaximaleTravail));
+}
+
+// The length of `texte` once every exact, non-overlapping occurrence of `cherche` (not empty) is
+// replaced by `remplace`, found as RemplaceTexte finds them.
+qsizetype LongueurApresRemplacement(const QString& texte, const QString& cherche,
+                                    const QString& remplace) {
+    qsizetype occurrences = 0;
+    for (qsizetype index = texte.indexOf(cherche); index >= 0;
+         index = texte.indexOf(cherche, index + cherche.size()))
+        ++occurrences;
+    return texte.size() + occurrences * (remplace.size() - cherche.size());
+}
+
+NomGenere EchecTropDeTravail(const QString& cheminParametres) {
+    return NomGenere::Echec(
+        ErreurNom::TropDeTravail,
+        QStringLiteral("Le fichier %1 demande trop de travail pour un nom : plus de %2 "
+                       "caractères parcourus.")
+            .arg(cheminParametres)
+            .arg(kTravailMaximal));
+}
+
 } // namespace
 
 QString NomDuDossier(const QString& chemin) {
@@ -205,9 +249,17 @@ NomGenere NomFichierGenere(const ReglagesModele& reglages, const FaitsFichier& f
     // in, never fewer; a token with another character cannot be there and is not looked for.
     MasqueCaracteres masqueTravail = modele.masque;
     Drapeaux drapeaux;
+    if (travail.size() > kLongueurMaximaleTravail)
+        return NomGenere::Echec(
+            ErreurNom::NomTropLong,
+            QStringLiteral("Le modèle fait plus de %1 caractères.").arg(kLongueurMaximaleTravail));
+    qsizetype travailFait = 0;
     for (const VariableModele& variable : lu.catalogue->variables) {
         if (!EstInclusDans(variable.masque, masqueTravail))
             continue;
+        travailFait += travail.size();
+        if (travailFait > kTravailMaximal)
+            return EchecTropDeTravail(reglages.CheminParametres);
         const qsizetype premier = Cherche(travailMajuscules, variable.jetonMajuscules, 0);
         if (premier < 0)
             continue;
@@ -217,25 +269,31 @@ NomGenere NomFichierGenere(const ReglagesModele& reglages, const FaitsFichier& f
         masqueTravail[0] |= masqueValeur[0];
         masqueTravail[1] |= masqueValeur[1];
         if (!RemplaceSansCasse(travail, travailMajuscules, premier, variable.jetonMajuscules,
-                               valeur, valeurMajuscules)) {
-            return NomGenere::Echec(
-                ErreurNom::NomTropLong,
-                QStringLiteral("Le modèle donne un nom de plus de %1 caractères avec le "
-                               "fichier %2.")
-                    .arg(kLongueurMaximaleTravail)
-                    .arg(reglages.CheminParametres));
-        }
+                               valeur, valeurMajuscules))
+            return EchecNomTropLong(reglages.CheminParametres);
+        travailFait += 2 * travail.size(); // the text and its upper-cased form, written anew
         LeveDrapeau(variable.genre, drapeaux);
     }
     const bool assezPrecis = drapeaux.nomOuNumero || (drapeaux.date && drapeaux.heure);
 
     RemplaceCaracteresInterdits(travail);
-    if (reglages.SansEspa)
+    if (reglages.SansEspa) {
+        if (LongueurApresRemplacement(travail, QStringLiteral(" "), reglages.RempEspa) >
+            kLongueurMaximaleTravail)
+            return EchecOptionsTropLongues();
         travail.replace(u' ', reglages.RempEspa);
-    if (reglages.RemplTexte && !reglages.TextRempla1.isEmpty())
+    }
+    if (reglages.RemplTexte && !reglages.TextRempla1.isEmpty()) {
+        if (LongueurApresRemplacement(travail, reglages.TextRempla1, reglages.TextRempla2) >
+            kLongueurMaximaleTravail)
+            return EchecOptionsTropLongues();
         RemplaceTexte(travail, reglages.TextRempla1, reglages.TextRempla2, false, -1);
+    }
+    // Names copied from some systems hold "e" and a combining accent in place of "é": they are
+    // composed first, so that those accents go too. Lone surrogates (bytes of a name that is not
+    // UTF-8) are left as they are by the composition.
     if (reglages.SansAccent)
-        travail = EnleveAccents(travail, true);
+        travail = EnleveAccents(travail.normalized(QString::NormalizationForm_C), true);
     return {travail, assezPrecis, {}};
 }
 

@@ -33,7 +33,9 @@ struct FaitsFichier {
 enum class ErreurNom {
     Aucune,
     CatalogueIllisible, // the catalogue (Parametres.dat) could not be read
-    NomTropLong,        // the expansion grew past 1,000,000 characters
+    NomTropLong,        // the working text passed 2,040 characters (8 times a file name)
+                        // in the catalogue's lines or the options' replacements
+    TropDeTravail,      // the catalogue made the expansion search or write too much
     DatesIllisibles,    // the file's dates could not be read (NouveauNom)
 };
 

@@ -2,9 +2,8 @@
 
 #include "support/code_tables.h"
 #include "support/file_state.h"
+#include "support/text_file.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <algorithm>
 #include <mutex>
 #include <optional>
@@ -97,10 +96,8 @@ IniFile IniFile::FromBytes(QByteArrayView octets) {
 }
 
 IniFile IniFile::FromFile(const QString& chemin) {
-    QFile fichier(chemin);
-    if (!QFileInfo(chemin).isFile() || !fichier.open(QIODevice::ReadOnly))
-        return {};
-    return FromBytes(fichier.readAll());
+    const LectureOctets lecture = LitOctetsDonnees(chemin);
+    return lecture.ok ? FromBytes(lecture.octets) : IniFile();
 }
 
 QString IniFile::Value(QStringView section, QStringView cle) const {

@@ -2,11 +2,15 @@
 
 #include "support/code_tables.h"
 #include "support/file_error.h"
+#include "support/system_reason.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QSaveFile>
 #include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace kalvimbra {
 
@@ -45,45 +49,79 @@ QStringList DecoupeLignes(QByteArrayView octets) {
     return lignes;
 }
 
-LectureTexte LitFichierTexte(const QString& chemin) {
-    LectureTexte lecture;
-    // A pipe or a device would block the open or never end: only regular files are read.
-    const QFileInfo info(chemin);
-    if (info.exists() && !info.isFile() && !info.isDir()) {
+QByteArray LitJusquALaFin(int fd, qint64 taille, qint64 borne, QString& raison) {
+    // Read by the size the file has, not by the bound: reserving the bound first made every read
+    // of a data file cost 64 MB. A file that grew meanwhile is read on, up to the bound.
+    QByteArray octets(std::clamp<qint64>(taille, 0, borne) + 1, Qt::Uninitialized);
+    qint64 lus = 0;
+    for (;;) {
+        if (lus == octets.size()) {
+            if (lus > borne) {
+                raison = QStringLiteral("fichier trop volumineux");
+                return {};
+            }
+            octets.resize(std::min<qint64>(lus + (1 << 20), borne + 1));
+        }
+        const ssize_t morceau = ::read(fd, octets.data() + lus, size_t(octets.size() - lus));
+        if (morceau > 0) {
+            lus += morceau;
+        } else if (morceau == 0) {
+            octets.truncate(lus);
+            return octets;
+        } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
+            raison = QStringLiteral("il ne donne pas ses octets sans attendre");
+            return {};
+        } else if (errno != EINTR) {
+            raison = RaisonSysteme(errno);
+            return {};
+        }
+    }
+}
+
+LectureOctets LitOctetsDonnees(const QString& chemin) {
+    LectureOctets lecture;
+    const QByteArray nom = QFile::encodeName(chemin);
+    // A device is not even opened (opening one can act on it); a pipe swapped in meanwhile does
+    // not block the open, being opened non-blocking, and is refused by the check of what opened.
+    struct stat etat {};
+    if (::stat(nom.constData(), &etat) == 0 && !S_ISREG(etat.st_mode) && !S_ISDIR(etat.st_mode)) {
         lecture.erreur =
             MessageLecture(chemin, QStringLiteral("ce n'est pas un fichier ordinaire"));
         return lecture;
     }
-    QFile fichier(chemin);
-    if (!fichier.open(QIODevice::ReadOnly)) {
-        lecture.erreur = MessageLecture(chemin, RaisonEchecFichier(fichier, chemin));
+    const int fd = ::open(nom.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        const int code = errno;
+        lecture.erreur = MessageLecture(chemin, code == EACCES || code == EPERM
+                                                    ? QStringLiteral("accès refusé")
+                                                    : RaisonEchecFichier(QFile(chemin), chemin));
         return lecture;
     }
-    if (fichier.size() > kTailleMaximale) {
-        lecture.erreur = MessageLecture(chemin, QStringLiteral("fichier trop volumineux"));
-        return lecture;
-    }
-    // Read by the size the file has, not by the bound: QIODevice::read(n) reserves n bytes
-    // first, which made every read of a data file cost 64 MB. A file that grew meanwhile is read
-    // on, up to the bound.
-    QByteArray octets = fichier.read(std::min(fichier.size(), kTailleMaximale) + 1);
-    while (fichier.error() == QFileDevice::NoError && octets.size() <= kTailleMaximale) {
-        const qint64 morceau = std::min<qint64>(1 << 20, kTailleMaximale + 1 - octets.size());
-        const QByteArray suite = fichier.read(morceau);
-        if (suite.isEmpty())
-            break;
-        octets += suite;
-    }
-    if (fichier.error() != QFileDevice::NoError) {
-        lecture.erreur = MessageLecture(chemin, RaisonEchecFichier(fichier, chemin));
-        return lecture;
-    }
-    if (octets.size() > kTailleMaximale) {
-        lecture.erreur = MessageLecture(chemin, QStringLiteral("fichier trop volumineux"));
-        return lecture;
-    }
-    lecture.lignes = DecoupeLignes(octets);
-    lecture.ok = true;
+    QString raison;
+    if (::fstat(fd, &etat) != 0)
+        raison = RaisonSysteme(errno);
+    else if (S_ISDIR(etat.st_mode))
+        raison = QStringLiteral("c'est un dossier");
+    else if (!S_ISREG(etat.st_mode))
+        raison = QStringLiteral("ce n'est pas un fichier ordinaire");
+    else if (etat.st_size > kTailleMaximale)
+        raison = QStringLiteral("fichier trop volumineux");
+    else
+        lecture.octets = LitJusquALaFin(fd, etat.st_size, kTailleMaximale, raison);
+    ::close(fd);
+    lecture.ok = raison.isEmpty();
+    if (!lecture.ok)
+        lecture.erreur = MessageLecture(chemin, raison);
+    return lecture;
+}
+
+LectureTexte LitFichierTexte(const QString& chemin) {
+    LectureTexte lecture;
+    const LectureOctets octets = LitOctetsDonnees(chemin);
+    lecture.ok = octets.ok;
+    lecture.erreur = octets.erreur;
+    if (octets.ok)
+        lecture.lignes = DecoupeLignes(octets.octets);
     return lecture;
 }
 

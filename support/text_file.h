@@ -17,6 +17,21 @@ struct LectureTexte {
 };
 
 LectureTexte LitFichierTexte(const QString& chemin);
+
+// The bytes of a data file, read without ever waiting: opened non-blocking, refused unless it is
+// a regular file ("ce n'est pas un fichier ordinaire"), at most 64 MB, and refused when it has no
+// bytes to give at once (a kernel file such as /proc/kmsg, which would wait for ever).
+struct LectureOctets {
+    bool ok = false;
+    QByteArray octets;
+    QString erreur; // "Impossible de lire le fichier <path> : <reason>" when !ok
+};
+LectureOctets LitOctetsDonnees(const QString& chemin);
+
+// The bytes of an open descriptor up to its end, `taille` bytes expected, at most `borne`; never
+// waits on a non-blocking descriptor. Empty with `raison` set on failure, and when more than
+// `borne` bytes come ("fichier trop volumineux").
+QByteArray LitJusquALaFin(int fd, qint64 taille, qint64 borne, QString& raison);
 QStringList DecoupeLignes(QByteArrayView octets);
 
 // Writes the lines, each followed by CR LF, replacing the file. False (with `erreur` set when

@@ -13,6 +13,7 @@ namespace kalvimbra {
 namespace {
 
 using test::LocaleImposee;
+using namespace Qt::StringLiterals;
 
 FaitsFichier FaitsDeTest() {
     FaitsFichier faits;
@@ -171,6 +172,58 @@ INSTANTIATE_TEST_SUITE_P(
             "AncienNomAvecSonPropreJetonNonRedeveloppe", "<Nom>", "<nom>", {}, " nom ", true},
         CasExpansion{"JetonInconnuLaisse", "<Inconnu> <Num>", {}, {}, " Inconnu  07", true}),
     [](const testing::TestParamInfo<CasExpansion>& info) { return std::string(info.param.nom); });
+
+// Names copied from some systems hold a letter followed by a combining accent. With the option,
+// the name is composed before its accents go; without it, the name keeps the form it has. A lone
+// surrogate (a byte of a name that is not UTF-8) is kept, and so is an accent that follows it.
+struct CasAccentDecompose {
+    const char* nom;
+    QString ancienNom;
+    bool sansAccent;
+    QString attendu;
+};
+
+void PrintTo(const CasAccentDecompose& cas, std::ostream* flux) {
+    *flux << cas.nom;
+}
+
+class AccentsDecomposes : public Expansion,
+                          public testing::WithParamInterface<CasAccentDecompose> {};
+
+TEST_P(AccentsDecomposes, SontEnlevesApresComposition) {
+    const CasAccentDecompose& cas = GetParam();
+    reglages_.Modele = QStringLiteral("<Nom>");
+    reglages_.SansAccent = cas.sansAccent;
+    FaitsFichier faits = FaitsDeTest();
+    faits.NomFichier = cas.ancienNom;
+
+    const NomGenere resultat = NomFichierGenere(reglages_, faits);
+
+    ASSERT_TRUE(resultat.ok()) << qPrintable(resultat.erreur);
+    EXPECT_EQ(resultat.nom, cas.attendu);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Noms, AccentsDecomposes,
+    testing::Values(CasAccentDecompose{"AiguDecompose", u"e\u0301te\u0301"_s, true, u"ete"_s},
+                    CasAccentDecompose{"DejaCompose", u"\u00e9t\u00e9"_s, true, u"ete"_s},
+                    CasAccentDecompose{"MajusculeDecomposee", u"E\u0301cole"_s, true, u"ecole"_s},
+                    CasAccentDecompose{"CedilleEtTremaDecomposes", u"c\u0327a A\u0308"_s, true,
+                                       u"ca a"_s},
+                    CasAccentDecompose{"AccentHorsDeLaListeComposeEtGarde", u"n\u0303a\u0301"_s,
+                                       true, u"\u00f1\u00e1"_s},
+                    CasAccentDecompose{"SansOptionLeNomResteDecompose", u"e\u0301te\u0301"_s, false,
+                                       u"e\u0301te\u0301"_s},
+                    CasAccentDecompose{"SurrogatSeulGarde", u"caf\xDCE9"_s, true, u"caf\xDCE9"_s},
+                    CasAccentDecompose{"AccentApresUnSurrogatSeulGarde",
+                                       u"\xDCE9\u0301"
+                                       u"e\u0301"_s,
+                                       true,
+                                       u"\xDCE9\u0301"
+                                       u"e"_s}),
+    [](const testing::TestParamInfo<CasAccentDecompose>& info) {
+        return std::string(info.param.nom);
+    });
 
 TEST_F(Expansion, LesLignesInconnuesOuSansJetonNeComptentPas) {
     QStringList lignes = {

@@ -5,7 +5,9 @@
 #include "engine/renaming.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace kalvimbra {
@@ -118,18 +120,34 @@ protected:
     test::LocaleImposee locale_{test::LocaleFrancaise()};
 };
 
-TEST_F(ReliabilityModele, DixMilleCaracteresAvecMilleJetons) {
+QString MessageNomTropLong(const QString& chemin) {
+    return QString::fromUtf8("Le modèle donne un nom de plus de 2040 caractères avec le fichier ") +
+           chemin + ".";
+}
+
+// The working text may not pass 2,040 characters (eight times a file name), from the template
+// on: a template of 10,000 characters is no name.
+TEST_F(ReliabilityModele, DixMilleCaracteresDonnentUneErreur) {
     catalogue(test::LignesCatalogueDeTest());
-    QString modele;
-    for (int i = 0; i < 1000; ++i)
-        modele += QStringLiteral("<Num>abcde");
-    ASSERT_EQ(modele.size(), 10000);
-    reglages_.Modele = modele;
+    reglages_.Modele = QStringLiteral("<Num>abcde").repeated(1000);
+    ASSERT_EQ(reglages_.Modele.size(), 10000);
 
     const NomGenere genere = NomFichierGenere(reglages_, Faits());
 
-    ASSERT_TRUE(genere.ok());
-    EXPECT_EQ(genere.nom, QStringLiteral("07abcde").repeated(1000));
+    EXPECT_EQ(genere.genreErreur, ErreurNom::NomTropLong);
+    EXPECT_EQ(genere.erreur, QString::fromUtf8("Le modèle fait plus de 2040 caractères."));
+    EXPECT_TRUE(genere.nom.isEmpty());
+}
+
+TEST_F(ReliabilityModele, UnModeleALaBorneSeDeveloppeEnEntier) {
+    catalogue(test::LignesCatalogueDeTest());
+    reglages_.Modele = QStringLiteral("<Num>abcde").repeated(204);
+    ASSERT_EQ(reglages_.Modele.size(), 2040);
+
+    const NomGenere genere = NomFichierGenere(reglages_, Faits());
+
+    ASSERT_TRUE(genere.ok()) << genere.erreur.toStdString();
+    EXPECT_EQ(genere.nom, QStringLiteral("07abcde").repeated(204));
     EXPECT_TRUE(genere.assezPrecis);
 }
 
@@ -146,21 +164,139 @@ TEST_F(ReliabilityModele, JetonsQuiSeMultiplientDonnentUneErreur) {
 
     EXPECT_TRUE(genere.nom.isEmpty());
     EXPECT_FALSE(genere.assezPrecis);
-    EXPECT_EQ(genere.erreur, QString::fromUtf8("Le modèle donne un nom de plus de 1000000 "
-                                               "caractères avec le fichier ") +
-                                 reglages_.CheminParametres + ".");
+    EXPECT_EQ(genere.erreur, MessageNomTropLong(reglages_.CheminParametres));
 }
 
-// Just below the bound the name is still given whole.
+// Just below the bound the name is still given whole: 3 x 26 x 26 = 2,028 characters.
 TEST_F(ReliabilityModele, JetonsQuiSeMultiplientSousLaBorne) {
     catalogue({QStringLiteral("NomFichier\tNom\tA\t"), QStringLiteral("NomFichier\tNom\tA\t")});
     reglages_.Modele = QStringLiteral("A").repeated(3);
 
-    const NomGenere genere = NomFichierGenere(reglages_, Faits(QStringLiteral("A").repeated(500)));
+    const NomGenere genere = NomFichierGenere(reglages_, Faits(QStringLiteral("A").repeated(26)));
 
     ASSERT_TRUE(genere.ok()) << genere.erreur.toStdString();
-    EXPECT_EQ(genere.nom.size(), 3 * 500 * 500);
+    EXPECT_EQ(genere.nom.size(), 3 * 26 * 26);
 }
+
+// A crafted catalogue of 88 KB: three lines whose values hold the next line's token grow the
+// text to 729,000 characters, then 2,000 lines look in it for a token that almost matches at
+// every character. Searching a text of that size 2,000 times took half a minute for one name;
+// now the growth stops at the second line.
+TEST_F(ReliabilityModele, CatalogueQuiGonflePuisCherche) {
+    QStringList lignes(3, QStringLiteral("NomFichier\tNom\tA\t"));
+    for (int i = 0; i < 2000; ++i)
+        lignes << QStringLiteral("DateModif\tUne variable qui ne se trouve jamais\tAZZ\tdd");
+    catalogue(lignes);
+    ASSERT_GT(QFileInfo(reglages_.CheminParametres).size(), 88'000);
+    reglages_.Modele = QStringLiteral("AZ");
+
+    const NomGenere genere = NomFichierGenere(reglages_, Faits(QStringLiteral("A").repeated(90)));
+
+    EXPECT_EQ(genere.genreErreur, ErreurNom::NomTropLong);
+    EXPECT_EQ(genere.erreur, MessageNomTropLong(reglages_.CheminParametres));
+}
+
+// The work of one name is bounded as well: lines whose token is made of the text's characters
+// but is not in it each scan the whole text (here 2,000 characters, under the length bound).
+// Past 8,000,000 characters searched the expansion stops; a catalogue of millions of such lines
+// would otherwise cost seconds for every file.
+struct CasTravail {
+    const char* nom;
+    int lignes;
+    bool erreur;
+
+    friend void PrintTo(const CasTravail& cas, std::ostream* flux) { *flux << cas.nom; }
+};
+
+class ReliabilityTravail : public ReliabilityModele,
+                           public testing::WithParamInterface<CasTravail> {};
+
+TEST_P(ReliabilityTravail, EstBorne) {
+    catalogue(QStringList(GetParam().lignes, QStringLiteral("HeureModif\tPresque\tAA\thh")));
+    reglages_.Modele = QStringLiteral("AZ").repeated(1000);
+
+    const NomGenere genere = NomFichierGenere(reglages_, Faits());
+
+    if (GetParam().erreur) {
+        EXPECT_EQ(genere.genreErreur, ErreurNom::TropDeTravail);
+        EXPECT_EQ(genere.erreur, QStringLiteral("Le fichier %1 demande trop de travail pour un "
+                                                "nom : plus de 8000000 caractères parcourus.")
+                                     .arg(reglages_.CheminParametres));
+        EXPECT_TRUE(genere.nom.isEmpty());
+    } else {
+        ASSERT_TRUE(genere.ok()) << genere.erreur.toStdString();
+        EXPECT_EQ(genere.nom, reglages_.Modele);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lignes, ReliabilityTravail,
+                         testing::Values(CasTravail{"TroisMilleLignesPassent", 3000, false},
+                                         CasTravail{"CinqMilleLignesArretent", 5000, true}),
+                         [](const testing::TestParamInfo<CasTravail>& info) {
+                             return std::string(info.param.nom);
+                         });
+
+// The options may lengthen the name too, with the long texts a command line allows.
+struct CasOptionsLongues {
+    const char* nom;
+    std::function<void(ReglagesModele&)> options;
+    qsizetype longueur; // of the name; 0: the error
+
+    friend void PrintTo(const CasOptionsLongues& cas, std::ostream* flux) { *flux << cas.nom; }
+};
+
+class ReliabilityOptionsLongues : public ReliabilityModele,
+                                  public testing::WithParamInterface<CasOptionsLongues> {};
+
+TEST_P(ReliabilityOptionsLongues, DonnentLeNomOuUneErreur) {
+    catalogue(test::LignesCatalogueDeTest());
+    reglages_.Modele = QStringLiteral("<Num> ").repeated(20); // 20 spaces, 20 "07"
+    GetParam().options(reglages_);
+
+    const NomGenere genere = NomFichierGenere(reglages_, Faits());
+
+    if (GetParam().longueur == 0) {
+        EXPECT_EQ(genere.genreErreur, ErreurNom::NomTropLong);
+        EXPECT_EQ(genere.erreur, QString::fromUtf8("Les remplacements donnent un nom de plus de "
+                                                   "2040 caractères."));
+        EXPECT_TRUE(genere.nom.isEmpty());
+    } else {
+        ASSERT_TRUE(genere.ok()) << genere.erreur.toStdString();
+        EXPECT_EQ(genere.nom.size(), GetParam().longueur);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, ReliabilityOptionsLongues,
+                         testing::Values(CasOptionsLongues{"EspacesSousLaBorne",
+                                                           [](ReglagesModele& r) {
+                                                               r.SansEspa = true;
+                                                               r.RempEspa = QString(100, u'x');
+                                                           },
+                                                           20 * 2 + 20 * 100},
+                                         CasOptionsLongues{"EspacesAuDelaDeLaBorne",
+                                                           [](ReglagesModele& r) {
+                                                               r.SansEspa = true;
+                                                               r.RempEspa = QString(100'000, u'x');
+                                                           },
+                                                           0},
+                                         CasOptionsLongues{"RemplacementSousLaBorne",
+                                                           [](ReglagesModele& r) {
+                                                               r.RemplTexte = true;
+                                                               r.TextRempla1 = QStringLiteral("07");
+                                                               r.TextRempla2 = QString(99, u'y');
+                                                           },
+                                                           20 * 99 + 20},
+                                         CasOptionsLongues{"RemplacementAuDelaDeLaBorne",
+                                                           [](ReglagesModele& r) {
+                                                               r.RemplTexte = true;
+                                                               r.TextRempla1 = QStringLiteral("0");
+                                                               r.TextRempla2 =
+                                                                   QString(100'000, u'y');
+                                                           },
+                                                           0}),
+                         [](const testing::TestParamInfo<CasOptionsLongues>& info) {
+                             return std::string(info.param.nom);
+                         });
 
 } // namespace
 } // namespace kalvimbra

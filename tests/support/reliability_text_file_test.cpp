@@ -1,14 +1,20 @@
 // The data files are read with memory in proportion to their size: reading a small file must
-// work in a process that has little memory left.
+// work in a process that has little memory left. They are read without ever waiting: whatever
+// the path names (a device, a pipe, a kernel file that never ends), the reading gives the bytes
+// or a French reason at once.
 
+#include "support/ini_file.h"
 #include "support/text_file.h"
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -66,6 +72,105 @@ TEST(ReliabilityFichierTexte, UnPetitFichierSeLitAvecPeuDeMemoireLibre) {
     ASSERT_TRUE(WIFEXITED(statut))
         << "the reading process was killed by signal " << WTERMSIG(statut);
     EXPECT_EQ(WEXITSTATUS(statut), 0) << "1: wrong lines, 2: out of memory, 3: no limit set";
+}
+
+struct CasFichierSpecial {
+    const char* nom;
+    std::function<bool(const QString&)> prepare; // puts something at the path
+    QString raison;                              // empty: the file is read
+};
+
+bool Lien(const QString& chemin, const char* cible) {
+    return ::symlink(cible, QFile::encodeName(chemin).constData()) == 0;
+}
+
+class ReliabilityFichierSpecial : public testing::TestWithParam<CasFichierSpecial> {};
+
+TEST_P(ReliabilityFichierSpecial, EstLuOuRefuseSansAttendre) {
+    const CasFichierSpecial& cas = GetParam();
+    QTemporaryDir dossier;
+    const QString chemin = dossier.filePath(QStringLiteral("Parametres.dat"));
+    ASSERT_TRUE(cas.prepare(chemin));
+
+    const LectureTexte lecture = LitFichierTexte(chemin);
+
+    if (cas.raison.isEmpty()) {
+        EXPECT_TRUE(lecture.ok) << lecture.erreur.toStdString();
+        EXPECT_FALSE(lecture.lignes.isEmpty());
+    } else {
+        EXPECT_FALSE(lecture.ok);
+        EXPECT_EQ(lecture.erreur,
+                  QStringLiteral("Impossible de lire le fichier %1 : %2").arg(chemin, cas.raison));
+        EXPECT_TRUE(IniFile::FromFile(chemin).IsEmpty()); // exif.ini goes the same way
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Chemins, ReliabilityFichierSpecial,
+    testing::Values(CasFichierSpecial{"LienVersUnPeripherique",
+                                      [](const QString& c) { return Lien(c, "/dev/zero"); },
+                                      QStringLiteral("ce n'est pas un fichier ordinaire")},
+                    CasFichierSpecial{"Tube",
+                                      [](const QString& c) {
+                                          return ::mkfifo(QFile::encodeName(c).constData(), 0600) ==
+                                                 0;
+                                      },
+                                      QStringLiteral("ce n'est pas un fichier ordinaire")},
+                    CasFichierSpecial{"Dossier",
+                                      [](const QString& c) {
+                                          return ::mkdir(QFile::encodeName(c).constData(), 0700) ==
+                                                 0;
+                                      },
+                                      QStringLiteral("c'est un dossier")},
+                    // A hole of 64 MB and one byte: nothing is read, the size alone refuses it.
+                    CasFichierSpecial{"FichierCreuxTropGrand",
+                                      [](const QString& c) {
+                                          QFile fichier(c);
+                                          return fichier.open(QIODevice::WriteOnly) &&
+                                                 fichier.resize(64 * 1024 * 1024 + 1);
+                                      },
+                                      QStringLiteral("fichier trop volumineux")},
+                    // A kernel file says it is empty and still gives its bytes: read to its end.
+                    CasFichierSpecial{"FichierDuNoyauDeTailleZero",
+                                      [](const QString& c) { return Lien(c, "/proc/self/status"); },
+                                      {}}),
+    [](const testing::TestParamInfo<CasFichierSpecial>& info) {
+        return std::string(info.param.nom);
+    });
+
+// A descriptor that has no byte to give now, and no end (a kernel log, a pipe whose writer stays
+// open): the reading gives up at once, with or without bytes already read.
+TEST(ReliabilityLectureSansAttente, UnDescripteurSansFinEstAbandonne) {
+    int tube[2];
+    ASSERT_EQ(::pipe2(tube, O_NONBLOCK | O_CLOEXEC), 0);
+    for (const QByteArray& deja : {QByteArray(), QByteArray("[Flash]\r\n")}) {
+        ASSERT_EQ(::write(tube[1], deja.constData(), size_t(deja.size())), deja.size());
+        QString raison;
+        EXPECT_TRUE(LitJusquALaFin(tube[0], 0, 1024, raison).isEmpty());
+        EXPECT_EQ(raison, QStringLiteral("il ne donne pas ses octets sans attendre"));
+    }
+    ::close(tube[1]);
+    ::close(tube[0]);
+}
+
+TEST(ReliabilityLectureSansAttente, LesOctetsJusquALaFinPuisLaBorne) {
+    int tube[2];
+    ASSERT_EQ(::pipe2(tube, O_NONBLOCK | O_CLOEXEC), 0);
+    const QByteArray octets(3000, 'x');
+    ASSERT_EQ(::write(tube[1], octets.constData(), size_t(octets.size())), octets.size());
+    ::close(tube[1]);
+    QString raison;
+    EXPECT_TRUE(LitJusquALaFin(tube[0], 10, 2999, raison).isEmpty()); // one byte too many
+    EXPECT_EQ(raison, QStringLiteral("fichier trop volumineux"));
+    ::close(tube[0]);
+
+    ASSERT_EQ(::pipe2(tube, O_NONBLOCK | O_CLOEXEC), 0);
+    ASSERT_EQ(::write(tube[1], octets.constData(), size_t(octets.size())), octets.size());
+    ::close(tube[1]);
+    raison.clear();
+    EXPECT_EQ(LitJusquALaFin(tube[0], 10, 3000, raison), octets); // more than announced, read on
+    EXPECT_TRUE(raison.isEmpty());
+    ::close(tube[0]);
 }
 
 } // namespace
