@@ -65,7 +65,13 @@ void DialoguesTerminal::affiche(const QString& message, IconeMessage) {
     EcritLigne(terminal_.erreurs, message);
 }
 
-ProgressionTerminal::ProgressionTerminal() {
+ProgressionTerminal::ProgressionTerminal() : ligne_(nullptr, false) {
+    interruptionRecue = 0;
+    ancienGestionnaire_ = std::signal(SIGINT, NoteInterruption);
+}
+
+ProgressionTerminal::ProgressionTerminal(Terminal& terminal)
+    : ligne_(&terminal.erreurs, terminal.erreursInteractives) {
     interruptionRecue = 0;
     ancienGestionnaire_ = std::signal(SIGINT, NoteInterruption);
 }
