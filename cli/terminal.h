@@ -15,8 +15,9 @@ struct Terminal {
     QIODevice& entree;
     QIODevice& sortie;
     QIODevice& erreurs;
-    bool entreeInteractive = false;   // standard input is a terminal: questions can be asked
-    bool erreursInteractives = false; // standard error is a terminal: long runs show progress
+    bool entreeInteractive = false; // standard input is a terminal: questions can be asked
+    // Standard error is a terminal: a long run shows its progress line there.
+    bool erreursInteractives = false;
 };
 
 // The text in UTF-8 with every CR LF (and lone CR) written as LF, then flushed.
@@ -58,6 +59,8 @@ public:
     LigneProgression& ligne() { return ligne_; }
 
 private:
+    ProgressionTerminal(QIODevice* erreurs, bool erreursInteractives);
+
     void (*ancienGestionnaire_)(int);
     LigneProgression ligne_;
 };
