@@ -78,11 +78,9 @@ TEST(ManuelCli, ChaquePageDonneSesRubriques) {
         const QString page = LitSource(QStringLiteral("man/") + nom);
         for (const char* rubrique :
              {".SH NOM", ".SH SYNOPSIS", ".SH DESCRIPTION", ".SH FICHIERS DE DONNÉES",
-              ".SH FICHIERS D'ANNULATION", ".SH EXEMPLES", ".SH VOIR AUSSI"})
+              ".SH FICHIERS D'ANNULATION", ".SH ÉTAT DE SORTIE", ".SH EXEMPLES", ".SH VOIR AUSSI"})
             EXPECT_TRUE(page.contains(QString::fromUtf8(rubrique))) << rubrique;
     }
-    EXPECT_TRUE(LitSource(QStringLiteral("man/kalvimbra-cli.1"))
-                    .contains(QStringLiteral(".SH ÉTAT DE SORTIE")));
     EXPECT_TRUE(LitSource(QStringLiteral("man/kalvimbra.1"))
                     .contains(QStringLiteral(".SH FICHIER DE RÉGLAGES")));
 }
