@@ -23,6 +23,14 @@ bool EntreeEstUnTerminal() {
 #endif
 }
 
+bool ErreursSontUnTerminal() {
+#ifdef Q_OS_WIN
+    return _isatty(_fileno(stderr)) != 0;
+#else
+    return isatty(STDERR_FILENO) != 0;
+#endif
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -39,5 +47,6 @@ int main(int argc, char** argv) {
     sortie.open(stdout, QIODevice::WriteOnly);
     erreurs.open(stderr, QIODevice::WriteOnly);
     kalvimbra::Terminal terminal{entree, sortie, erreurs, EntreeEstUnTerminal()};
+    terminal.erreursInteractives = ErreursSontUnTerminal();
     return kalvimbra::LanceKalvimbraCli(QCoreApplication::arguments(), terminal);
 }

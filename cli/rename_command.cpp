@@ -178,9 +178,11 @@ namespace {
 // window shows its list before that message.
 class ProgressionAvecRapport : public ProgressionTerminal {
 public:
-    explicit ProgressionAvecRapport(Terminal& terminal) : terminal_(terminal) {}
+    explicit ProgressionAvecRapport(Terminal& terminal)
+        : ProgressionTerminal(terminal), terminal_(terminal) {}
 
     void fichiersTraites(const ResultatRenommage& resultat) override {
+        ligne().efface(); // a run stopped early leaves it up
         if (ecrit_)
             return;
         ecrit_ = true;
@@ -251,8 +253,9 @@ int CommandeRenommer(const QStringList& arguments, Terminal& terminal) {
     demande.cheminExifIni = donnees + QStringLiteral("exif.ini");
     DialoguesTerminal dialogues(terminal, analyseur.isSet(QStringLiteral("yes")));
     ProgressionAvecRapport progression(terminal);
+    DialoguesSurLigne dialoguesSurLigne(dialogues, progression.ligne());
     const ResultatRenommage resultat =
-        RenommeFichiers(demande, dialogues, progression, SystemeFichiersLocal());
+        RenommeFichiers(demande, dialoguesSurLigne, progression, SystemeFichiersLocal());
     progression.fichiersTraites(resultat);
     return CodeSortieRenommage(resultat, demande.fichiers.size());
 }

@@ -65,7 +65,13 @@ void DialoguesTerminal::affiche(const QString& message, IconeMessage) {
     EcritLigne(terminal_.erreurs, message);
 }
 
-ProgressionTerminal::ProgressionTerminal() {
+ProgressionTerminal::ProgressionTerminal() : ProgressionTerminal(nullptr, false) {}
+
+ProgressionTerminal::ProgressionTerminal(Terminal& terminal)
+    : ProgressionTerminal(&terminal.erreurs, terminal.erreursInteractives) {}
+
+ProgressionTerminal::ProgressionTerminal(QIODevice* erreurs, bool erreursInteractives)
+    : ligne_(erreurs, erreursInteractives) {
     interruptionRecue = 0;
     ancienGestionnaire_ = std::signal(SIGINT, NoteInterruption);
 }

@@ -3,6 +3,7 @@
 // The terminal seen by kalvimbra-cli: three streams and whether the input is a person at a
 // keyboard. The executable gives the process's own streams; the tests give buffers.
 
+#include "cli/progress_line.h"
 #include "engine/dialogs.h"
 
 #include <QIODevice>
@@ -15,6 +16,8 @@ struct Terminal {
     QIODevice& sortie;
     QIODevice& erreurs;
     bool entreeInteractive = false; // standard input is a terminal: questions can be asked
+    // Standard error is a terminal: a long run shows its progress line there.
+    bool erreursInteractives = false;
 };
 
 // The text in UTF-8 with every CR LF (and lone CR) written as LF, then flushed.
@@ -40,19 +43,26 @@ private:
 
 // Ctrl-C during a run asks to stop after the current file, so that the undo files and the report
 // stay true to what was done; a second Ctrl-C ends the program at once. The handler is in place
-// for the object's lifetime only.
+// for the object's lifetime only. Given the terminal, a long run also shows its progress line on
+// the error stream when that is a terminal (LigneProgression).
 class ProgressionTerminal : public Progression {
 public:
     ProgressionTerminal();
+    explicit ProgressionTerminal(Terminal& terminal);
     ~ProgressionTerminal() override;
     ProgressionTerminal(const ProgressionTerminal&) = delete;
     ProgressionTerminal& operator=(const ProgressionTerminal&) = delete;
 
-    void avance(int, int) override {}
+    void avance(int faits, int total) override { ligne_.avance(faits, total); }
     bool arretDemande() override;
+    // To be erased before anything else is written to the terminal during the run.
+    LigneProgression& ligne() { return ligne_; }
 
 private:
+    ProgressionTerminal(QIODevice* erreurs, bool erreursInteractives);
+
     void (*ancienGestionnaire_)(int);
+    LigneProgression ligne_;
 };
 
 } // namespace kalvimbra

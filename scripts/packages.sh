@@ -7,6 +7,8 @@ KALVIMBRA_PACKAGES=(
     clang libclang-rt-14-dev dosfstools
     fonts-liberation libqt6svg6
     xvfb xauth
+    appstream desktop-file-utils
+    dpkg-dev file lintian
 )
 
 kalvimbra_install_packages() {

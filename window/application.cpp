@@ -1,5 +1,6 @@
 #include "window/application.h"
 
+#include "support/version.h"
 #include "window/single_instance.h"
 
 #include <QLibraryInfo>
@@ -10,7 +11,7 @@ namespace kalvimbra {
 
 int LanceKalvimbra(QApplication& application, OptionsLancement options) {
     QApplication::setApplicationName(QStringLiteral("kalvimbra"));
-    QApplication::setDesktopFileName(QStringLiteral("kalvimbra"));
+    QApplication::setDesktopFileName(QString::fromLatin1(IdentifiantApplication));
     InstanceUnique instance(options.cheminVerrou.isEmpty() ? CheminVerrouInstance()
                                                            : options.cheminVerrou);
     if (!instance.acquiert())

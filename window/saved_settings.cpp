@@ -1,6 +1,7 @@
 #include "window/saved_settings.h"
 
 #include "support/code_tables.h"
+#include "support/files.h"
 #include "support/program_folder.h"
 
 #include <QDir>
@@ -54,8 +55,12 @@ bool CaseDepuisLigne(const QString& ligne) {
 
 QString CheminReglages(const QString& dossierProgramme, const QString& dossierConfiguration) {
     const QFileInfo programme(dossierProgramme);
-    const QString dossier =
-        programme.isDir() && programme.isWritable() ? dossierProgramme : dossierConfiguration;
+    // An installed program (its data files in ../share/kalvimbra) never writes beside itself,
+    // even for a user who may, such as root in /usr/bin.
+    const bool portable =
+        programme.isDir() && programme.isWritable() &&
+        FichierExiste(AjouteSeparateur(dossierProgramme) + QStringLiteral("Modeles.dat"));
+    const QString dossier = portable ? dossierProgramme : dossierConfiguration;
     return QDir(dossier).filePath(QString::fromUtf8(NomFichierReglages));
 }
 

@@ -36,8 +36,9 @@ QString LigneCase(bool cochee);
 // is a damaged line and restores the start state, unchecked.
 bool CaseDepuisLigne(const QString& ligne);
 
-// Where Kalvimbra.ini lives: in the program folder when that folder can be written, otherwise in
-// the user's configuration folder. Reading and writing use the same place.
+// Where Kalvimbra.ini lives: in the program folder when that folder holds the data files and can
+// be written (a portable copy), otherwise in the user's configuration folder. Reading and writing
+// use the same place.
 QString CheminReglages(const QString& dossierProgramme, const QString& dossierConfiguration);
 QString CheminReglagesParDefaut();
 

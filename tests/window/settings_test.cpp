@@ -195,10 +195,21 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Reglages, LeFichierEstDansLeDossierDuProgrammeQuandOnPeutYEcrire) {
     QTemporaryDir programme, configuration;
+    QFile modeles(programme.filePath(QStringLiteral("Modeles.dat")));
+    ASSERT_TRUE(modeles.open(QIODevice::WriteOnly));
+    modeles.close();
     EXPECT_EQ(CheminReglages(programme.path(), configuration.path()),
               programme.path() + "/Kalvimbra.ini");
     const QString absent = programme.filePath(QStringLiteral("absent"));
     EXPECT_EQ(CheminReglages(absent, configuration.path()),
+              configuration.path() + "/Kalvimbra.ini");
+}
+
+// An installed program, its data files elsewhere (/usr/bin and /usr/share/kalvimbra), keeps its
+// settings in the user's folder even when its own folder can be written.
+TEST(Reglages, UnProgrammeInstalleNEcritPasACoteDeLui) {
+    QTemporaryDir programme, configuration;
+    EXPECT_EQ(CheminReglages(programme.path(), configuration.path()),
               configuration.path() + "/Kalvimbra.ini");
 }
 

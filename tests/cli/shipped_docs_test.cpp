@@ -1,0 +1,160 @@
+// The manual page and the bash completion of kalvimbra-cli against the program's own options:
+// an option added to a command and forgotten in either fails here.
+
+#include "cli_fixture.h"
+
+#include "cli/exif_command.h"
+#include "cli/rename_command.h"
+#include "cli/variables_command.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <gtest/gtest.h>
+
+namespace kalvimbra::test {
+namespace {
+
+QString FichierSource(const QString& chemin) {
+    return QStringLiteral(KALVIMBRA_DATA_SOURCE_DIR "/") + chemin;
+}
+
+QString LitSource(const QString& chemin) {
+    QFile fichier(FichierSource(chemin));
+    EXPECT_TRUE(fichier.open(QIODevice::ReadOnly)) << chemin.toStdString();
+    return QString::fromUtf8(fichier.readAll());
+}
+
+std::vector<DescriptionCommande> Commandes() {
+    return {DescriptionRenommer(), DescriptionExif(), DescriptionVariables()};
+}
+
+// "--dry-run" as a manual page writes it.
+QString EnRoff(const QString& texte) {
+    return QString(texte).replace(u'-', QStringLiteral("\\-"));
+}
+
+QStringList NomsLongs(const DescriptionCommande& commande) {
+    QStringList noms;
+    for (const QCommandLineOption& option : commande.options)
+        for (const QString& nom : option.names())
+            if (nom.size() > 1)
+                noms.append(QStringLiteral("--") + nom);
+    return noms;
+}
+
+// The part of the page under ".SS "<command> ...", up to the next heading.
+QString SectionDeCommande(const QString& page, const QString& commande) {
+    const QRegularExpression section(
+        QStringLiteral("^\\.SS \"%1 (.*?)(?=^\\.S[SH] )").arg(commande),
+        QRegularExpression::MultilineOption | QRegularExpression::DotMatchesEverythingOption);
+    return section.match(page).captured(1);
+}
+
+TEST(ManuelCli, ChaqueOptionDeChaqueCommandeYEstDecrite) {
+    const QString page = LitSource(QStringLiteral("man/kalvimbra-cli.1"));
+    for (const DescriptionCommande& commande : Commandes()) {
+        SCOPED_TRACE(commande.nom.toStdString());
+        const QString section = SectionDeCommande(page, commande.nom);
+        ASSERT_FALSE(section.isEmpty());
+        for (const QCommandLineOption& option : commande.options)
+            for (const QString& nom : option.names()) {
+                const QString ecrit =
+                    EnRoff((nom.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + nom);
+                EXPECT_TRUE(section.contains(ecrit)) << ecrit.toStdString();
+            }
+    }
+    const QString annuler = SectionDeCommande(page, QStringLiteral("undo"));
+    EXPECT_TRUE(annuler.contains(QStringLiteral("\\-n, \\-\\-dry\\-run")));
+    for (const char* generale : {"\\-h, \\-\\-help", "\\-\\-version"})
+        EXPECT_TRUE(page.contains(QString::fromLatin1(generale))) << generale;
+}
+
+TEST(ManuelCli, ChaquePageDonneSesRubriques) {
+    for (const QString& nom : {QStringLiteral("kalvimbra.1"), QStringLiteral("kalvimbra-cli.1")}) {
+        SCOPED_TRACE(nom.toStdString());
+        const QString page = LitSource(QStringLiteral("man/") + nom);
+        for (const char* rubrique :
+             {".SH NOM", ".SH SYNOPSIS", ".SH DESCRIPTION", ".SH FICHIERS DE DONNÉES",
+              ".SH FICHIERS D'ANNULATION", ".SH ÉTAT DE SORTIE", ".SH EXEMPLES", ".SH VOIR AUSSI"})
+            EXPECT_TRUE(page.contains(QString::fromUtf8(rubrique))) << rubrique;
+    }
+    EXPECT_TRUE(LitSource(QStringLiteral("man/kalvimbra.1"))
+                    .contains(QStringLiteral(".SH FICHIER DE RÉGLAGES")));
+}
+
+// Asks the completion function for the words it offers, with bash as the shell runs it at Tab.
+class CompletionBash : public CliTest {
+protected:
+    void SetUp() override {
+        CliTest::SetUp();
+        bash_ = QStandardPaths::findExecutable(QStringLiteral("bash"));
+        if (bash_.isEmpty())
+            GTEST_SKIP() << "bash manque";
+    }
+
+    QStringList propose(const QStringList& mots) {
+        QProcess processus;
+        processus.setWorkingDirectory(photos());
+        const QString script =
+            QStringLiteral("source \"$1\"; shift; COMP_WORDS=(\"$@\"); COMP_CWORD=$(($# - 1)); "
+                           "COMPREPLY=(); _kalvimbra_cli; printf '%s\\n' \"${COMPREPLY[@]}\"");
+        processus.start(bash_,
+                        QStringList{QStringLiteral("-c"), script, QStringLiteral("bash"),
+                                    FichierSource(QStringLiteral("completion/kalvimbra-cli")),
+                                    QStringLiteral("kalvimbra-cli")} +
+                            mots);
+        EXPECT_TRUE(processus.waitForFinished(10'000));
+        EXPECT_EQ(processus.exitCode(), 0) << processus.readAllStandardError().toStdString();
+        QStringList mots_ =
+            QString::fromUtf8(processus.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+        mots_.sort();
+        return mots_;
+    }
+
+    QString bash_;
+};
+
+TEST_F(CompletionBash, LesOptionsDeChaqueCommande) {
+    for (const DescriptionCommande& commande : Commandes()) {
+        SCOPED_TRACE(commande.nom.toStdString());
+        QStringList attendues = NomsLongs(commande);
+        attendues.sort();
+        EXPECT_EQ(propose({commande.nom, QStringLiteral("--")}), attendues);
+    }
+    EXPECT_EQ(propose({QStringLiteral("undo"), QStringLiteral("--")}),
+              (QStringList{QStringLiteral("--dry-run"), QStringLiteral("--help")}));
+}
+
+TEST_F(CompletionBash, LesCommandesPuisLesMotsDuTri) {
+    EXPECT_EQ(propose({QString()}),
+              (QStringList{QStringLiteral("exif"), QStringLiteral("rename"), QStringLiteral("undo"),
+                           QStringLiteral("variables")}));
+    EXPECT_EQ(propose({QStringLiteral("--")}),
+              (QStringList{QStringLiteral("--help"), QStringLiteral("--version")}));
+    for (const char* option : {"--sort", "-s"})
+        EXPECT_EQ(propose({QStringLiteral("rename"), QString::fromLatin1(option), QString()}),
+                  (QStringList{QStringLiteral("creation"), QStringLiteral("name"),
+                               QStringLiteral("shot")}))
+            << option;
+    EXPECT_EQ(propose({QStringLiteral("rename"), QStringLiteral("--template"), QString()}),
+              QStringList());
+}
+
+TEST_F(CompletionBash, DesDossiersPourRenameEtUndoDesFichiersPourExif) {
+    ASSERT_TRUE(QDir(photos()).mkdir(QStringLiteral("vacances été")));
+    ecrit(QStringLiteral("vue.jpg"));
+    for (const char* commande : {"rename", "undo"})
+        EXPECT_EQ(propose({QString::fromLatin1(commande), QStringLiteral("-y"), QString()}),
+                  QStringList{QStringLiteral("vacances été")})
+            << commande;
+    EXPECT_EQ(propose({QStringLiteral("exif"), QString()}),
+              (QStringList{QStringLiteral("vacances été"), QStringLiteral("vue.jpg")}));
+    EXPECT_EQ(propose({QStringLiteral("exif"), QStringLiteral("--data-dir"), QString()}),
+              QStringList{QStringLiteral("vacances été")});
+}
+
+} // namespace
+} // namespace kalvimbra::test
