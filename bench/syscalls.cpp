@@ -49,8 +49,9 @@ public:
         return oui;
     }
     Resultat renommeSansEcraser(const QString& dossier, const NomNatif& ancien,
-                                const NomNatif& nouveau) override {
-        Resultat r = suivant().renommeSansEcraser(dossier, ancien, nouveau);
+                                const NomNatif& nouveau,
+                                const AvantReservation& avantReservation = {}) override {
+        Resultat r = suivant().renommeSansEcraser(dossier, ancien, nouveau, avantReservation);
         compte("renommeSansEcraser", !r.ok());
         return r;
     }

@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -39,6 +40,25 @@ public:
     virtual Resultat ferme() = 0;
 };
 
+// A name of the folder held under an advisory lock (flock) on the file it names, from its taking
+// until the object is gone: two processes that take the same name exclusively never both hold it.
+class FichierTenu {
+public:
+    virtual ~FichierTenu() = default;
+    // A regular file was at the name when it was taken (otherwise nothing was there, and nothing
+    // is locked until vide creates the file).
+    virtual bool present() const = 0;
+    // The file at the name made empty (the one held, or a new one where none was), ready for
+    // appending and locked as long as this object or the returned file lives. A file at the name
+    // that was not there when it was taken is left alone: EEXIST, or EWOULDBLOCK when another
+    // process holds it.
+    virtual std::unique_ptr<FichierAjout> vide(bool executable, Resultat& erreur) = 0;
+};
+
+// Called just before a rename reserves the new name with an empty file; false stops the rename
+// before that file is made.
+using AvantReservation = std::function<bool()>;
+
 class SystemeFichiers {
 public:
     virtual ~SystemeFichiers() = default;
@@ -46,9 +66,12 @@ public:
     // True when anything is at the name: a file, a folder, a dangling symbolic link.
     virtual bool existe(const QString& dossier, const NomNatif& nom) = 0;
     // Renames within the folder and never replaces anything, even in a race: fails with EEXIST
-    // when the new name is taken. Never copies.
+    // when the new name is taken. Never copies. Where the file system allows neither a
+    // no-replace rename nor a hard link, the new name is first reserved by an empty file, and
+    // `avantReservation` is called just before (ECANCELED when it says no).
     virtual Resultat renommeSansEcraser(const QString& dossier, const NomNatif& ancien,
-                                        const NomNatif& nouveau) = 0;
+                                        const NomNatif& nouveau,
+                                        const AvantReservation& avantReservation = {}) = 0;
     virtual DatesFichier dates(const QString& dossier, const NomNatif& nom) = 0;
     // At most `taille` bytes from the start of the file, in one read; empty on any failure.
     virtual QByteArray litDebut(const QString& dossier, const NomNatif& nom, qsizetype taille) = 0;
@@ -57,6 +80,15 @@ public:
     virtual std::unique_ptr<FichierAjout> creeFichierAjout(const QString& dossier,
                                                            const NomNatif& nom, bool executable,
                                                            Resultat& erreur) = 0;
+    // Takes the regular file at the name under a shared or exclusive lock, without changing it;
+    // where nothing is at the name, a FichierTenu that is not present. Null with `erreur`:
+    // EWOULDBLOCK when another process holds a lock that conflicts; EISDIR or EEXIST (with its
+    // reason) when a folder, a link or a special file has the name.
+    virtual std::unique_ptr<FichierTenu> tiensFichier(const QString& dossier, const NomNatif& nom,
+                                                      bool exclusif, Resultat& erreur) = 0;
+    // The longest name, in bytes, that the folder's file system takes; 0 when it sets no limit
+    // or does not tell.
+    virtual qsizetype longueurMaximaleNom(const QString& dossier) = 0;
     // Every name of the folder (files, folders, links, hidden ones included), unsorted.
     virtual std::vector<NomNatif> nomsDuDossier(const QString& dossier, Resultat& erreur) = 0;
     // Lets go of whatever is held open on the last folder used (so that its volume can be
@@ -74,8 +106,9 @@ public:
         return suivant_.existe(dossier, nom);
     }
     Resultat renommeSansEcraser(const QString& dossier, const NomNatif& ancien,
-                                const NomNatif& nouveau) override {
-        return suivant_.renommeSansEcraser(dossier, ancien, nouveau);
+                                const NomNatif& nouveau,
+                                const AvantReservation& avantReservation = {}) override {
+        return suivant_.renommeSansEcraser(dossier, ancien, nouveau, avantReservation);
     }
     DatesFichier dates(const QString& dossier, const NomNatif& nom) override {
         return suivant_.dates(dossier, nom);
@@ -86,6 +119,13 @@ public:
     std::unique_ptr<FichierAjout> creeFichierAjout(const QString& dossier, const NomNatif& nom,
                                                    bool executable, Resultat& erreur) override {
         return suivant_.creeFichierAjout(dossier, nom, executable, erreur);
+    }
+    std::unique_ptr<FichierTenu> tiensFichier(const QString& dossier, const NomNatif& nom,
+                                              bool exclusif, Resultat& erreur) override {
+        return suivant_.tiensFichier(dossier, nom, exclusif, erreur);
+    }
+    qsizetype longueurMaximaleNom(const QString& dossier) override {
+        return suivant_.longueurMaximaleNom(dossier);
     }
     std::vector<NomNatif> nomsDuDossier(const QString& dossier, Resultat& erreur) override {
         return suivant_.nomsDuDossier(dossier, erreur);

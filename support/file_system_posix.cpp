@@ -6,6 +6,7 @@
 
 #include "support/file_system_posix.h"
 
+#include "support/held_file_posix.h"
 #include "support/name_index.h"
 #include "support/system_reason.h"
 
@@ -17,6 +18,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -78,6 +80,8 @@ Resultat LiePuisSupprime(int dossierFd, const char* ancien, const char* nouveau,
 // meanwhile, so the identity check below cannot be fooled by a recycled number.
 Resultat RenommeSurReservation(int dossierFd, const char* ancien, const char* nouveau,
                                const OptionsRenommage& options) {
+    if (options.avantReservation && !options.avantReservation())
+        return EchecSysteme(ECANCELED);
     const int reservation =
         openat(dossierFd, nouveau, O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (reservation < 0)
@@ -185,8 +189,17 @@ private:
     off_t fin_ = 0;
 };
 
+} // namespace
+
+std::unique_ptr<FichierAjout> NouveauFichierAjout(int fd) {
+    return std::make_unique<FichierAjoutPosix>(fd);
+}
+
+namespace {
+
 class SystemeFichiersPosix final : public SystemeFichiers {
 public:
+    explicit SystemeFichiersPosix(EtapeRenommage premiere) : premiere_(premiere) {}
     ~SystemeFichiersPosix() override { fermeDossier(); }
 
     bool existe(const QString& dossier, const NomNatif& nom) override {
@@ -205,14 +218,18 @@ public:
     }
 
     Resultat renommeSansEcraser(const QString& dossier, const NomNatif& ancien,
-                                const NomNatif& nouveau) override {
+                                const NomNatif& nouveau,
+                                const AvantReservation& avantReservation) override {
         if (!EstNomSimple(ancien) || !EstNomSimple(nouveau))
             return EchecSysteme(EINVAL);
         const std::lock_guard verrou(mutex_);
         const int fd = ouvreDossier(dossier, false);
         if (fd < 0)
             return EchecSysteme(errno);
-        return RenommeSansEcraserDans(fd, ancien.octets, nouveau.octets);
+        OptionsRenommage options;
+        options.premiere = premiere_;
+        options.avantReservation = avantReservation;
+        return RenommeSansEcraserDans(fd, ancien.octets, nouveau.octets, options);
     }
 
     DatesFichier dates(const QString& dossier, const NomNatif& nom) override {
@@ -274,6 +291,24 @@ public:
             return nullptr;
         }
         return std::make_unique<FichierAjoutPosix>(fd);
+    }
+
+    std::unique_ptr<FichierTenu> tiensFichier(const QString& dossier, const NomNatif& nom,
+                                              bool exclusif, Resultat& erreur) override {
+        const std::lock_guard verrou(mutex_);
+        const int dossierFd = ouvreDossier(dossier, false);
+        if (dossierFd < 0) {
+            erreur = EchecSysteme(errno);
+            return nullptr;
+        }
+        return TiensFichierDans(dossierFd, nom.octets, exclusif, erreur);
+    }
+
+    qsizetype longueurMaximaleNom(const QString& dossier) override {
+        const std::lock_guard verrou(mutex_);
+        const int fd = ouvreDossier(dossier, false);
+        const long limite = fd < 0 ? -1 : fpathconf(fd, _PC_NAME_MAX);
+        return limite > 0 ? qsizetype(limite) : 0;
     }
 
     std::vector<NomNatif> nomsDuDossier(const QString& dossier, Resultat& erreur) override {
@@ -428,6 +463,7 @@ private:
         QDateTime locale;
     };
 
+    const EtapeRenommage premiere_;
     std::mutex mutex_;
     QString chemin_;
     int fd_ = -1;
@@ -438,8 +474,8 @@ private:
 
 } // namespace
 
-std::unique_ptr<SystemeFichiers> NouveauSystemeFichiersLocal() {
-    return std::make_unique<SystemeFichiersPosix>();
+std::unique_ptr<SystemeFichiers> NouveauSystemeFichiersLocal(EtapeRenommage premiere) {
+    return std::make_unique<SystemeFichiersPosix>(premiere);
 }
 
 } // namespace posix

@@ -28,6 +28,8 @@ struct OptionsRenommage {
     std::function<void()> avantRenommageSurReservation;
     // For tests: stands for unlinkat(dossierFd, nom, 0) (returns 0 or -1 with errno set).
     std::function<int(int dossierFd, const char* nom)> supprimeNom;
+    // The caller's: runs just before the reservation is made; false gives ECANCELED.
+    AvantReservation avantReservation;
 };
 
 // Renames `ancien` to `nouveau` inside the open folder, never replacing anything that is at
@@ -36,8 +38,9 @@ Resultat RenommeSansEcraserDans(int dossierFd, const QByteArray& ancien, const Q
                                 const OptionsRenommage& options = {});
 
 // A local file system object of its own (SystemeFichiersLocal is one shared instance), holding
-// its own open folder.
-std::unique_ptr<SystemeFichiers> NouveauSystemeFichiersLocal();
+// its own open folder; its renames begin with `premiere` (tests force the later steps).
+std::unique_ptr<SystemeFichiers>
+NouveauSystemeFichiersLocal(EtapeRenommage premiere = EtapeRenommage::RenommageExclusif);
 
 } // namespace kalvimbra::posix
 

@@ -68,6 +68,8 @@ QString RaisonSysteme(int code) {
         return QStringLiteral("ressource momentanément indisponible");
     case EINTR:
         return QStringLiteral("opération interrompue");
+    case ECANCELED:
+        return QStringLiteral("opération annulée");
     case EBADF:
         return QStringLiteral("descripteur de fichier invalide");
     default:

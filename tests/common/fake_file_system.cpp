@@ -36,6 +36,78 @@ private:
     NomNatif nom_;
 };
 
+// The fake's held name: its lock is an entry of the file system's table while it lives.
+class FichierTenuFactice : public FichierTenu {
+public:
+    FichierTenuFactice(SystemeFichiersFactice& systeme, QString dossier, NomNatif nom, bool present,
+                       bool exclusif)
+        : systeme_(systeme), dossier_(std::move(dossier)), nom_(std::move(nom)), present_(present),
+          exclusif_(exclusif) {
+        if (present_)
+            prendVerrou();
+    }
+    ~FichierTenuFactice() override {
+        if (verrouille_)
+            rendVerrou();
+    }
+
+    bool present() const override { return present_; }
+
+    std::unique_ptr<FichierAjout> vide(bool executable, Resultat& erreur) override {
+        systeme_.journal.push_back(QStringLiteral("vide ") + nom_.texte());
+        if (std::optional<Resultat> echec =
+                systeme_.echecPour(OperationFichier::CreeFichierAjout, nom_)) {
+            erreur = *echec;
+            return nullptr;
+        }
+        const FichierFactice* present = systeme_.fichier(dossier_, nom_);
+        if (present && present->estDossier) {
+            erreur = EchecSysteme(EISDIR);
+            return nullptr;
+        }
+        if (present && !verrouille_) {
+            // Made by someone else since it was taken.
+            const auto verrou = systeme_.verrous.find({cle(), nom_.octets});
+            const bool tenu = verrou != systeme_.verrous.end() && verrou->second != 0;
+            erreur = tenu ? Resultat{EWOULDBLOCK, QStringLiteral("un autre programme tient ce "
+                                                                 "fichier")}
+                          : EchecSysteme(EEXIST);
+            return nullptr;
+        }
+        systeme_.ajouteFichier(dossier_, nom_).executable = executable;
+        if (!verrouille_)
+            prendVerrou();
+        erreur = Resultat::succes();
+        return std::make_unique<FichierAjoutFactice>(systeme_, dossier_, nom_);
+    }
+
+private:
+    QString cle() const { return SystemeFichiersFactice::Cle(dossier_); }
+
+    void prendVerrou() {
+        int& etat = systeme_.verrous[{cle(), nom_.octets}];
+        etat = exclusif_ ? -1 : etat + 1;
+        verrouille_ = true;
+    }
+
+    void rendVerrou() {
+        const auto verrou = systeme_.verrous.find({cle(), nom_.octets});
+        if (verrou == systeme_.verrous.end())
+            return;
+        if (verrou->second > 1)
+            --verrou->second;
+        else
+            systeme_.verrous.erase(verrou);
+    }
+
+    SystemeFichiersFactice& systeme_;
+    QString dossier_;
+    NomNatif nom_;
+    bool present_;
+    bool exclusif_;
+    bool verrouille_ = false;
+};
+
 } // namespace
 
 Resultat ResultatIntrouvable() {
@@ -164,7 +236,8 @@ bool SystemeFichiersFactice::existe(const QString& chemin, const NomNatif& nom) 
 }
 
 Resultat SystemeFichiersFactice::renommeSansEcraser(const QString& chemin, const NomNatif& ancien,
-                                                    const NomNatif& nouveau) {
+                                                    const NomNatif& nouveau,
+                                                    const AvantReservation& avantReservation) {
     journal.push_back(QStringLiteral("renomme %1 -> %2").arg(ancien.texte(), nouveau.texte()));
     if (avantRenommage)
         avantRenommage(chemin, ancien, nouveau);
@@ -175,6 +248,17 @@ Resultat SystemeFichiersFactice::renommeSansEcraser(const QString& chemin, const
         return ResultatIntrouvable();
     if (trouve->count(nouveau.octets))
         return ResultatExisteDeja();
+    if (avecReservation) {
+        if (avantReservation && !avantReservation())
+            return EchecSysteme(ECANCELED);
+        journal.push_back(QStringLiteral("reserve ") + nouveau.texte());
+        if (std::optional<Resultat> echec = echecPour(OperationFichier::Reserve, nouveau))
+            return *echec;
+        (*trouve)[nouveau.octets] = FichierFactice{};
+        if (apresReservation)
+            apresReservation(chemin, nouveau);
+        trouve->erase(nouveau.octets);
+    }
     auto noeud = trouve->extract(ancien.octets);
     noeud.key() = nouveau.octets;
     trouve->insert(std::move(noeud));
@@ -219,6 +303,34 @@ std::unique_ptr<FichierAjout> SystemeFichiersFactice::creeFichierAjout(const QSt
     ajouteFichier(chemin, nom).executable = executable;
     erreur = Resultat::succes();
     return std::make_unique<FichierAjoutFactice>(*this, chemin, nom);
+}
+
+std::unique_ptr<FichierTenu> SystemeFichiersFactice::tiensFichier(const QString& chemin,
+                                                                  const NomNatif& nom,
+                                                                  bool exclusif, Resultat& erreur) {
+    journal.push_back(QStringLiteral("tiens ") + nom.texte());
+    if (std::optional<Resultat> echec = echecPour(OperationFichier::Tiens, nom)) {
+        erreur = *echec;
+        return nullptr;
+    }
+    const FichierFactice* present = fichier(chemin, nom);
+    if (present && present->estDossier) {
+        erreur = {EISDIR, QStringLiteral("un dossier porte ce nom")};
+        return nullptr;
+    }
+    if (present) {
+        const auto verrou = verrous.find({Cle(chemin), nom.octets});
+        if (verrou != verrous.end() && (exclusif || verrou->second < 0)) {
+            erreur = {EWOULDBLOCK, QStringLiteral("un autre programme tient ce fichier")};
+            return nullptr;
+        }
+    }
+    erreur = Resultat::succes();
+    return std::make_unique<FichierTenuFactice>(*this, chemin, nom, present != nullptr, exclusif);
+}
+
+qsizetype SystemeFichiersFactice::longueurMaximaleNom(const QString&) {
+    return longueurMaximale;
 }
 
 std::vector<NomNatif> SystemeFichiersFactice::nomsDuDossier(const QString& chemin,

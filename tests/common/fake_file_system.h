@@ -19,6 +19,8 @@ namespace kalvimbra::test {
 
 enum class OperationFichier {
     Renomme,
+    Reserve, // the empty file that reserves a new name, where reservations are on
+    Tiens,
     Dates,
     LitDebut,
     CreeFichierAjout,
@@ -61,14 +63,32 @@ public:
     std::function<void(const QString& dossier, const NomNatif& ancien, const NomNatif& nouveau)>
         avantRenommage;
 
+    // Renames as a file system without no-replace rename or hard links: the new name reserved
+    // by an empty file (after the caller's AvantReservation), then the file renamed onto it.
+    bool avecReservation = false;
+    // Called once the reservation is made, before the rename onto it: what the folder holds
+    // then is what a process killed at that instant leaves.
+    std::function<void(const QString& dossier, const NomNatif& nouveau)> apresReservation;
+
+    // What longueurMaximaleNom answers.
+    qsizetype longueurMaximale = 255;
+
+    // The locks that tiensFichier holds, by folder and name: a count of shared holders, -1 for
+    // an exclusive one.
+    std::map<std::pair<QString, QByteArray>, int> verrous;
+
     // Every call in order: "renomme A -> B", "dates N", "litDebut N", "cree N", "ajoute N",
-    // "ferme N", "existe N", "noms D" (names as text).
+    // "ferme N", "existe N", "noms D", "reserve N", "tiens N", "vide N" (names as text).
     std::vector<QString> journal;
     int appels(const QString& debutLigne) const; // journal lines that begin with the text
 
     bool existe(const QString& dossier, const NomNatif& nom) override;
     Resultat renommeSansEcraser(const QString& dossier, const NomNatif& ancien,
-                                const NomNatif& nouveau) override;
+                                const NomNatif& nouveau,
+                                const AvantReservation& avantReservation = {}) override;
+    std::unique_ptr<FichierTenu> tiensFichier(const QString& dossier, const NomNatif& nom,
+                                              bool exclusif, Resultat& erreur) override;
+    qsizetype longueurMaximaleNom(const QString& dossier) override;
     DatesFichier dates(const QString& dossier, const NomNatif& nom) override;
     QByteArray litDebut(const QString& dossier, const NomNatif& nom, qsizetype taille) override;
     std::unique_ptr<FichierAjout> creeFichierAjout(const QString& dossier, const NomNatif& nom,

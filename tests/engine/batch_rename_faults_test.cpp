@@ -390,10 +390,11 @@ public:
     SystemeAvecCrochet() : SystemeFichiersRelais(SystemeFichiersLocal()) {}
     std::function<void(const NomNatif& nouveau)> avantRenommage;
 
-    Resultat renommeSansEcraser(const QString& d, const NomNatif& a, const NomNatif& n) override {
+    Resultat renommeSansEcraser(const QString& d, const NomNatif& a, const NomNatif& n,
+                                const AvantReservation& reservation = {}) override {
         if (avantRenommage)
             avantRenommage(n);
-        return SystemeFichiersRelais::renommeSansEcraser(d, a, n);
+        return SystemeFichiersRelais::renommeSansEcraser(d, a, n, reservation);
     }
 };
 
