@@ -6,6 +6,7 @@
 #include "support/files.h"
 #include "support/name_index.h"
 #include "support/sorted_list.h"
+#include "support/system_reason.h"
 #include "support/text.h"
 
 #include <QDateTime>
@@ -28,6 +29,8 @@ const QString kAnnulationCreee =
 const QString kNomInvalide = QStringLiteral("nom de fichier invalide");
 const QString kFichierAnnulationListe =
     QStringLiteral("c'est un fichier d'annulation de ce renommage");
+const QString kFichierAnnulationPrecedent =
+    QStringLiteral("c'est un fichier d'annulation d'un renommage précédent");
 
 // The positions of the files in the order of numbering: keys and positions side by side in two
 // lists, the keys sorted with the positions following.
@@ -92,7 +95,13 @@ public:
             return false;
         }
         index_ = IndexNoms(noms);
+        longueurMaximale_ = systeme_.longueurMaximaleNom(dossier_);
         return true;
+    }
+
+    // Longer than the folder's file system takes: the rename would be refused.
+    bool tropLong(const NomNatif& nom) const {
+        return longueurMaximale_ > 0 && nom.octets.size() > longueurMaximale_;
     }
 
     bool existe(const NomNatif& nom) {
@@ -140,6 +149,7 @@ private:
     QString dossier_;
     bool simulation_;
     IndexNoms index_;
+    qsizetype longueurMaximale_ = 0;
     QSet<QByteArray> apparus_;
     QSet<QByteArray> disparus_;
 };
@@ -169,14 +179,19 @@ public:
         const bool ecritAnnulation = avecAnnulation && reel;
         if (reel && !dialogues_.demandeOuiNon(kConfirmation))
             return;
-        if (ecritAnnulation && AnnulationExiste() && !dialogues_.demandeOuiNon(kEcraserAnnulation))
-            return;
+        // Held for the whole run, even by a run that does not write them: a run that writes
+        // them never works beside another run in the folder.
         QString message;
-        if (!dossier_.lit(message)) {
+        if (reel && !annulation_.tiens(ecritAnnulation, message)) {
             dialogues_.affiche(message, IconeMessage::Erreur);
             return;
         }
-        if (ecritAnnulation && !annulation_.cree(message)) {
+        if (const QString laissees = annulation_.reservationsLaissees(); !laissees.isEmpty())
+            dialogues_.affiche(laissees, IconeMessage::Avertissement);
+        if (ecritAnnulation && annulation_.existent() &&
+            !dialogues_.demandeOuiNon(kEcraserAnnulation))
+            return;
+        if (!dossier_.lit(message)) {
             dialogues_.affiche(message, IconeMessage::Erreur);
             return;
         }
@@ -215,11 +230,15 @@ public:
                                           IssueFichier::NonTraite});
         }
 
-        if (ecritAnnulation)
+        // Undo files exist only where something was renamed.
+        const bool annulationEcrite = ecritAnnulation && annulation_.creees();
+        if (annulationEcrite) {
             resultat_.fichierAnnulation = annulation_.cheminNomme();
+            resultat_.annulationRemplacee = annulation_.remplacees();
+        }
         progression_.fichiersTraites(resultat_);
 
-        if (ecritAnnulation) {
+        if (annulationEcrite) {
             if (!annulation_.termine(message))
                 dialogues_.affiche(message, IconeMessage::Erreur);
             dialogues_.affiche(kAnnulationCreee + resultat_.fichierAnnulation + ".",
@@ -228,19 +247,9 @@ public:
     }
 
 private:
-    bool AnnulationExiste() {
-        for (const NomNatif& nom : annulation_.noms()) {
-            if (systeme_.existe(demande_.dossier, nom))
-                return true;
-        }
-        return false;
-    }
-
-    // A listed file that bears an undo file's name (case ignored): this run has just emptied it
-    // and appends to it, so it must keep its name.
-    bool EstFichierAnnulation(const NomNatif& nom) const {
-        return demande_.fichierAnnulation && nomsAnnulation_.occupe(nom);
-    }
+    // A listed file that bears an undo file's name (case ignored) keeps it: this run writes it,
+    // or it is the way back of an earlier run.
+    bool EstFichierAnnulation(const NomNatif& nom) const { return nomsAnnulation_.occupe(nom); }
 
     void ajouteLigne(const NomNatif& ancien, const NomNatif& nouveau, IssueFichier issue,
                      const QString& ligne) {
@@ -266,7 +275,9 @@ private:
             return true;
         }
         if (EstFichierAnnulation(Nom)) {
-            refuse(Nom, {}, kFichierAnnulationListe);
+            refuse(Nom, {},
+                   demande_.fichierAnnulation ? kFichierAnnulationListe
+                                              : kFichierAnnulationPrecedent);
             return true;
         }
         const NomGenere genere = dates ? NouveauNom(contexte_, Repert_, Nom, t, *dates)
@@ -285,6 +296,10 @@ private:
         const NomNatif nouveau = NomNatif::depuisTexte(nouveauTexte);
         if (!EstNouveauNomSimple(nouveau)) {
             refuse(Nom, nouveau, kNomInvalide);
+            return true;
+        }
+        if (dossier_.tropLong(nouveau)) {
+            refuse(Nom, nouveau, RaisonSysteme(ENAMETOOLONG));
             return true;
         }
         if (dossier_.occupe(nouveau)) {
@@ -307,6 +322,12 @@ private:
         }
         QString message;
         QString raison;
+        if (demande_.fichierAnnulation && !annulation_.cree(message)) {
+            dialogues_.affiche(message, IconeMessage::Erreur);
+            resultat_.interrompu = true;
+            resultat_.fichiers.push_back({Nom, {}, IssueFichier::NonTraite});
+            return false;
+        }
         if (demande_.fichierAnnulation &&
             !annulation_.annonceRenommage(nouveau, Nom, message, raison)) {
             refuseSansAnnulation(Nom, nouveau, raison);
@@ -314,9 +335,25 @@ private:
             resultat_.interrompu = true;
             return false;
         }
-        const Resultat fait = systeme_.renommeSansEcraser(demande_.dossier, Nom, nouveau);
+        AvantReservation avantReservation;
+        bool reservationNonAnnoncee = false;
+        if (demande_.fichierAnnulation) {
+            avantReservation = [&] {
+                reservationNonAnnoncee =
+                    !annulation_.annonceReservation(nouveau, Nom, message, raison);
+                return !reservationNonAnnoncee;
+            };
+        }
+        const Resultat fait =
+            systeme_.renommeSansEcraser(demande_.dossier, Nom, nouveau, avantReservation);
         if (!fait.ok())
             annulation_.oublieDernierRenommage();
+        if (reservationNonAnnoncee) {
+            refuseSansAnnulation(Nom, nouveau, raison);
+            dialogues_.affiche(message, IconeMessage::Erreur);
+            resultat_.interrompu = true;
+            return false;
+        }
         if (fait.code == EEXIST) {
             // Taken between the index and the rename: it is there now.
             dossier_.ajoute(nouveau);

@@ -42,11 +42,12 @@ struct ResultatFichier {
 };
 
 struct ResultatRenommage {
-    bool lance = false;      // false: stopped before anything (empty list, No, undo file error)
+    bool lance = false;      // false: stopped before anything (empty list, No, undo files unusable)
     bool interrompu = false; // stopped by the user or by an undo file that could not be written
     QStringList rapport;     // the report lines, in processing order
     std::vector<ResultatFichier> fichiers; // in processing order
     QString fichierAnnulation;             // full path of the script named to the user, if any
+    bool annulationRemplacee = false;      // the undo files replaced those of an earlier run
 };
 
 ResultatRenommage RenommeFichiers(const DemandeRenommage& demande, Dialogues& dialogues,

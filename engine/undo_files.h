@@ -1,8 +1,10 @@
 #pragma once
 
-// The undo files of one rename run, created once and appended line by line. The POSIX script
-// registers each rename before it happens and can forget it; the batch file gets its line after
-// it.
+// The undo files of one rename run. They are held under a lock from the start of the run, so
+// that two runs never share them; they are replaced only when the first rename is about to
+// happen, so that a run that renames nothing leaves the previous ones as they were; then they
+// grow line by line. The POSIX script registers each rename before it happens and can forget
+// it; the batch file gets its line after it.
 
 #include "support/file_system.h"
 #include "support/native_name.h"
@@ -22,14 +24,35 @@ public:
     // The script named to the user: the one this system can run.
     QString cheminNomme() const;
 
-    // Creates every file with its header; the message tells what failed.
+    // At the start of a run: takes the undo files that are there, exclusively for a run that
+    // writes them (whose places must then hold nothing but regular files), shared for one that
+    // does not. False, with the message, when another run holds them or a place is not usable.
+    bool tiens(bool pourEcrire, QString& message);
+    // Undo files were there when they were taken.
+    bool existent() const;
+
+    // A message about the empty files that a run killed during a reservation left (see
+    // LigneReservationSh), where the POSIX script there registers some and they are still
+    // there; empty otherwise.
+    QString reservationsLaissees();
+
+    // Before the first rename: replaces the files held (or creates them) with their headers;
+    // nothing when already done. The message tells what failed.
     bool cree(QString& message);
+    bool creees() const { return creees_; }
+    // The files replaced undo files of an earlier run.
+    bool remplacees() const { return creees_ && existent(); }
 
     // Before a rename: registers it in the POSIX script, so that a process killed right after
     // the rename still leaves a script that undoes it (a registration of a rename that never
     // happened is harmless: the script finds the old name taken by the file and moves nothing).
     bool annonceRenommage(const NomNatif& nouveau, const NomNatif& ancien, QString& message,
                           QString& raison);
+
+    // Before the rename reserves the new name with an empty file: registers the reservation, so
+    // that the script of a run killed before the rename removes that file.
+    bool annonceReservation(const NomNatif& nouveau, const NomNatif& ancien, QString& message,
+                            QString& raison);
 
     // After the rename: the batch file's line, which cannot be taken back.
     bool confirmeRenommage(const NomNatif& nouveau, const NomNatif& ancien, QString& message,
@@ -46,18 +69,19 @@ private:
     struct Fichier {
         NomNatif nom;
         bool posix = false;
+        std::unique_ptr<FichierTenu> tenu;
         std::unique_ptr<FichierAjout> flux;
-        bool annonce = false; // holds the registration of the rename under way
+        int entrees = 0; // registration lines of the rename under way
     };
 
-    bool ajoutePour(bool posix, const NomNatif& nouveau, const NomNatif& ancien, QString& message,
-                    QString& raison);
+    bool ajoutePour(bool posix, const QByteArray& ligne, QString& message, QString& raison);
     QString chemin(const Fichier& fichier) const;
     void ferme();
 
     SystemeFichiers& systeme_;
     QString dossier_;
     std::vector<Fichier> fichiers_;
+    bool creees_ = false;
 };
 
 } // namespace kalvimbra

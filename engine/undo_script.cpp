@@ -141,8 +141,10 @@ printf '%s' 'Appuyez sur Entrée pour continuer (Ctrl+C pour abandonner)... '
 read -r reponse_kalvimbra || :
 n=0
 termine_normalement=0
-renomme() { n=$((n + 1)); eval "nouveau_$n=\$1 ancien_$n=\$2"; }
+renomme() { n=$((n + 1)); eval "genre_$n=renomme nouveau_$n=\$1 ancien_$n=\$2"; }
+reserve() { n=$((n + 1)); eval "genre_$n=reserve nouveau_$n=\$1 ancien_$n=\$2"; }
 libre() { [ ! -e "$1" ] && [ ! -L "$1" ]; }
+reservation_vide() { [ -f "$1" ] && [ ! -L "$1" ] && [ ! -s "$1" ]; }
 annule() {
     trap - EXIT
     statut=0
@@ -150,8 +152,12 @@ annule() {
         printf '%s\n' "Le renommage s'était arrêté avant la fin : les fichiers renommés jusque-là reprennent leur nom."
     fi
     while [ "$n" -gt 0 ]; do
-        eval "nouveau=\$nouveau_$n ancien=\$ancien_$n"
-        if libre "$nouveau"; then
+        eval "genre=\$genre_$n nouveau=\$nouveau_$n ancien=\$ancien_$n"
+        if [ "$genre" = reserve ]; then
+            if reservation_vide "$nouveau" && ! libre "$ancien"; then
+                rm -f -- "$nouveau" || statut=1
+            fi
+        elif libre "$nouveau"; then
             if libre "$ancien"; then
                 printf 'Le fichier %s est introuvable : il ne reprend pas le nom %s.\n' "$nouveau" "$ancien"
                 statut=1
@@ -260,6 +266,15 @@ QByteArray LigneAnnulationSh(const NomNatif& nouveau, const NomNatif& ancien) {
     QByteArray ligne;
     ligne.reserve(14 + nouveau.octets.size() + ancien.octets.size());
     ligne += "renomme ";
+    AjouteCiteePourSh(ligne, nouveau.octets);
+    ligne += ' ';
+    AjouteCiteePourSh(ligne, ancien.octets);
+    ligne += '\n';
+    return ligne;
+}
+
+QByteArray LigneReservationSh(const NomNatif& nouveau, const NomNatif& ancien) {
+    QByteArray ligne = "reserve ";
     AjouteCiteePourSh(ligne, nouveau.octets);
     ligne += ' ';
     AjouteCiteePourSh(ligne, ancien.octets);

@@ -134,14 +134,18 @@ TEST_F(RenommageFactice, CibleApparueJusteAvantLeRenommage) {
                                               "renomme '2.JPG' 'b.jpg'"}));
 }
 
+// The undo files are made just before the first rename: that failing, the run stops there.
 TEST_F(RenommageFactice, FichierAnnulationImpossibleACreerRienNEstRenomme) {
-    fichiers({"a.jpg"});
+    fichiers({"a.jpg", "b.jpg"});
     systeme_.injecteEchec(OperationFichier::CreeFichierAjout, EchecSysteme(ENOSPC), kBat);
 
     const ResultatRenommage resultat = lance(demande());
 
-    EXPECT_FALSE(resultat.lance);
+    EXPECT_TRUE(resultat.interrompu);
     EXPECT_TRUE(resultat.rapport.isEmpty());
+    EXPECT_EQ(LigneArret(resultat), Texte("Renommage arrêté : 2 fichiers non traités."));
+    EXPECT_FALSE(systeme_.contient(kDossier, kSh)); // the script is made after the batch file
+    EXPECT_TRUE(resultat.fichierAnnulation.isEmpty());
     EXPECT_EQ(systeme_.appels("renomme"), 0);
     EXPECT_EQ(dialogues_.messages(),
               std::vector<QString>{Texte("Impossible de créer le fichier /photos/") +
@@ -235,7 +239,7 @@ TEST_F(RenommageFactice, CatalogueIllisibleArreteAvecSonMessage) {
     ASSERT_FALSE(dialogues_.messages().empty());
     EXPECT_TRUE(dialogues_.messages()[0].contains("absent.dat"));
     EXPECT_EQ(dialogues_.iconesMessages()[0], IconeMessage::Erreur);
-    EXPECT_EQ(sh(), DebutAnnulationSh() + FinAnnulationSh()); // closed properly
+    EXPECT_FALSE(systeme_.contient(kDossier, kSh)); // nothing renamed, so no undo file
     EXPECT_EQ(systeme_.appels("renomme"), 0);
 }
 
@@ -264,7 +268,7 @@ TEST_F(RenommageFactice, UnSeulParcoursDuDossier) {
     lance(demande());
 
     EXPECT_EQ(systeme_.appels("noms "), 1);
-    EXPECT_EQ(systeme_.appels("cree "), 2);
+    EXPECT_EQ(systeme_.appels("vide "), 2);
 }
 
 TEST_F(RenommageFactice, NomInvalideNeToucheJamaisLeDisque) {
@@ -368,7 +372,7 @@ INSTANTIATE_TEST_SUITE_P(
                     false,
                     {},
                     true,
-                    {"question", "erreur", "traités 0/3", "information"},
+                    {"question", "erreur", "traités 0/3"},
                     "Renommage arrêté : 3 fichiers non traités."},
         CasFinDeRun{"Simulation", true, true, {}, false, {"traités 3/3"}}),
     [](const testing::TestParamInfo<CasFinDeRun>& info) { return std::string(info.param.nom); });

@@ -214,10 +214,16 @@ TEST_P(Collisions, RapportEtDisque) {
     EXPECT_EQ(noms(), cas.apres);
     EXPECT_EQ(ContenusDuDossier(dossier(), kFichiersAnnulation), avant);
 
-    // The undo files name exactly the renames that took place.
+    // The undo files name exactly the renames that took place; a run that renamed nothing
+    // wrote none.
     int renommes = 0;
     for (const ResultatFichier& fichier : resultat.fichiers)
         renommes += fichier.issue == IssueFichier::Renomme;
+    if (renommes == 0) {
+        EXPECT_EQ(NomsDuDossierSur(dossier()), nomsAvant);
+        EXPECT_TRUE(resultat.fichierAnnulation.isEmpty());
+        return;
+    }
     EXPECT_EQ(sh().count("\nrenomme "), renommes);
     EXPECT_EQ(lanceScript(), 0) << sortieScript_.constData();
     EXPECT_EQ(NomsDuDossierSur(dossier()), nomsAvant);

@@ -173,9 +173,9 @@ TEST_F(ReliabilityDisque, MontageEnLectureSeuleChaqueFichierRefuseRienNEstPerdu)
     EXPECT_EQ(ContenusDuDossier(dossier_), avant);
     EXPECT_EQ(NomsDuDossierSur(dossier_), (std::set<QByteArray>{"a.jpg", "b.jpg", "c.jpg"}));
 
-    // With the undo option the scripts cannot be created: the run stops before any rename.
+    // With the undo option the scripts cannot be created: the run stops before its first rename.
     const ResultatRenommage avecAnnulation = lance(demande("<N>", true));
-    EXPECT_FALSE(avecAnnulation.lance);
+    EXPECT_TRUE(avecAnnulation.interrompu);
     EXPECT_TRUE(avecAnnulation.rapport.isEmpty());
     ASSERT_FALSE(dialogues_.messages().empty());
     EXPECT_TRUE(dialogues_.messages().back().startsWith(Texte("Impossible de créer le fichier ")))
@@ -310,7 +310,7 @@ TEST_F(ReliabilityDisque, BarreObliqueDansLeRemplacementNeDeplaceRien) {
               QStringList{Texte("x.jpg n'a pas pu être renommé : nom de fichier invalide")});
     EXPECT_EQ(LitFichier(dossier_, "x.jpg"), "photo x.jpg");
     EXPECT_TRUE(QDir(dossier_ + "/sous").isEmpty());
-    EXPECT_EQ(sh(), DebutAnnulationSh() + FinAnnulationSh());
+    EXPECT_FALSE(QFile::exists(dossier_ + "/" + NomAnnulationSh)); // nothing renamed
     QDir(dossier_ + "/sous").removeRecursively();
 }
 
