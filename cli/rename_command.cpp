@@ -251,12 +251,17 @@ int CommandeRenommer(const QStringList& arguments, Terminal& terminal) {
     demande.fichierAnnulation = analyseur.isSet(QStringLiteral("undo"));
     demande.simulation = analyseur.isSet(QStringLiteral("dry-run"));
     demande.cheminExifIni = donnees + QStringLiteral("exif.ini");
-    DialoguesTerminal dialogues(terminal, analyseur.isSet(QStringLiteral("yes")));
+    const bool ouiATout = analyseur.isSet(QStringLiteral("yes"));
+    DialoguesTerminal dialogues(terminal, ouiATout);
     ProgressionAvecRapport progression(terminal);
     DialoguesSurLigne dialoguesSurLigne(dialogues, progression.ligne());
     const ResultatRenommage resultat =
         RenommeFichiers(demande, dialoguesSurLigne, progression, SystemeFichiersLocal());
     progression.fichiersTraites(resultat);
+    // The question that --yes answered without asking: what came of it is said.
+    if (ouiATout && resultat.annulationRemplacee)
+        EcritLigne(terminal.erreurs, QStringLiteral("Les fichiers d'annulation du renommage "
+                                                    "précédent ont été remplacés."));
     return CodeSortieRenommage(resultat, demande.fichiers.size());
 }
 
