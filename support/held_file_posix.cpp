@@ -60,15 +60,15 @@ bool NomMeneA(int dossierFd, const QByteArray& nom, int fd) {
 class FichierTenuPosix final : public FichierTenu {
 public:
     FichierTenuPosix(int dossierFd, QByteArray nom, int fd, bool exclusif, bool ecriture)
-        : dossierFd_(dossierFd), nom_(std::move(nom)), fd_(fd), exclusif_(exclusif),
-          ecriture_(ecriture) {}
+        : dossierFd_(dossierFd), nom_(std::move(nom)), fd_(fd), present_(fd >= 0),
+          exclusif_(exclusif), ecriture_(ecriture) {}
     ~FichierTenuPosix() override {
         if (fd_ >= 0)
             close(fd_);
         close(dossierFd_);
     }
 
-    bool present() const override { return fd_ >= 0; }
+    bool present() const override { return present_; }
 
     std::unique_ptr<FichierAjout> vide(bool executable, Resultat& erreur) override {
         erreur = Resultat::succes();
@@ -135,6 +135,7 @@ private:
     int dossierFd_;
     QByteArray nom_;
     int fd_;
+    const bool present_;
     bool exclusif_;
     bool ecriture_;
 };
