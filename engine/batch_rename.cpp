@@ -180,14 +180,17 @@ public:
         if (reel && !dialogues_.demandeOuiNon(kConfirmation))
             return;
         // Held for the whole run, even by a run that does not write them: a run that writes
-        // them never works beside another run in the folder.
+        // them never works beside another run in the folder. A dry run checks the same and
+        // lets go.
         QString message;
-        if (reel && !annulation_.tiens(ecritAnnulation, message)) {
+        if (!annulation_.tiens(ecritAnnulation, avecAnnulation, message)) {
             dialogues_.affiche(message, IconeMessage::Erreur);
             return;
         }
         if (const QString laissees = annulation_.reservationsLaissees(); !laissees.isEmpty())
             dialogues_.affiche(laissees, IconeMessage::Avertissement);
+        if (!reel)
+            annulation_.relache();
         if (ecritAnnulation && annulation_.existent() &&
             !dialogues_.demandeOuiNon(kEcraserAnnulation))
             return;

@@ -94,21 +94,26 @@ QString FichiersAnnulation::cheminNomme() const {
     return chemin(fichiers_.front());
 }
 
-bool FichiersAnnulation::tiens(bool pourEcrire, QString& message) {
+bool FichiersAnnulation::tiens(bool exclusif, bool avecAnnulation, QString& message) {
     for (Fichier& fichier : fichiers_) {
         Resultat erreur;
-        fichier.tenu = systeme_.tiensFichier(dossier_, fichier.nom, pourEcrire, erreur);
+        fichier.tenu = systeme_.tiensFichier(dossier_, fichier.nom, exclusif, erreur);
         if (erreur.code == EWOULDBLOCK) {
             message = kAutreRenommage.arg(chemin(fichier));
             return false;
         }
-        if (!fichier.tenu && pourEcrire) {
+        if (!fichier.tenu && avecAnnulation) {
             message = QStringLiteral("Impossible de créer le fichier ") + chemin(fichier) + " : " +
                       erreur.raison + ".";
             return false;
         }
     }
     return true;
+}
+
+void FichiersAnnulation::relache() {
+    for (Fichier& fichier : fichiers_)
+        fichier.tenu.reset();
 }
 
 bool FichiersAnnulation::existent() const {
@@ -120,9 +125,10 @@ bool FichiersAnnulation::existent() const {
 }
 
 QString FichiersAnnulation::reservationsLaissees() {
-    if (!ScriptPosixDisponible)
+    const Fichier& scriptSh = fichiers_.front();
+    if (!scriptSh.posix || !scriptSh.tenu || !scriptSh.tenu->present())
         return {};
-    const QByteArray script = systeme_.litDebut(dossier_, fichiers_.front().nom, kTailleMaxLue);
+    const QByteArray script = scriptSh.tenu->lit(kTailleMaxLue);
     std::vector<Entree> laissees;
     for (Entree& entree : EntreesDuScript(script)) {
         if (entree.reservation && systeme_.existe(dossier_, entree.nouveau) &&

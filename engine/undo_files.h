@@ -25,15 +25,17 @@ public:
     QString cheminNomme() const;
 
     // At the start of a run: takes the undo files that are there, exclusively for a run that
-    // writes them (whose places must then hold nothing but regular files), shared for one that
-    // does not. False, with the message, when another run holds them or a place is not usable.
-    bool tiens(bool pourEcrire, QString& message);
+    // writes them, shared for one that does not. False, with the message, when another run holds
+    // them, or when `avecAnnulation` and a place holds something else than a regular file.
+    bool tiens(bool exclusif, bool avecAnnulation, QString& message);
+    // Lets go of them (a dry run does not keep other runs waiting).
+    void relache();
     // Undo files were there when they were taken.
     bool existent() const;
 
     // A message about the empty files that a run killed during a reservation left (see
-    // LigneReservationSh), where the POSIX script there registers some and they are still
-    // there; empty otherwise.
+    // LigneReservationSh), where the POSIX script held registers some and they are still there;
+    // empty otherwise.
     QString reservationsLaissees();
 
     // Before the first rename: replaces the files held (or creates them) with their headers;

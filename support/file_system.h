@@ -48,6 +48,9 @@ public:
     // A regular file was at the name when it was taken (otherwise nothing was there, and nothing
     // is locked until vide creates the file).
     virtual bool present() const = 0;
+    // At most `taille` bytes from the start of the held file (memory taken by its size, not by
+    // the bound); empty when none is held or on failure.
+    virtual QByteArray lit(qsizetype taille) = 0;
     // The file at the name made empty (the one held, or a new one where none was), ready for
     // appending and locked as long as this object or the returned file lives. A file at the name
     // that was not there when it was taken is left alone: EEXIST, or EWOULDBLOCK when another

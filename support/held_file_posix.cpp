@@ -11,6 +11,7 @@
 #include "support/name_index.h"
 #include "support/system_reason.h"
 
+#include <algorithm>
 #include <cerrno>
 
 #include <fcntl.h>
@@ -69,6 +70,24 @@ public:
     }
 
     bool present() const override { return present_; }
+
+    QByteArray lit(qsizetype taille) override {
+        struct stat etat;
+        if (fd_ < 0 || fstat(fd_, &etat) != 0)
+            return {};
+        QByteArray octets(qsizetype(std::min<off_t>(etat.st_size, taille)), Qt::Uninitialized);
+        qsizetype lus = 0;
+        while (lus < octets.size()) {
+            const ssize_t n = pread(fd_, octets.data() + lus, size_t(octets.size() - lus), lus);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            lus += n;
+        }
+        octets.truncate(lus);
+        return octets;
+    }
 
     std::unique_ptr<FichierAjout> vide(bool executable, Resultat& erreur) override {
         erreur = Resultat::succes();

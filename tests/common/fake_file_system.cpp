@@ -53,6 +53,11 @@ public:
 
     bool present() const override { return present_; }
 
+    QByteArray lit(qsizetype taille) override {
+        systeme_.journal.push_back(QStringLiteral("lit ") + nom_.texte());
+        return systeme_.contenu(dossier_, nom_).left(taille);
+    }
+
     std::unique_ptr<FichierAjout> vide(bool executable, Resultat& erreur) override {
         systeme_.journal.push_back(QStringLiteral("vide ") + nom_.texte());
         if (std::optional<Resultat> echec =

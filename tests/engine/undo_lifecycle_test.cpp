@@ -137,6 +137,7 @@ TEST_F(ReliabilityAnnulation, RenommageSansEffetLaisseLesFichiersPrecedents) {
     EXPECT_TRUE(dialogues_.messages().empty()) << "no undo file to announce";
     EXPECT_TRUE(resultat.fichierAnnulation.isEmpty());
     EXPECT_FALSE(resultat.annulationRemplacee);
+    EXPECT_TRUE(systeme_.verrous.empty()) << "released at the end of the run";
 }
 
 // The files are made at the first rename, not before: the lines before it need none.
@@ -159,20 +160,28 @@ TEST_F(ReliabilityAnnulation, FichiersCreesAuPremierRenommage) {
 
 // --- Nothing replaced before every check has passed ---
 
+// The dry run refuses it as the run does.
 TEST_F(ReliabilityAnnulation, DossierAuNomDuFichierBatLaisseLeScriptPrecedent) {
     fichiers({"a.jpg"});
     systeme_.ajouteFichier(kDossier, kSh, "ancien script");
     systeme_.ajouteDossier(kDossier, kBat);
 
-    const ResultatRenommage resultat = lance(demande());
+    for (const bool simulation : {true, false}) {
+        SCOPED_TRACE(simulation);
+        dialogues_.efface();
+        DemandeRenommage d = demande();
+        d.simulation = simulation;
 
-    EXPECT_FALSE(resultat.lance);
-    EXPECT_EQ(sh(), "ancien script");
-    EXPECT_TRUE(systeme_.contient(kDossier, {"a.jpg"}));
-    EXPECT_EQ(systeme_.appels("renomme"), 0);
-    EXPECT_EQ(dialogues_.messages(),
-              std::vector<QString>{Texte("Impossible de créer le fichier /photos/") +
-                                   NomAnnulationBat + Texte(" : un dossier porte ce nom.")});
+        const ResultatRenommage resultat = lance(d);
+
+        EXPECT_FALSE(resultat.lance);
+        EXPECT_EQ(sh(), "ancien script");
+        EXPECT_TRUE(systeme_.contient(kDossier, {"a.jpg"}));
+        EXPECT_EQ(systeme_.appels("renomme"), 0);
+        EXPECT_EQ(dialogues_.messages(),
+                  std::vector<QString>{Texte("Impossible de créer le fichier /photos/") +
+                                       NomAnnulationBat + Texte(" : un dossier porte ce nom.")});
+    }
 }
 
 // --- Undo files are never renamed ---
@@ -229,13 +238,17 @@ TEST_F(ReliabilityAnnulation, FichiersTenusParUnAutreRenommageRienNEstFait) {
     const auto autreRun = systeme_.tiensFichier(kDossier, kSh, true, erreur);
     ASSERT_TRUE(autreRun);
 
-    for (const bool annulation : {true, false}) {
+    for (const auto& [annulation, simulation] :
+         {std::pair{true, false}, std::pair{false, false}, std::pair{true, true}}) {
         SCOPED_TRACE(annulation);
+        SCOPED_TRACE(simulation);
         dialogues_.efface();
-        const ResultatRenommage resultat = lance(demande("<N>", annulation));
+        DemandeRenommage d = demande("<N>", annulation);
+        d.simulation = simulation;
+        const ResultatRenommage resultat = lance(d);
 
         EXPECT_FALSE(resultat.lance);
-        EXPECT_EQ(dialogues_.questions().size(), 1u) << "only the confirmation";
+        EXPECT_EQ(dialogues_.questions().size(), simulation ? 0u : 1u) << "the confirmation";
         EXPECT_EQ(dialogues_.messages(),
                   std::vector<QString>{AutreRenommage("/photos/" + kSh.texte())});
         EXPECT_EQ(systeme_.appels("renomme"), 0);
