@@ -196,10 +196,11 @@ struct CasListeAvecAnnulation {
     }
 };
 
-class FichiersAnnulationListes : public ReliabilityAnnulation,
-                                 public testing::WithParamInterface<CasListeAvecAnnulation> {};
+class ReliabilityFichiersAnnulationListes
+    : public ReliabilityAnnulation,
+      public testing::WithParamInterface<CasListeAvecAnnulation> {};
 
-TEST_P(FichiersAnnulationListes, GardentLeurNom) {
+TEST_P(ReliabilityFichiersAnnulationListes, GardentLeurNom) {
     systeme_.ajouteFichier(kDossier, kSh, "ancien script");
     systeme_.ajouteFichier(kDossier, kBat, "ancien bat");
     listes_ = {{"a.jpg"}, kBat, kSh};
@@ -219,7 +220,7 @@ TEST_P(FichiersAnnulationListes, GardentLeurNom) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cas, FichiersAnnulationListes,
+    Cas, ReliabilityFichiersAnnulationListes,
     testing::Values(CasListeAvecAnnulation{"SansAnnulation", false,
                                            "c'est un fichier d'annulation d'un renommage "
                                            "précédent"},
