@@ -129,6 +129,9 @@ QString FichiersAnnulation::reservationsLaissees() {
     if (!scriptSh.posix || !scriptSh.tenu || !scriptSh.tenu->present())
         return {};
     const QByteArray script = scriptSh.tenu->lit(kTailleMaxLue);
+    // A run that went to its end left no reservation: each became its file or was removed.
+    if (script.endsWith(FinAnnulationSh()))
+        return {};
     std::vector<Entree> laissees;
     for (Entree& entree : EntreesDuScript(script)) {
         if (entree.reservation && systeme_.existe(dossier_, entree.nouveau) &&

@@ -34,8 +34,8 @@ public:
     bool existent() const;
 
     // A message about the empty files that a run killed during a reservation left (see
-    // LigneReservationSh), where the POSIX script held registers some and they are still there;
-    // empty otherwise.
+    // LigneReservationSh), where the POSIX script held is cut short and registers some that are
+    // still there; empty otherwise.
     QString reservationsLaissees();
 
     // Before the first rename: replaces the files held (or creates them) with their headers;

@@ -393,18 +393,23 @@ TEST_F(ReliabilityAnnulation, ReservationLaisseeSignaleeParLeRenommageSuivant) {
     }
 }
 
-// Forgotten, or no longer empty: nothing to say.
+// Forgotten, or no longer empty, or in the script of a run that went to its end (an empty
+// photo renamed onto its reservation): nothing to say.
 TEST_F(ReliabilityAnnulation, ReservationOublieeOuRempliePasSignalee) {
-    fichiers({"a.jpg", "b.jpg"});
+    fichiers({"a.jpg", "b.jpg", "c.jpg"});
     systeme_.ajouteFichier(kDossier, QStringLiteral("1.JPG"), "");
     systeme_.ajouteFichier(kDossier, QStringLiteral("2.JPG"), "une photo");
-    systeme_.ajouteFichier(kDossier, kSh,
-                           DebutAnnulationSh() + "renomme '1.JPG' 'a.jpg'\n" +
-                               "reserve '1.JPG' 'a.jpg'\n" + OubliDerniereLigneSh() +
-                               "renomme '2.JPG' 'b.jpg'\n" + "reserve '2.JPG' 'b.jpg'\n");
+    const QByteArray lignes = DebutAnnulationSh() + "renomme '1.JPG' 'a.jpg'\n" +
+                              "reserve '1.JPG' 'a.jpg'\n" + OubliDerniereLigneSh() +
+                              "renomme '2.JPG' 'b.jpg'\n" + "reserve '2.JPG' 'b.jpg'\n";
+    systeme_.ajouteFichier(kDossier, kSh, lignes);
     DemandeRenommage d = demande("<N>", false);
     d.simulation = true;
 
+    lance(d);
+    systeme_.ajouteFichier(kDossier, kSh,
+                           lignes + "renomme '1.JPG' 'c.jpg'\nreserve '1.JPG' 'c.jpg'\n" +
+                               FinAnnulationSh());
     lance(d);
 
     EXPECT_TRUE(dialogues_.messages().empty());
