@@ -17,27 +17,30 @@ const QString kAutreRenommage =
 // is about 100 MB).
 constexpr qsizetype kTailleMaxLue = 256 * 1024 * 1024;
 
-struct Entree {
-    bool reservation = false;
-    NomNatif nouveau;
+struct Reservation {
+    NomNatif nom;
     NomNatif ancien;
 };
 
-// One word of the script's registration lines: single-quoted parts, each "'" written '\''.
+// One word of the script's registration lines: single-quoted parts, each "'" written '\'' and
+// each newline '"$nl"'.
 bool LitMotCite(const QByteArray& texte, qsizetype& position, QByteArray& mot) {
     mot.clear();
     bool lu = false;
     while (position < texte.size()) {
-        if (texte.at(position) == '\'') {
+        const QByteArrayView reste = QByteArrayView(texte).sliced(position);
+        if (reste.startsWith('\'')) {
             const qsizetype fin = texte.indexOf('\'', position + 1);
             if (fin < 0)
                 return false;
             mot += texte.mid(position + 1, fin - position - 1);
             position = fin + 1;
-        } else if (texte.at(position) == '\\' && position + 1 < texte.size() &&
-                   texte.at(position + 1) == '\'') {
+        } else if (reste.startsWith("\\'")) {
             mot += '\'';
             position += 2;
+        } else if (reste.startsWith("\"$nl\"")) {
+            mot += '\n';
+            position += 5;
         } else {
             break;
         }
@@ -46,32 +49,27 @@ bool LitMotCite(const QByteArray& texte, qsizetype& position, QByteArray& mot) {
     return lu;
 }
 
-// The entries that the script registers and has not forgotten, in order.
-std::vector<Entree> EntreesDuScript(const QByteArray& script) {
-    const QByteArray oubli = OubliDerniereLigneSh();
-    std::vector<Entree> entrees;
+// The reservations that the script registers (a forgotten rename keeps its reservation: the
+// script removes only a placeholder that was never filled).
+std::vector<Reservation> ReservationsDuScript(const QByteArray& script) {
+    std::vector<Reservation> reservations;
     qsizetype position = 0;
     while (position < script.size()) {
-        const QByteArrayView reste = QByteArrayView(script).sliced(position);
-        const bool renomme = reste.startsWith("renomme '");
-        const bool reserve = reste.startsWith("reserve '");
-        if (renomme || reserve) {
+        if (QByteArrayView(script).sliced(position).startsWith("reserve '")) {
             qsizetype curseur = position + 8;
-            QByteArray nouveau, ancien;
-            if (LitMotCite(script, curseur, nouveau) && curseur < script.size() &&
+            QByteArray nom, ancien;
+            if (LitMotCite(script, curseur, nom) && curseur < script.size() &&
                 script.at(curseur) == ' ' && LitMotCite(script, ++curseur, ancien) &&
                 curseur < script.size() && script.at(curseur) == '\n') {
-                entrees.push_back({reserve, {nouveau}, {ancien}});
+                reservations.push_back({{nom}, {ancien}});
                 position = curseur + 1;
                 continue;
             }
-        } else if (reste.startsWith(oubli) && !entrees.empty()) {
-            entrees.pop_back();
         }
         const qsizetype finLigne = script.indexOf('\n', position);
         position = finLigne < 0 ? script.size() : finLigne + 1;
     }
-    return entrees;
+    return reservations;
 }
 
 } // namespace
@@ -132,27 +130,27 @@ QString FichiersAnnulation::reservationsLaissees() {
     // A run that went to its end left no reservation: each became its file or was removed.
     if (script.endsWith(FinAnnulationSh()))
         return {};
-    std::vector<Entree> laissees;
-    for (Entree& entree : EntreesDuScript(script)) {
-        if (entree.reservation && systeme_.existe(dossier_, entree.nouveau) &&
-            systeme_.litDebut(dossier_, entree.nouveau, 1).isEmpty() &&
-            systeme_.existe(dossier_, entree.ancien))
-            laissees.push_back(std::move(entree));
+    std::vector<Reservation> laissees;
+    for (Reservation& reservation : ReservationsDuScript(script)) {
+        if (systeme_.existe(dossier_, reservation.nom) &&
+            systeme_.litDebut(dossier_, reservation.nom, 1).isEmpty() &&
+            systeme_.existe(dossier_, reservation.ancien))
+            laissees.push_back(std::move(reservation));
     }
     if (laissees.empty())
         return {};
-    const Entree& premiere = laissees.front();
+    const Reservation& premiere = laissees.front();
     const QString nomScript = NomAnnulationSh;
     if (laissees.size() == 1)
         return QStringLiteral("Un renommage interrompu a laissé le fichier vide « %1 », qui "
                               "réservait ce nom pour le fichier « %2 » : ce fichier porte "
                               "toujours son nom. « %3 » retire le fichier vide.")
-            .arg(premiere.nouveau.texte(), premiere.ancien.texte(), nomScript);
+            .arg(premiere.nom.texte(), premiere.ancien.texte(), nomScript);
     return QStringLiteral("Un renommage interrompu a laissé %1 fichiers vides qui réservaient un "
                           "nom, dont « %2 » (pour le fichier « %3 ») : ces fichiers portent "
                           "toujours leur nom. « %4 » retire les fichiers vides.")
         .arg(laissees.size())
-        .arg(premiere.nouveau.texte(), premiere.ancien.texte(), nomScript);
+        .arg(premiere.nom.texte(), premiere.ancien.texte(), nomScript);
 }
 
 bool FichiersAnnulation::cree(QString& message) {
@@ -195,13 +193,17 @@ bool FichiersAnnulation::cree(QString& message) {
 bool FichiersAnnulation::annonceRenommage(const NomNatif& nouveau, const NomNatif& ancien,
                                           QString& message, QString& raison) {
     for (Fichier& fichier : fichiers_)
-        fichier.entrees = 0;
-    return ajoutePour(true, LigneAnnulationSh(nouveau, ancien), message, raison);
+        fichier.annonce = false;
+    if (!ajoutePour(true, LigneAnnulationSh(nouveau, ancien), message, raison))
+        return false;
+    for (Fichier& fichier : fichiers_)
+        fichier.annonce = fichier.posix;
+    return true;
 }
 
-bool FichiersAnnulation::annonceReservation(const NomNatif& nouveau, const NomNatif& ancien,
+bool FichiersAnnulation::annonceReservation(const NomNatif& reservation, const NomNatif& ancien,
                                             QString& message, QString& raison) {
-    return ajoutePour(true, LigneReservationSh(nouveau, ancien), message, raison);
+    return ajoutePour(true, LigneReservationSh(reservation, ancien), message, raison);
 }
 
 bool FichiersAnnulation::confirmeRenommage(const NomNatif& nouveau, const NomNatif& ancien,
@@ -211,9 +213,9 @@ bool FichiersAnnulation::confirmeRenommage(const NomNatif& nouveau, const NomNat
 
 void FichiersAnnulation::oublieDernierRenommage() {
     for (Fichier& fichier : fichiers_) {
-        for (; fichier.posix && fichier.flux && fichier.entrees > 0; --fichier.entrees)
+        if (fichier.annonce && fichier.flux)
             fichier.flux->ajoute(OubliDerniereLigneSh());
-        fichier.entrees = 0;
+        fichier.annonce = false;
     }
 }
 
@@ -251,8 +253,6 @@ bool FichiersAnnulation::ajoutePour(bool posix, const QByteArray& ligne, QString
                       " : " + ecrit.raison + ".\r\nLe renommage a été arrêté.";
             return false;
         }
-        if (posix)
-            ++fichier.entrees;
     }
     return true;
 }

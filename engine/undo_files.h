@@ -52,8 +52,9 @@ public:
                           QString& raison);
 
     // Before the rename reserves the new name with an empty file: registers the reservation, so
-    // that the script of a run killed before the rename removes that file.
-    bool annonceReservation(const NomNatif& nouveau, const NomNatif& ancien, QString& message,
+    // that the script of a run killed before the rename removes that file. A reservation is never
+    // forgotten: the script removes only a placeholder that was never filled.
+    bool annonceReservation(const NomNatif& reservation, const NomNatif& ancien, QString& message,
                             QString& raison);
 
     // After the rename: the batch file's line, which cannot be taken back.
@@ -73,7 +74,7 @@ private:
         bool posix = false;
         std::unique_ptr<FichierTenu> tenu;
         std::unique_ptr<FichierAjout> flux;
-        int entrees = 0; // registration lines of the rename under way
+        bool annonce = false; // holds the registration of the rename under way
     };
 
     bool ajoutePour(bool posix, const QByteArray& ligne, QString& message, QString& raison);

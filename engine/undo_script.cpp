@@ -141,8 +141,9 @@ printf '%s' 'Appuyez sur Entrée pour continuer (Ctrl+C pour abandonner)... '
 read -r reponse_kalvimbra || :
 n=0
 termine_normalement=0
-renomme() { n=$((n + 1)); eval "genre_$n=renomme nouveau_$n=\$1 ancien_$n=\$2"; }
-reserve() { n=$((n + 1)); eval "genre_$n=reserve nouveau_$n=\$1 ancien_$n=\$2"; }
+m=0
+renomme() { n=$((n + 1)); eval "nouveau_$n=\$1 ancien_$n=\$2"; }
+reserve() { m=$((m + 1)); eval "reserve_$m=\$1 reserve_ancien_$m=\$2"; }
 libre() { [ ! -e "$1" ] && [ ! -L "$1" ]; }
 reservation_vide() { [ -f "$1" ] && [ ! -L "$1" ] && [ ! -s "$1" ]; }
 annule() {
@@ -151,13 +152,16 @@ annule() {
     if [ "$termine_normalement" != 1 ]; then
         printf '%s\n' "Le renommage s'était arrêté avant la fin : les fichiers renommés jusque-là reprennent leur nom."
     fi
+    while [ "$m" -gt 0 ]; do
+        eval "reserve=\$reserve_$m ancien=\$reserve_ancien_$m"
+        if reservation_vide "$reserve" && ! libre "$ancien"; then
+            rm -f -- "$reserve" || statut=1
+        fi
+        m=$((m - 1))
+    done
     while [ "$n" -gt 0 ]; do
-        eval "genre=\$genre_$n nouveau=\$nouveau_$n ancien=\$ancien_$n"
-        if [ "$genre" = reserve ]; then
-            if reservation_vide "$nouveau" && ! libre "$ancien"; then
-                rm -f -- "$nouveau" || statut=1
-            fi
-        elif libre "$nouveau"; then
+        eval "nouveau=\$nouveau_$n ancien=\$ancien_$n"
+        if libre "$nouveau"; then
             if libre "$ancien"; then
                 printf 'Le fichier %s est introuvable : il ne reprend pas le nom %s.\n' "$nouveau" "$ancien"
                 statut=1
@@ -273,9 +277,9 @@ QByteArray LigneAnnulationSh(const NomNatif& nouveau, const NomNatif& ancien) {
     return ligne;
 }
 
-QByteArray LigneReservationSh(const NomNatif& nouveau, const NomNatif& ancien) {
+QByteArray LigneReservationSh(const NomNatif& reservation, const NomNatif& ancien) {
     QByteArray ligne = "reserve ";
-    AjouteCiteePourSh(ligne, nouveau.octets);
+    AjouteCiteePourSh(ligne, reservation.octets);
     ligne += ' ';
     AjouteCiteePourSh(ligne, ancien.octets);
     ligne += '\n';

@@ -42,12 +42,12 @@ bool NomTransposableEnBat(const NomNatif& nom);
 
 QByteArray DebutAnnulationSh();
 QByteArray LigneAnnulationSh(const NomNatif& nouveau, const NomNatif& ancien);
-// Registers the empty file that reserves `nouveau` for the rename of `ancien` (written before the
-// file is made): where `ancien` still exists, the script removes that file if it is still an
-// empty regular file. Each registration line, of a rename or of a reservation, is one entry.
-QByteArray LigneReservationSh(const NomNatif& nouveau, const NomNatif& ancien);
-// Forgets the last registered entry (a rename that was reverted after its line was written, or
-// its reservation).
+// Registers the placeholder `reservation` (an empty file created to hold a new name) made for the
+// rename of `ancien`; written before the placeholder is created. On undo the placeholder is
+// removed when it is still an empty regular file and `ancien` still exists (the photo never moved
+// onto it); nothing else is ever removed.
+QByteArray LigneReservationSh(const NomNatif& reservation, const NomNatif& ancien);
+// Forgets the last registered rename (one that was reverted after its line was written).
 QByteArray OubliDerniereLigneSh();
 // Marks the script complete.
 QByteArray FinAnnulationSh();

@@ -330,8 +330,9 @@ TEST_F(ReliabilityAnnulation, ReservationEnregistreeAvantDEtreFaite) {
         (std::map<QByteArray, QByteArray>{{"a.jpg", "contenu a.jpg"}, {"b.jpg", "contenu b.jpg"}}));
 }
 
-// A rename that fails after its reservation was registered forgets both registrations.
-TEST_F(ReliabilityAnnulation, ReservationDUnRenommageRefuseEstOubliee) {
+// A rename that fails after its reservation was registered forgets the rename; the reservation
+// stays registered (the script removes only a placeholder never filled).
+TEST_F(ReliabilityAnnulation, RenommageRefuseOublieLeRenommageGardeLaReservation) {
     fichiers({"a.jpg", "b.jpg"});
     systeme_.avecReservation = true;
     systeme_.injecteEchec(OperationFichier::Reserve, EchecSysteme(EACCES), NomNatif{"1.JPG"});
@@ -343,8 +344,8 @@ TEST_F(ReliabilityAnnulation, ReservationDUnRenommageRefuseEstOubliee) {
                            "b.jpg -> 2.JPG"}));
     EXPECT_EQ(sh(), DebutAnnulationSh() + "renomme '1.JPG' 'a.jpg'\n" +
                         "reserve '1.JPG' 'a.jpg'\n" + OubliDerniereLigneSh() +
-                        OubliDerniereLigneSh() + "renomme '2.JPG' 'b.jpg'\n" +
-                        "reserve '2.JPG' 'b.jpg'\n" + FinAnnulationSh());
+                        "renomme '2.JPG' 'b.jpg'\n" + "reserve '2.JPG' 'b.jpg'\n" +
+                        FinAnnulationSh());
 }
 
 // The registration cannot be written: no reservation is made, the run stops.
@@ -393,22 +394,42 @@ TEST_F(ReliabilityAnnulation, ReservationLaisseeSignaleeParLeRenommageSuivant) {
     }
 }
 
-// Forgotten, or no longer empty, or in the script of a run that went to its end (an empty
-// photo renamed onto its reservation): nothing to say.
-TEST_F(ReliabilityAnnulation, ReservationOublieeOuRempliePasSignalee) {
-    fichiers({"a.jpg", "b.jpg", "c.jpg"});
+// A name with a newline, registered raw between quotes or with the newline written '"$nl"'.
+TEST_F(ReliabilityAnnulation, ReservationAuNomAvecRetourALaLigneSignalee) {
+    fichiers({"a\nb.jpg"});
+    systeme_.ajouteFichier(kDossier, QStringLiteral("1.JPG"), "");
+    for (const QByteArray& cite : {QByteArray("'a\nb.jpg'"), QByteArray("'a'\"$nl\"'b.jpg'")}) {
+        SCOPED_TRACE(cite.constData());
+        dialogues_.efface();
+        systeme_.ajouteFichier(kDossier, kSh,
+                               DebutAnnulationSh() + "reserve '1.JPG' " + cite + "\n");
+        DemandeRenommage d = demande("<N>", false);
+        d.simulation = true;
+
+        lance(d);
+
+        ASSERT_EQ(dialogues_.messages().size(), 1u);
+        EXPECT_TRUE(dialogues_.messages()[0].contains(Texte("« a\nb.jpg »")));
+    }
+}
+
+// Filled, or whose photo moved onto it (the old name gone), or in the script of a run that went
+// to its end: nothing to say.
+TEST_F(ReliabilityAnnulation, ReservationRemplieOuTermineePasSignalee) {
+    fichiers({"a.jpg", "b.jpg"});
     systeme_.ajouteFichier(kDossier, QStringLiteral("1.JPG"), "");
     systeme_.ajouteFichier(kDossier, QStringLiteral("2.JPG"), "une photo");
-    const QByteArray lignes = DebutAnnulationSh() + "renomme '1.JPG' 'a.jpg'\n" +
-                              "reserve '1.JPG' 'a.jpg'\n" + OubliDerniereLigneSh() +
-                              "renomme '2.JPG' 'b.jpg'\n" + "reserve '2.JPG' 'b.jpg'\n";
+    systeme_.ajouteFichier(kDossier, QStringLiteral("3.JPG"), "");
+    const QByteArray lignes = DebutAnnulationSh() + "renomme '2.JPG' 'b.jpg'\n" +
+                              "reserve '2.JPG' 'b.jpg'\n" + "renomme '3.JPG' 'z.jpg'\n" +
+                              "reserve '3.JPG' 'z.jpg'\n";
     systeme_.ajouteFichier(kDossier, kSh, lignes);
     DemandeRenommage d = demande("<N>", false);
     d.simulation = true;
 
     lance(d);
     systeme_.ajouteFichier(kDossier, kSh,
-                           lignes + "renomme '1.JPG' 'c.jpg'\nreserve '1.JPG' 'c.jpg'\n" +
+                           lignes + "renomme '1.JPG' 'a.jpg'\nreserve '1.JPG' 'a.jpg'\n" +
                                FinAnnulationSh());
     lance(d);
 
