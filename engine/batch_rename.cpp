@@ -72,10 +72,9 @@ bool EstNouveauNomSimple(const NomNatif& nom) {
     return EstNomSimple(nom) && !nom.octets.contains('\\');
 }
 
-// The new name is the file's own but for case. A name that is not valid UTF-8 is its bytes.
+// The new name is the file's own but for case. The bytes of a name that are not part of valid
+// UTF-8 are characters that no case mapping changes.
 bool MemeNomSaufCasse(const NomNatif& nouveau, const NomNatif& ancien) {
-    if (!EstUtf8Valide(nouveau.octets) || !EstUtf8Valide(ancien.octets))
-        return nouveau == ancien;
     return MajusculesSimples(nouveau.texte()) == MajusculesSimples(ancien.texte());
 }
 

@@ -58,7 +58,7 @@ QByteArray NomPourRem(const NomNatif& nom) {
     const QString texte = nom.texte();
     for (qsizetype index = 0; index < texte.size(); ++index) {
         const char16_t unite = texte.at(index).unicode();
-        if (QChar::isLowSurrogate(unite))
+        if (QChar::isLowSurrogate(unite) && index > 0 && texte.at(index - 1).isHighSurrogate())
             continue; // one "?" for the pair
         const bool alphanumerique = (unite >= u'0' && unite <= u'9') ||
                                     (unite >= u'A' && unite <= u'Z') ||

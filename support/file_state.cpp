@@ -1,5 +1,7 @@
 #include "support/file_state.h"
 
+#include "support/native_name.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
@@ -22,7 +24,7 @@ qint64 EnNanosecondes(const timespec& t) {
 
 EtatFichier EtatDuFichier(const QString& chemin) {
     struct stat infos {};
-    if (chemin.isEmpty() || ::stat(QFile::encodeName(chemin).constData(), &infos) != 0 ||
+    if (chemin.isEmpty() || ::stat(OctetsDepuisTexte(chemin).constData(), &infos) != 0 ||
         !S_ISREG(infos.st_mode))
         return {};
     return {true,

@@ -393,7 +393,7 @@ private:
         if (fd_ >= 0 && !rouvre && sansFin == chemin_)
             return fd_;
         fermeDossier();
-        fd_ = open(QFile::encodeName(chemin).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        fd_ = open(OctetsDepuisTexte(chemin).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (fd_ >= 0)
             chemin_ = sansFin.toString();
         return fd_;

@@ -2,6 +2,7 @@
 // file_writing.cpp.
 #include "support/files.h"
 
+#include "support/native_name.h"
 #include "support/text.h"
 
 #include <QDir>
@@ -180,7 +181,7 @@ bool FichierExiste(const QString& chemin) {
         return false;
 #ifdef Q_OS_UNIX
     struct stat etat {};
-    return ::lstat(QFile::encodeName(chemin).constData(), &etat) == 0;
+    return ::lstat(OctetsDepuisTexte(chemin).constData(), &etat) == 0;
 #else
     const QFileInfo info(chemin);
     return info.exists() || info.isSymLink();

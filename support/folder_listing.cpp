@@ -99,7 +99,7 @@ bool CorrespondAuFiltre(const QString& nom, const QString& filtre) {
 std::vector<NomNatif> ListeFichiers(const QString& dossier, const QString& filtre, bool* ok) {
     if (ok)
         *ok = false;
-    const int fd = open(QFile::encodeName(dossier).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = open(OctetsDepuisTexte(dossier).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return {};
     DIR* flux = fdopendir(fd);
@@ -119,7 +119,7 @@ std::vector<NomNatif> ListeFichiers(const QString& dossier, const QString& filtr
         if (entree->d_type != DT_REG && entree->d_type != DT_UNKNOWN && entree->d_type != DT_LNK)
             continue;
         const QByteArray octets(entree->d_name);
-        QString cle = MajusculesSimples(QString::fromUtf8(octets));
+        QString cle = MajusculesSimples(TexteDepuisOctets(octets));
         if (filtreFichiers.correspondNomPlie(cle) && EstFichierOrdinaire(dirfd(flux), *entree))
             entrees.push_back({std::move(cle), {octets}});
     }

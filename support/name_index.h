@@ -17,9 +17,6 @@ namespace kalvimbra {
 // be used as a path.
 bool EstNomSimple(const NomNatif& nom);
 
-// True when the bytes are valid UTF-8 (no overlong forms, no surrogates, nothing beyond U+10FFFF).
-bool EstUtf8Valide(const QByteArray& octets);
-
 // A multiset of a folder's names, compared with case ignored (MajusculesSimples). A name that is
 // not valid UTF-8 is compared by its bytes, with the valid parts of it case-folded, so that two
 // such names never collide merely because both show as U+FFFD.
@@ -37,8 +34,7 @@ public:
     qsizetype taille() const { return taille_; }
 
 private:
-    QHash<QString, int> nomsValides_;      // folded text -> count
-    QHash<QByteArray, int> nomsInvalides_; // bytes with their valid parts folded -> count
+    QHash<QString, int> noms_; // folded text -> count
     qsizetype taille_ = 0;
 };
 

@@ -130,7 +130,7 @@ void RemplitListeFichiers(QListWidget& liste, const std::vector<NomNatif>& noms)
     QStringList textes;
     textes.reserve(static_cast<qsizetype>(noms.size()));
     for (const NomNatif& nom : noms)
-        textes.append(nom.texte());
+        textes.append(nom.texteAffiche());
     const bool bloque = liste.blockSignals(true);
     liste.clear();
     liste.addItems(textes); // one insertion for the whole list: fast for very large folders

@@ -1,5 +1,7 @@
 #include "window/message_boxes.h"
 
+#include "support/native_name.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
@@ -31,7 +33,7 @@ std::unique_ptr<QMessageBox> ConstruitBoiteMessage(QWidget* parent, const QStrin
     auto boite = std::make_unique<QMessageBox>(parent);
     boite->setWindowTitle(QString::fromUtf8(TitreApplication));
     boite->setTextFormat(Qt::PlainText);
-    boite->setText(QString(texte).replace(QLatin1String("\r\n"), QLatin1String("\n")));
+    boite->setText(TexteAffichable(texte).replace(QLatin1String("\r\n"), QLatin1String("\n")));
     boite->setIcon(IconeBoite(icone));
     if (icone == IconeMessage::Question) {
         boite->setStandardButtons(QMessageBox::Yes | QMessageBox::No);

@@ -145,7 +145,7 @@ void frmPrincipal::File1_Click() {
     }
     const QString Repert = AjouteSeparateur(dossierFichiers_);
     const NomNatif nom = NomDeLigne(*File1, position);
-    NomAncien->setText(nom.texte());
+    NomAncien->setText(nom.texteAffiche());
     Devient->setText(QStringLiteral("devient :"));
 
     ContexteNommage contexte;
@@ -156,9 +156,10 @@ void frmPrincipal::File1_Click() {
     contexte.cheminExifIni = cheminExifIni();
     const NomGenere resultat = NouveauNom(contexte, Repert, nom, position);
     appliqueNomGenere(resultat);
-    const QString nouveau = resultat.ok()
-                                ? resultat.nom + QStringLiteral(".") + ExtensionFichier(nom.texte())
-                                : QStringLiteral("-");
+    const QString nouveau =
+        resultat.ok()
+            ? TexteAffichable(resultat.nom + QStringLiteral(".") + ExtensionFichier(nom.texte()))
+            : QStringLiteral("-");
     NomNouveau->setText(nouveau);
     Label4_0->setText(nouveau);
     AfficheImage(Repert + nom.texte());
@@ -228,7 +229,11 @@ void frmPrincipal::Renomme(bool simulation) {
 
 void frmPrincipal::MontreRapport(const ResultatRenommage& resultat, bool simulation) {
     List1->clear();
-    List1->addItems(resultat.rapport);
+    QStringList lignes;
+    lignes.reserve(resultat.rapport.size());
+    for (const QString& ligne : resultat.rapport)
+        lignes.append(TexteAffichable(ligne));
+    List1->addItems(lignes);
     // The report's last line when the run was stopped, so that the user sees where it ended.
     if (const QString arret = LigneArret(resultat); !arret.isEmpty())
         List1->addItem(arret);

@@ -447,7 +447,7 @@ TEST_P(ScriptReel, RestaureLesNomsHostilesParLesDeuxCotes) {
     ASSERT_EQ(resultat.fichiers.size(), hostiles.size());
     for (const ResultatFichier& fichier : resultat.fichiers)
         EXPECT_EQ(fichier.issue, IssueFichier::Renomme) << fichier.ancien.octets.constData();
-    EXPECT_TRUE(noms().contains("caf\xEF\xBF\xBD invalide \xEF\xBF\xBD_k.JPG"));
+    EXPECT_TRUE(noms().contains("caf\xE9 invalide \xFF_k.JPG"));
     EXPECT_EQ(ContenusDuDossier(dossier(), kFichiersAnnulation), avant);
 
     EXPECT_EQ(lanceScript(GetParam()), 0) << sortieScript_.constData();
@@ -457,6 +457,69 @@ TEST_P(ScriptReel, RestaureLesNomsHostilesParLesDeuxCotes) {
 
 INSTANTIATE_TEST_SUITE_P(Shells, ScriptReel, testing::Values("dash", "bash"),
                          [](const auto& info) { return std::string(info.param); });
+
+// --- Names that are not valid UTF-8 keep their bytes ---
+
+// Latin-1 names, as old cameras and archives from Windows give: each stray byte goes through the
+// template into the new name, and the POSIX script gives back the exact old bytes.
+TEST_F(RenommageDisque, LesOctetsHorsUtf8PassentDansLeNouveauNom) {
+    ecrit("caf\xe9.jpg");
+    ecrit("\xff\xfe.jpg");
+    ecrit("ok.jpg");
+    const std::set<QByteArray> nomsAvant = NomsDuDossierSur(dossier());
+    const auto avant = ContenusDuDossier(dossier());
+    DemandeRenommage d = demande("<NOM>_x");
+    d.fichierAnnulation = true;
+
+    const ResultatRenommage resultat = lance(d);
+
+    EXPECT_EQ(noms(), (std::set<QByteArray>{"caf\xe9_x.JPG", "\xff\xfe_x.JPG", "ok_x.JPG"}));
+    ASSERT_EQ(resultat.fichiers.size(), 3u);
+    for (const ResultatFichier& fichier : resultat.fichiers)
+        EXPECT_EQ(fichier.issue, IssueFichier::Renomme) << fichier.ancien.octets.constData();
+    // The report's text gives back the bytes.
+    EXPECT_TRUE(resultat.rapport.contains(NomNatif{"caf\xe9.jpg -> caf\xe9_x.JPG"}.texte()));
+    EXPECT_TRUE(sh().contains("renomme 'caf\xe9_x.JPG' 'caf\xe9.jpg'\n"));
+    EXPECT_TRUE(bat().contains("rem Ce fichier ne peut pas annuler le renommage de caf?.jpg en "
+                               "caf?_x.JPG : renommez ce fichier a la main.\r\n"));
+    EXPECT_TRUE(bat().contains("ren \"ok_x.JPG\" \"ok.jpg\"\r\n"));
+
+    EXPECT_EQ(lanceScript(), 0) << sortieScript_.constData();
+    EXPECT_EQ(NomsDuDossierSur(dossier()), nomsAvant);
+    EXPECT_EQ(ContenusDuDossier(dossier()), avant);
+}
+
+// Two names that show alike are two names: neither is taken for the other, nor for a name made
+// of U+FFFD itself.
+TEST_F(RenommageDisque, DeuxNomsHorsUtf8NeSeConfondentPas) {
+    ecrit("a\xe9.jpg");
+    ecrit("a\xe8.jpg");
+    ecrit("a\xef\xbf\xbd.jpg");
+    const ResultatRenommage resultat = lance(demande("<NOM>_x"));
+
+    EXPECT_EQ(noms(), (std::set<QByteArray>{"a\xe9_x.JPG", "a\xe8_x.JPG", "a\xef\xbf\xbd_x.JPG"}));
+    for (const ResultatFichier& fichier : resultat.fichiers)
+        EXPECT_EQ(fichier.issue, IssueFichier::Renomme) << fichier.ancien.octets.constData();
+}
+
+TEST_F(RenommageDisque, UnNomHorsUtf8SelonLeModeleLeResteAuxMajusculesPres) {
+    ecrit("caf\xe9.jpg");
+    const ResultatRenommage resultat = lance(demande("<NOM>"));
+
+    EXPECT_EQ(resultat.rapport,
+              QStringList{NomNatif{"caf\xe9"}.texte() + Texte(" déjà selon le modèle.")});
+    EXPECT_EQ(noms(), std::set<QByteArray>{"caf\xe9.jpg"});
+}
+
+// Sorted by name, names that differ only in their stray bytes come in the order of those bytes.
+TEST_F(RenommageDisque, LeTriParNomDistingueLesOctetsHorsUtf8) {
+    ecrit("x\xfe.jpg", "deuxieme");
+    ecrit("x\xe9.jpg", "premier");
+    const ResultatRenommage resultat = lance(demande("<N>"));
+
+    EXPECT_EQ(LitFichier(dossier(), "1.JPG"), "premier");
+    EXPECT_EQ(LitFichier(dossier(), "2.JPG"), "deuxieme");
+}
 
 // 2 -> 1 then 3 -> 2 in the run: the script undoes 3 first.
 TEST_F(RenommageDisque, ChaineDefaiteALEnvers) {

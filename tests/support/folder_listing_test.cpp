@@ -91,7 +91,7 @@ TEST_F(ListeDuDossier, ListsNamesThatAreNotUtf8FromTheirBytes) {
     const std::vector<NomNatif> noms = ListeFichiers(dossier.path(), "*.jpg");
     ASSERT_EQ(noms.size(), 2u);
     EXPECT_EQ(noms[1].octets, "b\xff.jpg");
-    EXPECT_EQ(noms[1].texte(), u"b\uFFFD.jpg"_s);
+    EXPECT_EQ(noms[1].texteAffiche(), u"b\uFFFD.jpg"_s);
 }
 
 TEST_F(ListeDuDossier, SortsWithCaseIgnoredAndBytesBreakingTies) {
