@@ -5,6 +5,7 @@
 #include "cli/rename_command.h"
 #include "cli/variables_command.h"
 #include "support/error.h"
+#include "support/native_name.h"
 #include "support/version.h"
 
 namespace kalvimbra {
@@ -50,6 +51,14 @@ int LanceCommande(const QString& commande, const QStringList& arguments, Termina
 }
 
 } // namespace
+
+QStringList ArgumentsDepuisArgv(int argc, const char* const* argv) {
+    QStringList arguments;
+    arguments.reserve(argc);
+    for (int index = 0; index < argc; ++index)
+        arguments.append(TexteDepuisOctets(argv[index]));
+    return arguments;
+}
 
 int LanceKalvimbraCli(const QStringList& arguments, Terminal& terminal) {
     const QString premier = arguments.value(1);

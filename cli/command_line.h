@@ -16,6 +16,12 @@ enum CodeSortie : int {
     SortieRienFait = 2,  // bad usage, missing data file, template not precise enough, answer No
 };
 
+// The process's arguments from their exact bytes: QCoreApplication::arguments() decodes them,
+// losing every byte that is not valid UTF-8 and a leading byte-order mark, so that a path could
+// name another file than the user's. Each such byte is kept as U+DC80 + the byte
+// (support/native_name.h) and goes back to the system as itself.
+QStringList ArgumentsDepuisArgv(int argc, const char* const* argv);
+
 // Runs the program. `arguments` are those of the process, the program's name first.
 int LanceKalvimbraCli(const QStringList& arguments, Terminal& terminal);
 

@@ -48,5 +48,10 @@ int main(int argc, char** argv) {
     erreurs.open(stderr, QIODevice::WriteOnly);
     kalvimbra::Terminal terminal{entree, sortie, erreurs, EntreeEstUnTerminal()};
     terminal.erreursInteractives = ErreursSontUnTerminal();
-    return kalvimbra::LanceKalvimbraCli(QCoreApplication::arguments(), terminal);
+#ifdef Q_OS_WIN
+    const QStringList arguments = QCoreApplication::arguments();
+#else
+    const QStringList arguments = kalvimbra::ArgumentsDepuisArgv(argc, argv);
+#endif
+    return kalvimbra::LanceKalvimbraCli(arguments, terminal);
 }

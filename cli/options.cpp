@@ -2,6 +2,7 @@
 
 #include "cli/command_line.h"
 #include "support/files.h"
+#include "support/native_name.h"
 #include "support/program_folder.h"
 #include "support/text_file.h"
 
@@ -9,6 +10,11 @@
 #include <QDir>
 #include <QHash>
 #include <QTranslator>
+#include <cstdlib>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
 
 namespace kalvimbra {
 
@@ -143,7 +149,21 @@ std::optional<int> AnalyseOuAide(QCommandLineParser& analyseur, const Descriptio
 }
 
 QString CheminAbsolu(const QString& chemin) {
+#ifdef Q_OS_UNIX
+    // The current folder from its bytes too: QDir::current() decodes it.
+    if (chemin.startsWith(u'/'))
+        return chemin;
+    char* courant = ::getcwd(nullptr, 0);
+    if (!courant)
+        return chemin;
+    QString absolu = TexteDepuisOctets(courant);
+    std::free(courant);
+    if (chemin.isEmpty())
+        return absolu;
+    return absolu.endsWith(u'/') ? absolu + chemin : absolu + u'/' + chemin;
+#else
     return QDir::toNativeSeparators(QDir::current().absoluteFilePath(chemin));
+#endif
 }
 
 QString DossierDonneesChoisi(const QCommandLineParser& analyseur) {

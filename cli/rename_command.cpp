@@ -7,7 +7,6 @@
 #include "support/folder_listing.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <algorithm>
 #include <optional>
 
@@ -76,12 +75,12 @@ bool ModeleAssezPrecis(const ReglagesModele& reglages, Terminal& terminal) {
 // cannot be listed.
 std::optional<std::vector<NomNatif>> FichiersDuDossier(const QString& dossier,
                                                        const QString& filtre, Terminal& terminal) {
-    const QFileInfo infos(dossier);
-    if (!infos.exists()) {
+    const GenreChemin genre = GenreDuChemin(dossier);
+    if (genre == GenreChemin::Absent) {
         EcritLigne(terminal.erreurs, QStringLiteral("Dossier %1 inexistant !").arg(dossier));
         return std::nullopt;
     }
-    if (!infos.isDir()) {
+    if (genre != GenreChemin::Dossier) {
         EcritLigne(terminal.erreurs, QStringLiteral("%1 n'est pas un dossier.").arg(dossier));
         return std::nullopt;
     }
@@ -99,7 +98,7 @@ std::optional<std::vector<NomNatif>> FichiersDuDossier(const QString& dossier,
 // messages name it plainly.
 QString DossierDesPhotos(const QString& argument) {
     const QString absolu = CheminAbsolu(argument);
-    const QString reel = QFileInfo(absolu).canonicalFilePath();
+    const QString reel = CheminReel(absolu);
     return QDir::toNativeSeparators(reel.isEmpty() ? absolu : reel);
 }
 

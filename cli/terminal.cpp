@@ -1,5 +1,7 @@
 #include "cli/terminal.h"
 
+#include "support/native_name.h"
+
 #include <QFileDevice>
 
 #include <csignal>
@@ -29,7 +31,7 @@ bool EstOui(const QString& reponse) {
 } // namespace
 
 void EcritTexte(QIODevice& flux, const QString& texte) {
-    flux.write(AvecFinsDeLigneLf(texte).toUtf8());
+    flux.write(OctetsDepuisTexte(AvecFinsDeLigneLf(texte)));
     if (auto* fichier = qobject_cast<QFileDevice*>(&flux))
         fichier->flush();
 }

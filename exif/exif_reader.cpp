@@ -1,6 +1,7 @@
 #include "exif/exif_reader.h"
 
 #include "exif/number_patterns.h"
+#include "support/files.h"
 #include "support/ini_file.h"
 #include "support/program_folder.h"
 
@@ -153,12 +154,13 @@ quint16 clsEXIF::ReadFile(QByteArrayView debutFichier, const exif::LectureDebut&
 
 std::optional<QByteArray> clsEXIF::ReadFileStart(const QString& chemin, qint64 nombreOctets) {
     // Only regular files: opening a FIFO or a device could block or never end.
-    const QFileInfo info(chemin);
-    if (!info.isFile() || info.size() < 1)
+    if (GenreDuChemin(chemin) != GenreChemin::Fichier)
         return std::nullopt;
-    QFile fichier(chemin);
-    if (!fichier.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+    QFile fichier;
+    if (!OuvreFichier(fichier, chemin, QIODevice::ReadOnly | QIODevice::Unbuffered))
         return QByteArray();
+    if (fichier.size() < 1)
+        return std::nullopt;
     QByteArray octets = fichier.read(nombreOctets);
     return octets;
 }

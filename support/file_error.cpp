@@ -1,5 +1,7 @@
 #include "support/file_error.h"
 
+#include "support/files.h"
+
 #include <QDir>
 #include <QFileDevice>
 #include <QFileInfo>
@@ -19,13 +21,15 @@ QString RaisonEchecFichier(const QFileDevice& fichier, const QString& chemin) {
     default:
         break;
     }
-    const QFileInfo info(chemin);
-    if (info.isSymLink() && !info.exists())
+    // From the exact bytes of the path, as the file was opened.
+    const GenreChemin genre = GenreDuChemin(chemin);
+    if (genre == GenreChemin::Absent && FichierExiste(chemin))
         return QStringLiteral("lien symbolique sans cible");
-    if (!info.exists())
-        return info.absoluteDir().exists() ? QStringLiteral("fichier introuvable")
-                                           : QStringLiteral("dossier introuvable");
-    if (info.isDir())
+    if (genre == GenreChemin::Absent)
+        return GenreDuChemin(QFileInfo(chemin).absolutePath()) == GenreChemin::Dossier
+                   ? QStringLiteral("fichier introuvable")
+                   : QStringLiteral("dossier introuvable");
+    if (genre == GenreChemin::Dossier)
         return QStringLiteral("c'est un dossier");
     if (fichier.error() == QFileDevice::OpenError)
         return QStringLiteral("ouverture impossible (accès refusé ou fichier verrouillé)");

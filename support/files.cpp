@@ -9,12 +9,16 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
+#include <cstdlib>
 #include <limits>
 
 #ifdef Q_OS_UNIX
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace kalvimbra {
@@ -185,6 +189,71 @@ bool FichierExiste(const QString& chemin) {
 #else
     const QFileInfo info(chemin);
     return info.exists() || info.isSymLink();
+#endif
+}
+
+GenreChemin GenreDuChemin(const QString& chemin) {
+    if (chemin.isEmpty())
+        return GenreChemin::Absent;
+#ifdef Q_OS_UNIX
+    struct stat etat {};
+    if (::stat(OctetsDepuisTexte(chemin).constData(), &etat) != 0)
+        return GenreChemin::Absent;
+    if (S_ISREG(etat.st_mode))
+        return GenreChemin::Fichier;
+    return S_ISDIR(etat.st_mode) ? GenreChemin::Dossier : GenreChemin::Autre;
+#else
+    const QFileInfo info(chemin);
+    if (!info.exists())
+        return GenreChemin::Absent;
+    if (info.isFile())
+        return GenreChemin::Fichier;
+    return info.isDir() ? GenreChemin::Dossier : GenreChemin::Autre;
+#endif
+}
+
+bool OuvreFichier(QFile& fichier, const QString& chemin, QIODevice::OpenMode mode) {
+#ifdef Q_OS_UNIX
+    // A path that UTF-8 writes exactly goes through QFile itself, with its own error states.
+    if (std::none_of(chemin.begin(), chemin.end(), EstOctetEchappe)) {
+        fichier.setFileName(chemin);
+        return fichier.open(mode);
+    }
+    int drapeaux = O_CLOEXEC | O_NOCTTY;
+    if ((mode & QIODevice::ReadWrite) == QIODevice::ReadWrite)
+        drapeaux |= O_RDWR | O_CREAT;
+    else if (mode & QIODevice::WriteOnly)
+        drapeaux |= O_WRONLY | O_CREAT;
+    else
+        drapeaux |= O_RDONLY;
+    if (mode & QIODevice::Append)
+        drapeaux |= O_APPEND;
+    if (mode & QIODevice::Truncate)
+        drapeaux |= O_TRUNC;
+    const int fd = ::open(OctetsDepuisTexte(chemin).constData(), drapeaux, 0666);
+    if (fd < 0)
+        return false;
+    if (!fichier.open(fd, mode, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
+    return true;
+#else
+    fichier.setFileName(chemin);
+    return fichier.open(mode);
+#endif
+}
+
+QString CheminReel(const QString& chemin) {
+#ifdef Q_OS_UNIX
+    char* reel = ::realpath(OctetsDepuisTexte(chemin).constData(), nullptr);
+    if (!reel)
+        return {};
+    const QString texte = TexteDepuisOctets(reel);
+    std::free(reel);
+    return texte;
+#else
+    return QFileInfo(chemin).canonicalFilePath();
 #endif
 }
 

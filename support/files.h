@@ -8,6 +8,7 @@
 // root, and no name.
 
 #include <QDateTime>
+#include <QFile>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -35,6 +36,16 @@ void SepareGuillemets(QString& texte, QString& reste);
 // True when anything is at the path (a file, a folder, a dangling symbolic link); false for "".
 bool FichierExiste(const QString& chemin);
 qint32 TailleFichier(const QString& chemin); // 0 on any failure, and beyond 2 GiB - 1
+
+// What a path names, links followed, from the exact bytes of the path: Qt's file classes write a
+// path in UTF-8 and so cannot name a file whose name is not valid UTF-8 (support/native_name.h).
+enum class GenreChemin { Absent, Fichier, Dossier, Autre };
+GenreChemin GenreDuChemin(const QString& chemin);
+// QFile::open, from the exact bytes of the path. False (the file left closed) on failure.
+bool OuvreFichier(QFile& fichier, const QString& chemin, QIODevice::OpenMode mode);
+// The path made absolute from the current folder, links resolved (realpath); empty when it names
+// nothing.
+QString CheminReel(const QString& chemin);
 
 // The attributes of the Windows meaning. On POSIX: read-only when the owner may not write, hidden
 // when the name begins with ".", a folder, a symbolic link (reparse point); normal when none.

@@ -2,6 +2,7 @@
 
 #include "support/code_tables.h"
 #include "support/file_error.h"
+#include "support/native_name.h"
 #include "support/system_reason.h"
 
 #include <QFile>
@@ -80,7 +81,7 @@ QByteArray LitJusquALaFin(int fd, qint64 taille, qint64 borne, QString& raison) 
 
 LectureOctets LitOctetsDonnees(const QString& chemin) {
     LectureOctets lecture;
-    const QByteArray nom = QFile::encodeName(chemin);
+    const QByteArray nom = OctetsDepuisTexte(chemin);
     // A device is not even opened (opening one can act on it); a pipe swapped in meanwhile does
     // not block the open, being opened non-blocking, and is refused by the check of what opened.
     struct stat etat {};

@@ -2,6 +2,7 @@
 
 #include "cli/command_line.h"
 #include "support/locale.h"
+#include "support/native_name.h"
 #include "support/text_file.h"
 
 #include <QBuffer>
@@ -23,8 +24,9 @@ ExecutionCli LanceCli(const QStringList& arguments, const QByteArray& entree,
     ExecutionCli execution;
     execution.code =
         LanceKalvimbraCli(QStringList{QStringLiteral("kalvimbra-cli")} + arguments, terminal);
-    execution.sortie = QString::fromUtf8(fluxSortie.data());
-    execution.erreurs = QString::fromUtf8(fluxErreurs.data());
+    // Each byte that is not valid UTF-8 kept, as the program holds it.
+    execution.sortie = TexteDepuisOctets(fluxSortie.data());
+    execution.erreurs = TexteDepuisOctets(fluxErreurs.data());
     execution.octetsLusEnEntree = fluxEntree.pos();
     return execution;
 }

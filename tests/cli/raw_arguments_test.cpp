@@ -1,0 +1,161 @@
+// Paths on the command line taken from their exact bytes: a folder, a data folder or a photo
+// whose name is not valid UTF-8, or begins with a byte-order mark, is that one, never a folder
+// whose name merely shows alike.
+
+#include "cli_fixture.h"
+
+#include "cli/command_line.h"
+#include "common/disk_fixtures.h"
+#include "support/code_tables.h"
+#include "support/native_name.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+namespace kalvimbra::test {
+namespace {
+
+class ArgumentsBruts : public CliTest {
+protected:
+    // The test's folder, then a name given by its bytes, as the program holds such a path.
+    QString chemin(const QByteArray& nom) const { return photos() + u'/' + TexteDepuisOctets(nom); }
+    QByteArray octets(const QByteArray& nom) const {
+        return QFile::encodeName(photos()) + '/' + nom;
+    }
+
+    void dossierAvecPhoto(const QByteArray& nom, const QByteArray& contenu = "photo") {
+        ASSERT_TRUE(CreeDossier(photos(), nom));
+        ASSERT_TRUE(EcritFichier(photos(), nom + "/a.jpg", contenu));
+    }
+    std::set<QByteArray> nomsBruts(const QByteArray& dossier) const {
+        std::set<QByteArray> resultat;
+        for (const auto& [nom, contenu] : EtatDossierOctets(octets(dossier)))
+            resultat.insert(nom);
+        return resultat;
+    }
+    static std::map<QByteArray, QByteArray> EtatDossierOctets(const QByteArray& chemin) {
+        std::map<QByteArray, QByteArray> etat;
+        DIR* flux = opendir(chemin.constData());
+        if (!flux)
+            return etat;
+        while (const dirent* entree = readdir(flux)) {
+            const QByteArray nom(entree->d_name);
+            if (nom != "." && nom != "..")
+                etat[nom] = {};
+        }
+        closedir(flux);
+        return etat;
+    }
+
+    // A data folder of the tests' Modeles.dat and the given lines of Parametres.dat.
+    void ecritDonnees(const QByteArray& nom, const QStringList& parametres) {
+        ASSERT_TRUE(CreeDossier(photos(), nom));
+        ASSERT_TRUE(EcritFichier(photos(), nom + "/Modeles.dat",
+                                 EncodeWindows1252(kModeleParDefaut) + "\r\n"));
+        ASSERT_TRUE(
+            EcritFichier(photos(), nom + "/Parametres.dat",
+                         EncodeWindows1252(parametres.join(QStringLiteral("\r\n"))) + "\r\n"));
+    }
+
+    ExecutionCli renommeDans(const QString& dossier, const QString& dossierDonnees) {
+        return LanceCli({QStringLiteral("rename"), QStringLiteral("-y"), QStringLiteral("-t"),
+                         QStringLiteral("<Nom>_x"), QStringLiteral("--data-dir"), dossierDonnees,
+                         dossier});
+    }
+};
+
+TEST(ArgumentsDepuisArgv, KeepsEveryByteAndTheByteOrderMark) {
+    const char* argv[] = {"kalvimbra-cli", "rename", "caf\xe9", "\xef\xbb\xbfphotos"};
+    const QStringList arguments = ArgumentsDepuisArgv(4, argv);
+    ASSERT_EQ(arguments.size(), 4);
+    EXPECT_EQ(OctetsDepuisTexte(arguments[2]), "caf\xe9");
+    EXPECT_EQ(OctetsDepuisTexte(arguments[3]), "\xef\xbb\xbfphotos");
+    EXPECT_EQ(arguments[1], QStringLiteral("rename"));
+}
+
+// The folder named caf\xe9 is renamed; the one named with U+FFFD in its place is not touched.
+TEST_F(ArgumentsBruts, LeDossierHorsUtf8EstCeluiQuiEstNomme) {
+    dossierAvecPhoto("caf\xe9");
+    dossierAvecPhoto("caf\xef\xbf\xbd");
+
+    const ExecutionCli execution = renommeDans(chemin("caf\xe9"), donnees());
+
+    EXPECT_EQ(execution.code, 0) << execution.erreurs.toStdString();
+    EXPECT_EQ(nomsBruts("caf\xe9"), std::set<QByteArray>{"a_x.JPG"});
+    EXPECT_EQ(nomsBruts("caf\xef\xbf\xbd"), std::set<QByteArray>{"a.jpg"});
+}
+
+// A folder that does not exist is refused: the one whose name lacks the mark stays as it is.
+TEST_F(ArgumentsBruts, UnDossierQuiNExistePasEstRefuseSansSosie) {
+    dossierAvecPhoto("album");
+
+    const ExecutionCli execution = renommeDans(chemin("\xef\xbb\xbf"
+                                                      "album"),
+                                               donnees());
+
+    EXPECT_EQ(execution.code, 2);
+    EXPECT_TRUE(execution.erreurs.startsWith(QStringLiteral("Dossier %1 inexistant !")
+                                                 .arg(chemin("\xef\xbb\xbf"
+                                                             "album"))))
+        << execution.erreurs.toStdString();
+    EXPECT_EQ(nomsBruts("album"), std::set<QByteArray>{"a.jpg"});
+}
+
+// The data files are read from the folder named by its bytes, not from its look-alike.
+TEST_F(ArgumentsBruts, LeDossierDeDonneesHorsUtf8EstCeluiQuiEstNomme) {
+    dossierAvecPhoto("photos\xe9");
+    ecritDonnees("donn\xe9"
+                 "es",
+                 LignesParametres());
+    // The look-alike's catalogue knows no <Nom>: taking it would leave the name as typed.
+    ecritDonnees("donn\xef\xbf\xbd"
+                 "es",
+                 {LignesParametres()[1]});
+    const QString vraies = chemin("donn\xe9"
+                                  "es");
+
+    const ExecutionCli execution = renommeDans(chemin("photos\xe9"), vraies);
+
+    EXPECT_EQ(execution.code, 0) << execution.erreurs.toStdString();
+    EXPECT_EQ(nomsBruts("photos\xe9"), std::set<QByteArray>{"a_x.JPG"});
+}
+
+TEST_F(ArgumentsBruts, LaPhotoHorsUtf8DExifEstCelleQuiEstNommee) {
+    ASSERT_TRUE(EcritFichier(photos(), "photo\xe9.jpg", PhotoPriseLe("2003:11:29 07:55:00")));
+    ASSERT_TRUE(
+        EcritFichier(photos(), "photo\xef\xbf\xbd.jpg", PhotoPriseLe("1999:01:01 00:00:00")));
+
+    const ExecutionCli execution =
+        LanceCli({QStringLiteral("exif"), QStringLiteral("--data-dir"), donnees(),
+                  QStringLiteral("--tag"), QStringLiteral("0x9004"), chemin("photo\xe9.jpg")});
+
+    EXPECT_EQ(execution.sortie, QStringLiteral("2003:11:29 07:55:00\n"));
+    EXPECT_EQ(execution.code, 0);
+}
+
+// The built program, its arguments written by printf as bytes (QProcess passes UTF-8 only): the
+// whole way from argv, and the report on standard output with the names' exact bytes.
+TEST_F(ArgumentsBruts, LeProgrammeAgitDansLeDossierDeSesOctets) {
+    dossierAvecPhoto("caf\xe9");
+    dossierAvecPhoto("caf\xef\xbf\xbd");
+    ASSERT_TRUE(EcritFichier(photos(), "caf\xe9/\xff\xfe.jpg", "deux"));
+    const QString programme =
+        QCoreApplication::applicationDirPath() + QStringLiteral("/kalvimbra-cli");
+    QProcess sh;
+    sh.start(QStringLiteral("/bin/sh"),
+             {QStringLiteral("-c"),
+              QStringLiteral("exec \"$0\" rename -y -t '<Nom>_x' --data-dir \"$1\" "
+                             "\"$(printf '%s/caf\\351' \"$2\")\""),
+              programme, donnees(), photos()});
+    sh.closeWriteChannel();
+    ASSERT_TRUE(sh.waitForFinished(60000));
+
+    EXPECT_EQ(sh.exitCode(), 0) << sh.readAllStandardError().constData();
+    EXPECT_EQ(sh.readAllStandardOutput(), "a.jpg -> a_x.JPG\n\xff\xfe.jpg -> \xff\xfe_x.JPG\n");
+    EXPECT_EQ(nomsBruts("caf\xe9"), (std::set<QByteArray>{"a_x.JPG", "\xff\xfe_x.JPG"}));
+    EXPECT_EQ(nomsBruts("caf\xef\xbf\xbd"), std::set<QByteArray>{"a.jpg"});
+}
+
+} // namespace
+} // namespace kalvimbra::test
