@@ -72,18 +72,21 @@ int CommandeExif(const QStringList& arguments, Terminal& terminal) {
         if (balise) {
             QString texte;
             lecteur.MetaInfo(*balise, texte);
-            EcritLigne(terminal.sortie, texte);
+            EcritLigne(terminal.sortie, EchappeControles(texte));
             continue;
         }
         if (fichiers.size() > 1)
-            EcritLigne(terminal.sortie, QStringLiteral("==> %1 <==").arg(fichier));
-        const QString informations = lecteur.ListInfo();
-        // ListInfo ends each entry with a line break; its messages for a file without EXIF or
-        // unreadable have none.
-        if (informations.endsWith(u'\n') || informations.isEmpty())
-            EcritTexte(terminal.sortie, informations);
-        else
-            EcritLigne(terminal.sortie, informations);
+            EcritLigne(terminal.sortie,
+                       QStringLiteral("==> %1 <==").arg(EchappeControles(fichier)));
+        // ListInfo's lines, each value escaped so that it holds to its line; its messages for a
+        // file without EXIF or unreadable as they are.
+        if (lecteur.ReadStatus() != 0) {
+            EcritLigne(terminal.sortie, lecteur.ListInfo());
+            continue;
+        }
+        for (const ExifEntry& entree : lecteur.Entries())
+            EcritLigne(terminal.sortie, EchappeControles(entree.TagName) + QStringLiteral(": ") +
+                                            EchappeControles(entree.Text));
     }
     return etatLePlusHaut;
 }

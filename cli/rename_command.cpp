@@ -186,7 +186,7 @@ public:
             return;
         ecrit_ = true;
         for (const QString& ligne : resultat.rapport)
-            EcritLigne(terminal_.sortie, ligne);
+            EcritLigne(terminal_.sortie, EchappeControles(ligne));
         if (const QString arret = LigneArret(resultat); !arret.isEmpty())
             EcritLigne(terminal_.erreurs, arret);
     }

@@ -4,6 +4,7 @@
 
 #include <QFileDevice>
 
+#include <algorithm>
 #include <csignal>
 
 namespace kalvimbra {
@@ -28,7 +29,47 @@ bool EstOui(const QString& reponse) {
     return mot == QStringLiteral("o") || mot == QStringLiteral("oui");
 }
 
+bool EstControle(char16_t unite) {
+    return unite < 0x20 || unite == 0x7F || (unite >= 0x80 && unite <= 0x9F) ||
+           (unite >= 0xDC80 && unite <= 0xDC9F); // a stray byte 0x80 to 0x9F
+}
+
 } // namespace
+
+QString EchappeControles(const QString& texte) {
+    const auto aEchapper = [](QChar c) { return c == u'\\' || EstControle(c.unicode()); };
+    if (std::none_of(texte.begin(), texte.end(), aEchapper))
+        return texte;
+    QString sortie;
+    sortie.reserve(texte.size() + 8);
+    for (const QChar caractere : texte) {
+        const char16_t unite = caractere.unicode();
+        if (!aEchapper(caractere)) {
+            sortie += caractere;
+            continue;
+        }
+        switch (unite) {
+        case u'\\':
+            sortie += QStringLiteral("\\\\");
+            break;
+        case u'\n':
+            sortie += QStringLiteral("\\n");
+            break;
+        case u'\r':
+            sortie += QStringLiteral("\\r");
+            break;
+        case u'\t':
+            sortie += QStringLiteral("\\t");
+            break;
+        default:
+            // "\xHH" is the byte HH (a C0 control, or a stray byte); "\u00HH" a C1 character.
+            sortie += (unite >= 0x80 && unite <= 0x9F ? QStringLiteral("\\u00%1")
+                                                      : QStringLiteral("\\x%1"))
+                          .arg(unite & 0xFF, 2, 16, QChar(u'0'));
+        }
+    }
+    return sortie;
+}
 
 void EcritTexte(QIODevice& flux, const QString& texte) {
     flux.write(OctetsDepuisTexte(AvecFinsDeLigneLf(texte)));

@@ -25,6 +25,13 @@ void EcritTexte(QIODevice& flux, const QString& texte);
 // The same, followed by a line end.
 void EcritLigne(QIODevice& flux, const QString& ligne);
 
+// A name or a value as one piece of a line of standard output, so that one line is one file and
+// no value can pass for a line of the program's own: each control character written as "\n",
+// "\r", "\t", "\xHH" for a byte (C0, DEL, and the bytes 0x80 to 0x9F of a name that are not
+// valid UTF-8) or "\u00HH" for a C1 character, and the backslash doubled so that the writing reads
+// back one way. Other characters, and the other stray bytes of a name, are written as they are.
+QString EchappeControles(const QString& texte);
+
 // Questions and messages on the terminal: a question is written to the error stream followed by
 // " (o/n) " and answered by a line of the input ("o" or "oui", case ignored, is Yes; anything
 // else, or the end of the input, is No). With `ouiATout` every question is Yes without being

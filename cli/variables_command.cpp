@@ -34,8 +34,9 @@ int CommandeVariables(const QStringList& arguments, Terminal& terminal) {
         return SortieRienFait;
     const QString tabulation(u'\t');
     for (const QString& ligne : *parametres)
-        EcritLigne(terminal.sortie, ExtraitChamp(ligne, 3, tabulation) + tabulation +
-                                        ExtraitChamp(ligne, 2, tabulation));
+        EcritLigne(terminal.sortie, EchappeControles(ExtraitChamp(ligne, 3, tabulation)) +
+                                        tabulation +
+                                        EchappeControles(ExtraitChamp(ligne, 2, tabulation)));
     return SortieReussie;
 }
 
