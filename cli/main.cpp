@@ -1,33 +1,50 @@
 // kalvimbra-cli: the process's streams handed to the terminal front end.
 
+#include "cli/buffered_output.h"
 #include "cli/command_line.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <csignal>
 #include <cstdio>
+#include <optional>
 
 #ifdef Q_OS_WIN
 #include <io.h>
 #else
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
 namespace {
 
-bool EntreeEstUnTerminal() {
+int Descripteur(std::FILE* flux) {
 #ifdef Q_OS_WIN
-    return _isatty(_fileno(stdin)) != 0;
+    return _fileno(flux);
 #else
-    return isatty(STDIN_FILENO) != 0;
+    return fileno(flux);
 #endif
 }
 
-bool ErreursSontUnTerminal() {
+bool EstUnTerminal(std::FILE* flux) {
 #ifdef Q_OS_WIN
-    return _isatty(_fileno(stderr)) != 0;
+    return _isatty(Descripteur(flux)) != 0;
 #else
-    return isatty(STDERR_FILENO) != 0;
+    return isatty(Descripteur(flux)) != 0;
+#endif
+}
+
+// Both streams are one file or one pipe (2>&1).
+bool MemeDestination(std::FILE* premier, std::FILE* second) {
+#ifdef Q_OS_WIN
+    (void)premier;
+    (void)second;
+    return true;
+#else
+    struct stat a {};
+    struct stat b {};
+    return fstat(Descripteur(premier), &a) == 0 && fstat(Descripteur(second), &b) == 0 &&
+           a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 #endif
 }
 
@@ -46,8 +63,20 @@ int main(int argc, char** argv) {
     entree.open(stdin, QIODevice::ReadOnly);
     sortie.open(stdout, QIODevice::WriteOnly);
     erreurs.open(stderr, QIODevice::WriteOnly);
-    kalvimbra::Terminal terminal{entree, sortie, erreurs, EntreeEstUnTerminal()};
-    terminal.erreursInteractives = ErreursSontUnTerminal();
+    // A terminal sees each line as it is written; a pipe or a file gets them in blocks, written
+    // out before each message where the messages go to the same place.
+    std::optional<kalvimbra::SortieTamponnee> tampon;
+    std::optional<kalvimbra::ErreursApresSortie> erreursApresSortie;
+    if (!EstUnTerminal(stdout)) {
+        tampon.emplace(Descripteur(stdout));
+        if (MemeDestination(stdout, stderr))
+            erreursApresSortie.emplace(erreurs, *tampon);
+    }
+    kalvimbra::Terminal terminal{entree, tampon ? static_cast<QIODevice&>(*tampon) : sortie,
+                                 erreursApresSortie ? static_cast<QIODevice&>(*erreursApresSortie)
+                                                    : erreurs,
+                                 EstUnTerminal(stdin)};
+    terminal.erreursInteractives = EstUnTerminal(stderr);
 #ifdef Q_OS_WIN
     const QStringList arguments = QCoreApplication::arguments();
 #else

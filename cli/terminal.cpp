@@ -18,10 +18,13 @@ QString AvecFinsDeLigneLf(QString texte) {
 }
 
 volatile std::sig_atomic_t interruptionRecue = 0;
+// What a second Ctrl-C does: the handler that was in place before the run (which writes out the
+// buffered report, where there is one), else the default.
+void (*gestionnaireSuivant)(int) = SIG_DFL;
 
 void NoteInterruption(int) {
     interruptionRecue = 1;
-    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGINT, gestionnaireSuivant);
 }
 
 bool EstOui(const QString& reponse) {
@@ -117,6 +120,9 @@ ProgressionTerminal::ProgressionTerminal(QIODevice* erreurs, bool erreursInterac
     : ligne_(erreurs, erreursInteractives) {
     interruptionRecue = 0;
     ancienGestionnaire_ = std::signal(SIGINT, NoteInterruption);
+    gestionnaireSuivant = ancienGestionnaire_ == SIG_ERR || ancienGestionnaire_ == SIG_IGN
+                              ? SIG_DFL
+                              : ancienGestionnaire_;
 }
 
 ProgressionTerminal::~ProgressionTerminal() {

@@ -1,0 +1,115 @@
+// Standard output in blocks when it is not a terminal: nothing lost, nothing out of order, and
+// what is gathered written out on SIGTERM and SIGINT before the program ends.
+
+#include "cli/buffered_output.h"
+
+#include "cli_fixture.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryFile>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace kalvimbra::test {
+namespace {
+
+class SortieEnBlocs : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(fichier_.open()); }
+    int descripteur() const { return fichier_.handle(); }
+    QByteArray ecrit() const {
+        QFile lecture(fichier_.fileName());
+        return lecture.open(QIODevice::ReadOnly) ? lecture.readAll() : QByteArray("<illisible>");
+    }
+
+    QTemporaryFile fichier_;
+};
+
+TEST_F(SortieEnBlocs, RienNeSortAvantLaFinPuisToutDansLOrdre) {
+    QByteArray attendu;
+    {
+        SortieTamponnee sortie(descripteur());
+        sortie.write("a.jpg -> 1.JPG\n");
+        EXPECT_EQ(ecrit(), QByteArray());
+        // Far more than the buffer holds, and one piece larger than it.
+        for (int ligne = 0; ligne < 20000; ++ligne)
+            sortie.write(QByteArray::number(ligne) + ".jpg -> x.JPG\n");
+        sortie.write(QByteArray(100000, 'z') + '\n');
+        attendu = "a.jpg -> 1.JPG\n";
+        for (int ligne = 0; ligne < 20000; ++ligne)
+            attendu += QByteArray::number(ligne) + ".jpg -> x.JPG\n";
+        attendu += QByteArray(100000, 'z') + '\n';
+    }
+    EXPECT_EQ(ecrit(), attendu);
+}
+
+TEST_F(SortieEnBlocs, UnMessageSortApresLesLignesQuiLePrecedent) {
+    QFile erreurs;
+    ASSERT_TRUE(erreurs.open(descripteur(), QIODevice::WriteOnly | QIODevice::Append));
+    SortieTamponnee sortie(descripteur());
+    ErreursApresSortie messages(erreurs, sortie);
+    sortie.write("a.jpg -> 1.JPG\n");
+    messages.write("Un fichier permettant d'annuler le renommage a été créé.\n");
+    sortie.write("b.jpg -> 2.JPG\n");
+    sortie.vide();
+    EXPECT_EQ(ecrit(), QByteArray("a.jpg -> 1.JPG\nUn fichier permettant d'annuler le renommage "
+                                  "a été créé.\nb.jpg -> 2.JPG\n"));
+}
+
+class SortieAuSignal : public SortieEnBlocs, public ::testing::WithParamInterface<int> {};
+
+TEST_P(SortieAuSignal, LesLignesRassembleesSortentAvantLaFin) {
+    const pid_t enfant = fork();
+    ASSERT_GE(enfant, 0);
+    if (enfant == 0) {
+        SortieTamponnee sortie(descripteur());
+        sortie.write("a.jpg -> 1.JPG\nb.jpg -> 2.JPG\n");
+        std::raise(GetParam());
+        _exit(0); // not reached: the signal ends the process
+    }
+    int statut = 0;
+    ASSERT_EQ(waitpid(enfant, &statut, 0), enfant);
+    EXPECT_TRUE(WIFSIGNALED(statut) && WTERMSIG(statut) == GetParam()) << statut;
+    EXPECT_EQ(ecrit(), QByteArray("a.jpg -> 1.JPG\nb.jpg -> 2.JPG\n"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Signaux, SortieAuSignal, ::testing::Values(SIGTERM, SIGINT),
+                         [](const auto& info) {
+                             return std::string(info.param == SIGTERM ? "SIGTERM" : "SIGINT");
+                         });
+
+// The built program, its output and errors into one file: the report before the closing
+// message, as a terminal shows them.
+TEST_F(CliTest, LeRapportDansUnFichierPrecedeLeMessageDeFin) {
+    ecrit(QStringLiteral("a.jpg"));
+    ecrit(QStringLiteral("b.jpg"));
+    const QString programme =
+        QCoreApplication::applicationDirPath() + QStringLiteral("/kalvimbra-cli");
+    const QString journal = photos() + QStringLiteral("/../journal.txt");
+    QProcess sh;
+    sh.start(QStringLiteral("/bin/sh"),
+             {QStringLiteral("-c"),
+              QStringLiteral("\"$0\" rename -y --undo -t '<Num>' --data-dir \"$1\" \"$2\" "
+                             ">\"$3\" 2>&1"),
+              programme, donnees(), photos(), journal});
+    sh.closeWriteChannel();
+    ASSERT_TRUE(sh.waitForFinished(60000));
+    QFile fichier(journal);
+    ASSERT_TRUE(fichier.open(QIODevice::ReadOnly));
+
+    EXPECT_EQ(QString::fromUtf8(fichier.readAll()),
+              QStringLiteral("a.jpg -> 1.JPG\nb.jpg -> 2.JPG\nUn fichier permettant d'annuler le "
+                             "renommage a été créé dans le répertoire des photos.\nIl se nomme "
+                             "%1/Annuler renommage.sh.\n")
+                  .arg(QFileInfo(photos()).canonicalFilePath()));
+    EXPECT_EQ(sh.exitCode(), 0);
+}
+
+} // namespace
+} // namespace kalvimbra::test
