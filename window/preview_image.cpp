@@ -1,6 +1,7 @@
 #include "window/preview_image.h"
 
 #include "support/file_state.h"
+#include "support/files.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -18,8 +19,22 @@ QSize TailleAjustee(const QSize& image, const QSize& cadre) {
     return taille.expandedTo(QSize(1, 1));
 }
 
+namespace {
+
+// The picture's size as stored, the file opened from the exact bytes of its path.
+QSize TailleStockee(const QString& chemin) {
+    QFile fichier;
+    return OuvreFichier(fichier, chemin, QIODevice::ReadOnly) ? QImageReader(&fichier).size()
+                                                              : QSize();
+}
+
+} // namespace
+
 QImage ChargeImageApercu(const QString& chemin, const QSize& cadre) {
-    QImageReader lecteur(chemin);
+    QFile fichier;
+    if (!OuvreFichier(fichier, chemin, QIODevice::ReadOnly))
+        return {};
+    QImageReader lecteur(&fichier);
     lecteur.setAutoTransform(true);
     QSize stockee = lecteur.size(); // as stored, before the EXIF turn
     if (stockee.isValid()) {
@@ -91,7 +106,7 @@ void ChargeurApercu::demande(const QString& chemin, const QSize& cadre, bool* aA
         emit pret(garde_->image);
         return;
     }
-    const QSize stockee = QImageReader(chemin).size();
+    const QSize stockee = TailleStockee(chemin);
     if (!stockee.isValid() || qint64(stockee.width()) * stockee.height() <= SeuilPixelsAsynchrone) {
         enCours_ = false;
         garde_ = std::make_unique<Garde>(Decode<Garde>(cle));

@@ -70,7 +70,7 @@ void frmPrincipal::appliqueNomGenere(const NomGenere& resultat) {
     Command1->setEnabled(resultat.ok() && resultat.assezPrecis);
     Command2->setEnabled(resultat.ok());
     if (!resultat.ok())
-        Label2->setText(resultat.erreur);
+        Label2->setText(TexteAffichable(resultat.erreur));
     else
         Label2->setText(resultat.assezPrecis ? QString() : QString::fromUtf8(TextePasAssezPrecis));
 }

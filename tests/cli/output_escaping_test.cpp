@@ -79,5 +79,16 @@ TEST_F(SortieUneLigneParFichier, UneValeurDeBaliseNeFabriquePasDEnTete) {
                   .arg(dansPhotos("a.jpg"), dansPhotos("b\\nc.jpg")));
 }
 
+// The catalogue's TAB between token and description stays the one separator of the line.
+TEST_F(SortieUneLigneParFichier, LesVariablesGardentUneSeuleTabulationParLigne) {
+    ASSERT_TRUE(EcritFichier(donnees(), "Parametres.dat",
+                             "NomFichier\tLe nom\x1b[2J, \\ sans extension.\t<Nom>\t\r\n"));
+
+    const ExecutionCli execution =
+        LanceCli({QStringLiteral("variables"), QStringLiteral("--data-dir"), donnees()});
+
+    EXPECT_EQ(execution.sortie, QStringLiteral("<Nom>\tLe nom\\x1b[2J, \\\\ sans extension.\n"));
+}
+
 } // namespace
 } // namespace kalvimbra::test

@@ -271,6 +271,13 @@ TEST_F(Navigation, LaListeGardeLesOctetsDesNoms) {
         noms.append(File1->item(i)->data(Qt::UserRole).toByteArray());
     EXPECT_TRUE(noms.contains(octets));
     EXPECT_TRUE(noms.contains(QByteArray("b.jpg")));
+    // Shown with U+FFFD for each byte that is not UTF-8, in the list and in the preview.
+    const int ligne = int(noms.indexOf(octets));
+    EXPECT_EQ(File1->item(ligne)->text(), QStringLiteral("\uFFFD\uFFFD vue.jpg"));
+    Controle<QComboBox>(*fenetre, "Combo1")->setEditText(QStringLiteral("%Nom%_x"));
+    File1->setCurrentRow(ligne);
+    EXPECT_EQ(texte("NomAncien"), QStringLiteral("\uFFFD\uFFFD vue.jpg"));
+    EXPECT_EQ(texte("NomNouveau"), QStringLiteral("\uFFFD\uFFFD vue_x.JPG"));
 }
 
 TEST_F(Navigation, LaDescriptionMontreChaqueDiesePourUnParagraphe) {
