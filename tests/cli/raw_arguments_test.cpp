@@ -135,26 +135,44 @@ TEST_F(ArgumentsBruts, LaPhotoHorsUtf8DExifEstCelleQuiEstNommee) {
 }
 
 // The built program, its arguments written by printf as bytes (QProcess passes UTF-8 only): the
-// whole way from argv, and the report on standard output with the names' exact bytes.
-TEST_F(ArgumentsBruts, LeProgrammeAgitDansLeDossierDeSesOctets) {
-    dossierAvecPhoto("caf\xe9");
+// whole way from argv to the new names, the report's bytes on standard output, and the POSIX
+// script run by sh, which gives back the exact old names.
+TEST_F(ArgumentsBruts, LeProgrammeAgitDansLeDossierDeSesOctetsEtLeScriptLeDefait) {
+    ASSERT_TRUE(CreeDossier(photos(), "caf\xe9"));
+    for (const QByteArray nom : {"caf\xe9.jpg", "\xff\xfe.jpg", "ok.jpg"})
+        ASSERT_TRUE(EcritFichier(photos(), "caf\xe9/" + nom, "photo " + nom));
     dossierAvecPhoto("caf\xef\xbf\xbd");
-    ASSERT_TRUE(EcritFichier(photos(), "caf\xe9/\xff\xfe.jpg", "deux"));
     const QString programme =
         QCoreApplication::applicationDirPath() + QStringLiteral("/kalvimbra-cli");
-    QProcess sh;
-    sh.start(QStringLiteral("/bin/sh"),
-             {QStringLiteral("-c"),
-              QStringLiteral("exec \"$0\" rename -y -t '<Nom>_x' --data-dir \"$1\" "
-                             "\"$(printf '%s/caf\\351' \"$2\")\""),
-              programme, donnees(), photos()});
-    sh.closeWriteChannel();
-    ASSERT_TRUE(sh.waitForFinished(60000));
+    const auto lanceSh = [](const QString& commande, const QStringList& arguments) {
+        QProcess sh;
+        sh.start(QStringLiteral("/bin/sh"),
+                 QStringList{QStringLiteral("-c"), commande} + arguments);
+        sh.write("\n"); // the script's pause
+        sh.closeWriteChannel();
+        EXPECT_TRUE(sh.waitForFinished(60000));
+        EXPECT_EQ(sh.exitCode(), 0) << sh.readAllStandardError().constData();
+        return sh.readAllStandardOutput();
+    };
 
-    EXPECT_EQ(sh.exitCode(), 0) << sh.readAllStandardError().constData();
-    EXPECT_EQ(sh.readAllStandardOutput(), "a.jpg -> a_x.JPG\n\xff\xfe.jpg -> \xff\xfe_x.JPG\n");
-    EXPECT_EQ(nomsBruts("caf\xe9"), (std::set<QByteArray>{"a_x.JPG", "\xff\xfe_x.JPG"}));
+    const QByteArray rapport =
+        lanceSh(QStringLiteral("exec \"$0\" rename -y --undo -t '<Nom>_x' --data-dir \"$1\" "
+                               "\"$(printf '%s/caf\\351' \"$2\")\" 2>/dev/null"),
+                {programme, donnees(), photos()});
+
+    EXPECT_EQ(rapport, "caf\xe9.jpg -> caf\xe9_x.JPG\nok.jpg -> ok_x.JPG\n"
+                       "\xff\xfe.jpg -> \xff\xfe_x.JPG\n");
+    const std::set<QByteArray> annulation = {"Annuler renommage.bat", "Annuler renommage.sh"};
+    std::set<QByteArray> attendus = {"caf\xe9_x.JPG", "\xff\xfe_x.JPG", "ok_x.JPG"};
+    attendus.insert(annulation.begin(), annulation.end());
+    EXPECT_EQ(nomsBruts("caf\xe9"), attendus);
     EXPECT_EQ(nomsBruts("caf\xef\xbf\xbd"), std::set<QByteArray>{"a.jpg"});
+
+    lanceSh(QStringLiteral("sh \"$(printf '%s/caf\\351/Annuler renommage.sh' \"$0\")\""),
+            {photos()});
+    EXPECT_EQ(nomsBruts("caf\xe9"),
+              (std::set<QByteArray>{"caf\xe9.jpg", "\xff\xfe.jpg", "ok.jpg"}));
+    EXPECT_EQ(LitFichier(photos(), "caf\xe9/\xff\xfe.jpg"), "photo \xff\xfe.jpg");
 }
 
 } // namespace
