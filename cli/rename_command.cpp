@@ -173,20 +173,21 @@ int CodeSortieRenommage(const ResultatRenommage& resultat, std::size_t nombreFic
 
 namespace {
 
-// The report goes out as soon as the last file is done, before the run's closing message, as the
-// window shows its list before that message.
+// Each report line goes out as the run adds it, so that a run stopped or killed has shown the
+// files it did; the line of a stop follows the last file, before the run's closing message.
 class ProgressionAvecRapport : public ProgressionTerminal {
 public:
     explicit ProgressionAvecRapport(Terminal& terminal)
         : ProgressionTerminal(terminal), terminal_(terminal) {}
 
+    void ligneRapport(const QString& ligne) override {
+        EcritLigne(terminal_.sortie, EchappeControles(ligne));
+    }
     void fichiersTraites(const ResultatRenommage& resultat) override {
         ligne().efface(); // a run stopped early leaves it up
         if (ecrit_)
             return;
         ecrit_ = true;
-        for (const QString& ligne : resultat.rapport)
-            EcritLigne(terminal_.sortie, EchappeControles(ligne));
         if (const QString arret = LigneArret(resultat); !arret.isEmpty())
             EcritLigne(terminal_.erreurs, arret);
     }

@@ -256,6 +256,7 @@ private:
     void ajouteLigne(const NomNatif& ancien, const NomNatif& nouveau, IssueFichier issue,
                      const QString& ligne) {
         resultat_.rapport.append(ligne);
+        progression_.ligneRapport(ligne);
         resultat_.fichiers.push_back({ancien, nouveau, issue});
     }
 

@@ -27,6 +27,8 @@ public:
     virtual void avance(int faits, int total) = 0;
     // True when the user asked to stop: the run ends after the current file.
     virtual bool arretDemande() = 0;
+    // Each report line as the run adds it, in order: the lines of ResultatRenommage::rapport.
+    virtual void ligneRapport(const QString& /*ligne*/) {}
     // Once per run that started (`lance`), when no file is left to process (the run may have
     // stopped early) and before the run's closing message: the report is complete.
     virtual void fichiersTraites(const ResultatRenommage& /*resultat*/) {}

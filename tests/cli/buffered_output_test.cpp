@@ -5,6 +5,8 @@
 
 #include "cli_fixture.h"
 
+#include "cli/command_line.h"
+
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QFile>
@@ -83,6 +85,31 @@ INSTANTIATE_TEST_SUITE_P(Signaux, SortieAuSignal, ::testing::Values(SIGTERM, SIG
                          [](const auto& info) {
                              return std::string(info.param == SIGTERM ? "SIGTERM" : "SIGINT");
                          });
+
+// Each line as its file is done: a message about a later photo comes after the earlier lines.
+TEST_F(CliTest, ChaqueLigneSortQuandSonFichierEstFait) {
+    ecrit(QStringLiteral("a.jpg"), PhotoPriseLe("2003:11:29 07:55:00"));
+    ecrit(QStringLiteral("b.jpg"), PhotoPriseLe("2003:13:45 10:00:00")); // its message
+    QBuffer entree;
+    QBuffer journal; // standard output and errors in one, as on a terminal
+    entree.open(QIODevice::ReadOnly);
+    journal.open(QIODevice::WriteOnly);
+    Terminal terminal{entree, journal, journal, false};
+
+    LanceKalvimbraCli({QStringLiteral("kalvimbra-cli"), QStringLiteral("rename"),
+                       QStringLiteral("-y"), QStringLiteral("-t"),
+                       QStringLiteral("<Nom> <DateCliche>"), QStringLiteral("--data-dir"),
+                       donnees(), photos()},
+                      terminal);
+
+    const QString texte = QString::fromUtf8(journal.data());
+    const qsizetype premiere = texte.indexOf(QStringLiteral("a.jpg -> a 2003-11-29.JPG\n"));
+    const qsizetype message = texte.indexOf(QStringLiteral("n'a pas réussi à convertir"));
+    const qsizetype seconde = texte.indexOf(QStringLiteral("b.jpg -> b 2000-01-01.JPG\n"));
+    EXPECT_GE(premiere, 0) << texte.toStdString();
+    EXPECT_LT(premiere, message) << texte.toStdString();
+    EXPECT_LT(message, seconde) << texte.toStdString();
+}
 
 // The built program, its output and errors into one file: the report before the closing
 // message, as a terminal shows them.

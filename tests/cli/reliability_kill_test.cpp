@@ -34,8 +34,10 @@ QByteArray Nouveau(int i) { // the running number of p0000 is 1
     return QByteArray("k") + QByteArray::number(i + 1).rightJustified(4, '0') + ".JPG";
 }
 
-// Starts the program with its streams on /dev/null; its process id, or -1.
-pid_t Demarre(const QString& programme, const QStringList& arguments) {
+// Starts the program with its streams on /dev/null (standard output on `sortie` when given); its
+// process id, or -1.
+pid_t Demarre(const QString& programme, const QStringList& arguments,
+              const QByteArray& sortie = "/dev/null") {
     std::vector<QByteArray> octets{QFile::encodeName(programme)};
     for (const QString& argument : arguments)
         octets.push_back(argument.toUtf8());
@@ -46,8 +48,9 @@ pid_t Demarre(const QString& programme, const QStringList& arguments) {
     const pid_t enfant = fork();
     if (enfant == 0) {
         const int nul = open("/dev/null", O_RDWR);
+        const int fichierSortie = open(sortie.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         dup2(nul, STDIN_FILENO);
-        dup2(nul, STDOUT_FILENO);
+        dup2(fichierSortie, STDOUT_FILENO);
         dup2(nul, STDERR_FILENO);
         setenv("LC_ALL", "C", 1);
         setenv("TZ", "Europe/Paris", 1);
@@ -142,6 +145,54 @@ TEST_P(ReliabilityInterruption, SigkillAuMilieuRienNEstPerduEtLeScriptRestaureTo
         anciens.insert(Ancien(i));
     EXPECT_EQ(NomsDuDossierSur(photos(), {NomAnnulationBat}), anciens);
     EXPECT_EQ(ContenusDuDossier(photos(), ignores), avant);
+}
+
+// SIGTERM in the middle of a run whose standard output is a file: the report lines held in the
+// buffer are written out before the program ends, one for each rename done (the file in flight
+// may lack its line).
+TEST_F(CliTest, ReliabilitySigtermLesLignesRassembleesSontEcrites) {
+    const QString programme = QCoreApplication::applicationDirPath() + "/kalvimbra-cli";
+    for (int i = 0; i < kNombre; ++i)
+        ASSERT_TRUE(EcritFichier(photos(), Ancien(i), "photo " + QByteArray::number(i)));
+    const QByteArray rapport = QFile::encodeName(photos()) + "/../rapport.txt";
+
+    const pid_t enfant = Demarre(
+        programme, {"rename", "--yes", "--undo", "-t", "k<Num>", "--data-dir", donnees(), photos()},
+        rapport);
+    ASSERT_GT(enfant, 0);
+    const QByteArray script = CheminOctets(photos(), NomAnnulationSh);
+    const qint64 seuil =
+        DebutAnnulationSh().size() + 50 * qint64(sizeof "renomme 'k0001.JPG' 'p0000.jpg'");
+    int statut = 0;
+    pid_t fini = 0;
+    while (Taille(script) < seuil && (fini = waitpid(enfant, &statut, WNOHANG)) == 0) {
+    }
+    if (fini == 0) {
+        kill(enfant, SIGTERM);
+        ASSERT_EQ(waitpid(enfant, &statut, 0), enfant);
+    }
+    ASSERT_TRUE(WIFSIGNALED(statut) && WTERMSIG(statut) == SIGTERM)
+        << "the run ended before it could be stopped";
+
+    const std::set<QByteArray> presents = NomsDuDossierSur(photos());
+    std::set<QByteArray> renommes;
+    for (int i = 0; i < kNombre; ++i) {
+        if (presents.contains(Nouveau(i)))
+            renommes.insert(Ancien(i) + " -> " + Nouveau(i));
+    }
+    QFile fichier(QString::fromUtf8(rapport));
+    ASSERT_TRUE(fichier.open(QIODevice::ReadOnly));
+    const QByteArray contenu = fichier.readAll();
+    ASSERT_TRUE(contenu.isEmpty() || contenu.endsWith('\n'));
+    std::set<QByteArray> lignes;
+    for (const QByteArray& ligne : contenu.split('\n')) {
+        if (!ligne.isEmpty())
+            lignes.insert(ligne);
+    }
+    EXPECT_GE(lignes.size(), 40u); // the registrations counted include the file in flight
+    for (const QByteArray& ligne : lignes)
+        EXPECT_TRUE(renommes.contains(ligne)) << ligne.constData();
+    EXPECT_LE(renommes.size(), lignes.size() + 1);
 }
 
 // Microseconds between the threshold and the kill.
