@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QListWidget>
 #include <QPushButton>
+#include <cstdio>
+#include <sys/stat.h>
 
 namespace kalvimbra::test {
 namespace {
@@ -58,6 +60,31 @@ TEST_F(Renommage, LeBoutonRenommeEtMetLeRapportDansLaListe) {
     EXPECT_FALSE(existe("a.jpg") || existe("b.jpg"));
     EXPECT_EQ(lignes(File1),
               (QStringList{QStringLiteral("vue 1.JPG"), QStringLiteral("vue 2.JPG")}));
+}
+
+// A name that is not valid UTF-8 keeps its byte on disk and shows U+FFFD in the report.
+TEST_F(Renommage, UnNomHorsUtf8GardeSonOctetEtSAfficheAvecUnRemplacant) {
+    const QByteArray chemin = QFile::encodeName(environnement.dossierPhotos()) + "/c\xe9.jpg";
+    FILE* brut = std::fopen(chemin.constData(), "wb");
+    ASSERT_NE(brut, nullptr);
+    std::fclose(brut);
+    ASSERT_TRUE(Controle<ListeDossiers>(*fenetre, "Dir1")->definitDossier(QDir::tempPath()));
+    ASSERT_TRUE(
+        Controle<ListeDossiers>(*fenetre, "Dir1")->definitDossier(environnement.dossierPhotos()));
+    Controle<QComboBox>(*fenetre, "Combo1")->setEditText(QStringLiteral("%Nom%_x"));
+    ASSERT_EQ(File1->count(), 3);
+    ASSERT_TRUE(AttendQue([this] { return Command1->isEnabled(); }));
+
+    Command1->click();
+
+    EXPECT_TRUE(lignes(List1).contains(QStringLiteral("c\uFFFD.jpg -> c\uFFFD_x.JPG")))
+        << lignes(List1).join(u'|').toStdString();
+    EXPECT_TRUE(existe("a_x.JPG"));
+    struct stat etat {};
+    EXPECT_EQ(
+        ::stat((QFile::encodeName(environnement.dossierPhotos()) + "/c\xe9_x.JPG").constData(),
+               &etat),
+        0);
 }
 
 TEST_F(Renommage, AvecLOptionDAnnulationLeFichierEstNommeALaFin) {
