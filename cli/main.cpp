@@ -77,6 +77,7 @@ int main(int argc, char** argv) {
                                                     : erreurs,
                                  EstUnTerminal(stdin)};
     terminal.erreursInteractives = EstUnTerminal(stderr);
+    terminal.sortieInteractive = !tampon;
 #ifdef Q_OS_WIN
     const QStringList arguments = QCoreApplication::arguments();
 #else

@@ -180,8 +180,10 @@ public:
     explicit ProgressionAvecRapport(Terminal& terminal)
         : ProgressionTerminal(terminal), terminal_(terminal) {}
 
-    void ligneRapport(const QString& ligne) override {
-        EcritLigne(terminal_.sortie, EchappeControles(ligne));
+    void ligneRapport(const QString& texte) override {
+        if (terminal_.sortieInteractive)
+            ligne().efface();
+        EcritLigne(terminal_.sortie, EchappeControles(texte));
     }
     void fichiersTraites(const ResultatRenommage& resultat) override {
         ligne().efface(); // a run stopped early leaves it up

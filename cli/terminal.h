@@ -18,9 +18,12 @@ struct Terminal {
     bool entreeInteractive = false; // standard input is a terminal: questions can be asked
     // Standard error is a terminal: a long run shows its progress line there.
     bool erreursInteractives = false;
+    // Standard output is a terminal too: its lines share the screen with the progress line.
+    bool sortieInteractive = false;
 };
 
-// The text in UTF-8 with every CR LF (and lone CR) written as LF, then flushed.
+// The text in UTF-8 (each stray byte of a name as itself) with every CR LF (and lone CR) written
+// as LF, then flushed.
 void EcritTexte(QIODevice& flux, const QString& texte);
 // The same, followed by a line end.
 void EcritLigne(QIODevice& flux, const QString& ligne);

@@ -111,6 +111,36 @@ TEST_F(CliTest, ChaqueLigneSortQuandSonFichierEstFait) {
     EXPECT_LT(message, seconde) << texte.toStdString();
 }
 
+// Both streams on one terminal: each report line takes the place of the progress line, never
+// follows it on the same line.
+TEST_F(CliTest, SurUnTerminalLesLignesEffacentLaLigneDeProgression) {
+    constexpr int kNombre = 400;
+    for (int i = 0; i < kNombre; ++i)
+        ecrit(QStringLiteral("p%1.jpg").arg(i, 3, 10, QChar(u'0')));
+    QBuffer entree;
+    QBuffer ecran;
+    entree.open(QIODevice::ReadOnly);
+    ecran.open(QIODevice::WriteOnly);
+    Terminal terminal{entree, ecran, ecran, false};
+    terminal.erreursInteractives = true;
+    terminal.sortieInteractive = true;
+
+    LanceKalvimbraCli({QStringLiteral("kalvimbra-cli"), QStringLiteral("rename"),
+                       QStringLiteral("-y"), QStringLiteral("-t"), QStringLiteral("k<Num>"),
+                       QStringLiteral("--data-dir"), donnees(), photos()},
+                      terminal);
+
+    const QStringList lignes = QString::fromUtf8(ecran.data()).split(u'\n');
+    ASSERT_EQ(lignes.size(), kNombre + 1);
+    EXPECT_TRUE(lignes[1].contains(QStringLiteral("Renommage : "))) << "no progress line shown";
+    for (int i = 0; i < kNombre; ++i) {
+        // What the screen shows of the line: the text after its last carriage return.
+        EXPECT_EQ(lignes[i].section(u'\r', -1), QStringLiteral("p%1.jpg -> k%2.JPG")
+                                                    .arg(i, 3, 10, QChar(u'0'))
+                                                    .arg(i + 1, 3, 10, QChar(u'0')));
+    }
+}
+
 // The built program, its output and errors into one file: the report before the closing
 // message, as a terminal shows them.
 TEST_F(CliTest, LeRapportDansUnFichierPrecedeLeMessageDeFin) {
