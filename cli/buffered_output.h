@@ -2,9 +2,10 @@
 
 // Standard output when it is not a terminal: the report's lines gathered and written in blocks,
 // not one system call per line. What is gathered is written when the buffer is full, at each
-// flush (before anything goes to the error stream, so that a shared file keeps the order of the
-// lines), when the object goes, and, on SIGINT or SIGTERM, by the signal's handler before the
-// signal takes its usual effect. One object at a time in the process: the handler is its own.
+// flush (ErreursApresSortie flushes before each message where both streams go to one place, so
+// that a shared file keeps the order of the lines), when the object goes, and, on SIGINT or
+// SIGTERM, by the signal's handler before the signal takes its usual effect. One object at a
+// time in the process: the handler is its own.
 
 #include <QIODevice>
 
