@@ -157,7 +157,7 @@ std::optional<QByteArray> clsEXIF::ReadFileStart(const QString& chemin, qint64 n
     if (GenreDuChemin(chemin) != GenreChemin::Fichier)
         return std::nullopt;
     QFile fichier;
-    if (!OuvreFichier(fichier, chemin, QIODevice::ReadOnly | QIODevice::Unbuffered))
+    if (!OuvreEnLecture(fichier, chemin, QIODevice::ReadOnly | QIODevice::Unbuffered))
         return QByteArray();
     if (fichier.size() < 1)
         return std::nullopt;

@@ -212,25 +212,14 @@ GenreChemin GenreDuChemin(const QString& chemin) {
 #endif
 }
 
-bool OuvreFichier(QFile& fichier, const QString& chemin, QIODevice::OpenMode mode) {
+bool OuvreEnLecture(QFile& fichier, const QString& chemin, QIODevice::OpenMode mode) {
 #ifdef Q_OS_UNIX
     // A path that UTF-8 writes exactly goes through QFile itself, with its own error states.
     if (std::none_of(chemin.begin(), chemin.end(), EstOctetEchappe)) {
         fichier.setFileName(chemin);
         return fichier.open(mode);
     }
-    int drapeaux = O_CLOEXEC | O_NOCTTY;
-    if ((mode & QIODevice::ReadWrite) == QIODevice::ReadWrite)
-        drapeaux |= O_RDWR | O_CREAT;
-    else if (mode & QIODevice::WriteOnly)
-        drapeaux |= O_WRONLY | O_CREAT;
-    else
-        drapeaux |= O_RDONLY;
-    if (mode & QIODevice::Append)
-        drapeaux |= O_APPEND;
-    if (mode & QIODevice::Truncate)
-        drapeaux |= O_TRUNC;
-    const int fd = ::open(OctetsDepuisTexte(chemin).constData(), drapeaux, 0666);
+    const int fd = ::open(OctetsDepuisTexte(chemin).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
     if (fd < 0)
         return false;
     if (!fichier.open(fd, mode, QFileDevice::AutoCloseHandle)) {

@@ -41,8 +41,10 @@ qint32 TailleFichier(const QString& chemin); // 0 on any failure, and beyond 2 G
 // path in UTF-8 and so cannot name a file whose name is not valid UTF-8 (support/native_name.h).
 enum class GenreChemin { Absent, Fichier, Dossier, Autre };
 GenreChemin GenreDuChemin(const QString& chemin);
-// QFile::open, from the exact bytes of the path. False (the file left closed) on failure.
-bool OuvreFichier(QFile& fichier, const QString& chemin, QIODevice::OpenMode mode);
+// QFile::open for reading (`mode` holds ReadOnly, with Unbuffered or not), from the exact bytes of
+// the path. False (the file left closed) on failure.
+bool OuvreEnLecture(QFile& fichier, const QString& chemin,
+                    QIODevice::OpenMode mode = QIODevice::ReadOnly);
 // The path made absolute from the current folder, links resolved (realpath); empty when it names
 // nothing.
 QString CheminReel(const QString& chemin);

@@ -24,15 +24,14 @@ namespace {
 // The picture's size as stored, the file opened from the exact bytes of its path.
 QSize TailleStockee(const QString& chemin) {
     QFile fichier;
-    return OuvreFichier(fichier, chemin, QIODevice::ReadOnly) ? QImageReader(&fichier).size()
-                                                              : QSize();
+    return OuvreEnLecture(fichier, chemin) ? QImageReader(&fichier).size() : QSize();
 }
 
 } // namespace
 
 QImage ChargeImageApercu(const QString& chemin, const QSize& cadre) {
     QFile fichier;
-    if (!OuvreFichier(fichier, chemin, QIODevice::ReadOnly))
+    if (!OuvreEnLecture(fichier, chemin))
         return {};
     QImageReader lecteur(&fichier);
     lecteur.setAutoTransform(true);
