@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileIconProvider>
 #include <QFileInfo>
+#include <QMouseEvent>
 #include <QSet>
 #include <QStorageInfo>
 
@@ -126,6 +127,15 @@ VueListeFichiers::selectionCommand(const QModelIndex& index, const QEvent* evene
     return commande;
 }
 
+void VueListeFichiers::mousePressEvent(QMouseEvent* evenement) {
+    const int avant = currentRow();
+    QListWidget::mousePressEvent(evenement);
+    const QModelIndex place = indexAt(evenement->position().toPoint());
+    if (evenement->button() == Qt::LeftButton && place.isValid() && place.row() == avant &&
+        currentRow() == avant)
+        emit fichierReclique();
+}
+
 void RemplitListeFichiers(QListWidget& liste, const std::vector<NomNatif>& noms) {
     QStringList textes;
     textes.reserve(static_cast<qsizetype>(noms.size()));
@@ -147,6 +157,13 @@ void RemplitListeFichiers(QListWidget& liste, const std::vector<NomNatif>& noms)
 NomNatif NomDeLigne(const QListWidget& liste, int ligne) {
     const QListWidgetItem* element = liste.item(ligne);
     return element ? NomNatif{element->data(Qt::UserRole).toByteArray()} : NomNatif{};
+}
+
+int LigneDuNom(const QListWidget& liste, const NomNatif& nom) {
+    for (int ligne = 0; ligne < liste.count(); ++ligne)
+        if (liste.item(ligne)->data(Qt::UserRole).toByteArray() == nom.octets)
+            return ligne;
+    return -1;
 }
 
 std::vector<NomNatif> NomsDeLaListe(const QListWidget& liste) {

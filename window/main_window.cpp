@@ -11,6 +11,7 @@
 #include "window/desktop_launcher.h"
 #include "window/folder_controls.h"
 #include "window/message_boxes.h"
+#include "window/preview_messages.h"
 #include "window/saved_settings.h"
 #include "window/typed_limit.h"
 
@@ -19,6 +20,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
@@ -26,6 +28,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -76,6 +79,7 @@ frmPrincipal::frmPrincipal(OptionsFenetre options) : options_(std::move(options)
     boites_ = std::make_unique<BoitesMessages>(this);
     dialogues_ = options_.dialogues ? options_.dialogues : boites_.get();
     messagesLancement_ = std::make_unique<MessagesLancementDialogues>(*dialogues_);
+    messagesApercu_ = std::make_unique<MessagesApercu>(*dialogues_);
     systeme_ = options_.systeme ? options_.systeme : &SystemeFichiersLocal();
     lancement_ = options_.lancement ? options_.lancement : &SystemeLancementBureau();
     CheminParametres_ = options_.dossierDonnees + QStringLiteral("Parametres.dat");
@@ -109,6 +113,10 @@ frmPrincipal::frmPrincipal(OptionsFenetre options) : options_(std::move(options)
     TimerAffiche->setObjectName(QStringLiteral("TimerAffiche"));
     TimerAffiche->setInterval(200);
     TimerAffiche->setSingleShot(true);
+    surveillance_ = new QFileSystemWatcher(this);
+    relectureDossier_ = new QTimer(this);
+    relectureDossier_->setInterval(300);
+    relectureDossier_->setSingleShot(true);
 
     // The start folder and drive, set before the handlers are wired: at start-up the lists show
     // them without the folder change having run.
@@ -133,7 +141,14 @@ void frmPrincipal::relieControles() {
     connect(Drive1, &QComboBox::activated, this, &frmPrincipal::Drive1_Change);
     connect(Dir1, &ListeDossiers::dossierChange, this, &frmPrincipal::Dir1_Change);
     connect(Text1, &QLineEdit::textChanged, this, &frmPrincipal::Text1_Change);
-    connect(File1, &QListWidget::currentRowChanged, this, &frmPrincipal::File1_Click);
+    const auto selection = [this] { File1_Click(true); };
+    connect(File1, &QListWidget::currentRowChanged, this, selection);
+    connect(File1, &VueListeFichiers::fichierReclique, this, selection);
+    connect(surveillance_, &QFileSystemWatcher::directoryChanged, relectureDossier_,
+            qOverload<>(&QTimer::start));
+    connect(relectureDossier_, &QTimer::timeout, this, &frmPrincipal::DossierModifie);
+    auto* f5 = new QShortcut(QKeySequence(Qt::Key_F5), this);
+    connect(f5, &QShortcut::activated, this, &frmPrincipal::RelitListeFichiers);
     connect(Combo1, &QComboBox::activated, this, &frmPrincipal::Combo1_Click);
     connect(Combo1, &QComboBox::editTextChanged, this, &frmPrincipal::Combo1_Click);
     for (QCheckBox* boite : {SansAccent, SansEspa, RemplTexte})

@@ -7,6 +7,7 @@
 #include "window/main_window.h"
 #include "window/message_boxes.h"
 #include "window/preview_image.h"
+#include "window/preview_messages.h"
 #include "window/progress_dialog.h"
 
 #include <QCheckBox>
@@ -38,12 +39,6 @@ ChargeurApercu& ChargeurDe(QWidget& fenetre, QLabel* Image1) {
         Image1->setPixmap(dessin);
     });
     return *chargeur;
-}
-
-QString TexteNombreFichiers(int nombre) {
-    const QString s = nombre > 1 ? QStringLiteral("s") : QString();
-    return QString::number(nombre) + QStringLiteral(" fichier") + s +
-           QStringLiteral(" correspondant") + s + QStringLiteral(".");
 }
 
 } // namespace
@@ -85,16 +80,6 @@ void frmPrincipal::MontreImage() {
         controle->show();
 }
 
-bool frmPrincipal::ChargeListeFichiers(const QString& dossier) {
-    bool ok = false;
-    const std::vector<NomNatif> noms = ListeFichiers(dossier, filtreFichiers_, &ok);
-    if (!ok)
-        return false;
-    RemplitListeFichiers(*File1, noms);
-    dossierFichiers_ = dossier;
-    return true;
-}
-
 void frmPrincipal::Drive1_Change() {
     const QString lecteur = Drive1->currentText();
     // The folder list moves to the drive's root, or stays where it is when the drive is not
@@ -114,13 +99,10 @@ void frmPrincipal::Dir1_Change() {
     }
     if (!ChargeListeFichiers(Dir1->dossier()))
         return;
-    const int nombre = File1->count();
-    if (nombre != 0) {
-        Label1[1]->setText(TexteNombreFichiers(nombre));
+    if (File1->count() != 0) {
         File1->setCurrentRow(0);
         MontreImage();
     } else {
-        Label1[1]->setText(QStringLiteral("Pas de fichier correspondant dans le répertoire."));
         CacheImage();
     }
     Combo1_Click();
@@ -129,11 +111,11 @@ void frmPrincipal::Dir1_Change() {
 void frmPrincipal::Text1_Change() {
     const QString precedent = filtreFichiers_;
     filtreFichiers_ = Text1->text();
-    if (!ChargeListeFichiers(dossierFichiers_))
+    if (!RelitListeFichiers())
         filtreFichiers_ = precedent;
 }
 
-void frmPrincipal::File1_Click() {
+void frmPrincipal::File1_Click(bool nouvelleSelection) {
     const int position = File1->currentRow();
     if (position < 0) {
         ChargeurDe(*this, Image1).oublie();
@@ -152,7 +134,8 @@ void frmPrincipal::File1_Click() {
     contexte.reglages = reglagesModele();
     contexte.nombreFichiersListe = File1->count();
     contexte.systeme = systeme_;
-    contexte.dialogues = dialogues_;
+    messagesApercu_->avantApercu(Repert + nom.texte(), nouvelleSelection);
+    contexte.dialogues = messagesApercu_.get();
     contexte.cheminExifIni = cheminExifIni();
     const NomGenere resultat = NouveauNom(contexte, Repert, nom, position);
     appliqueNomGenere(resultat);
@@ -236,18 +219,6 @@ void frmPrincipal::MontreRapport(const ResultatRenommage& resultat, bool simulat
     List1->show();
     if (!simulation)
         RafraichitListeFichiers();
-}
-
-// The file list read again after a rename, the same row selected again so that the preview shows
-// the file's present name.
-void frmPrincipal::RafraichitListeFichiers() {
-    const int position = File1->currentRow();
-    if (!ChargeListeFichiers(dossierFichiers_))
-        return;
-    if (position >= 0 && position < File1->count())
-        File1->setCurrentRow(position);
-    else
-        File1_Click();
 }
 
 void frmPrincipal::lblSite_Click() {

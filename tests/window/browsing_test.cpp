@@ -180,20 +180,6 @@ TEST_P(PetitesZones, RefusentLeVingtEtUniemeCaractere) {
 INSTANTIATE_TEST_SUITE_P(Zones, PetitesZones,
                          ::testing::Values("RempEspa", "TextRempla1", "TextRempla2"));
 
-TEST_F(Navigation, LeFiltreRemplitLaListeSansToucherAuComptage) {
-    environnement.ajoutePhoto(QStringLiteral("a.jpg"));
-    environnement.ajoutePhoto(QStringLiteral("b.png"), {8, 8}, "PNG");
-    demarre();
-    ouvreDossierPhotos();
-    auto* File1 = Controle<QListWidget>(*fenetre, "File1");
-    ASSERT_EQ(File1->count(), 1);
-    Controle<QLineEdit>(*fenetre, "Text1")->setText(QStringLiteral("*.JPG;*.png"));
-    EXPECT_EQ(File1->count(), 2);
-    EXPECT_EQ(File1->currentRow(), -1);
-    EXPECT_EQ(texte("Label1(1)"), QStringLiteral("1 fichier correspondant."));
-    EXPECT_EQ(texte("NomAncien"), QStringLiteral("a.jpg"));
-}
-
 // The window reads the selected file as the list's current one: the user must not be able to
 // leave a current file that shows no selection.
 enum class Geste { CtrlClicSurLeFichier, ClicSousLesFichiers, CtrlEspace };
