@@ -13,7 +13,6 @@
 #include "window/message_boxes.h"
 #include "window/preview_messages.h"
 #include "window/saved_settings.h"
-#include "window/typed_limit.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -121,9 +120,13 @@ frmPrincipal::frmPrincipal(OptionsFenetre options) : options_(std::move(options)
     // The start folder and drive, set before the handlers are wired: at start-up the lists show
     // them without the folder change having run.
     Drive1->addItems(LecteursMontes());
-    // A start folder that has gone or cannot be read would leave the folder list empty, with no
-    // way out: the home folder, else the root, stands in for it.
-    for (const QString& depart : {options_.dossierDepart, QDir::homePath(), QDir::rootPath()})
+    // The folder of the last session first. A start folder that has gone or cannot be read would
+    // leave the folder list empty, with no way out: the home folder, else the root, stands in.
+    QString dernierDossier;
+    ReglagesSauves ignores;
+    LitReglagesFenetre(CheminReglagesFenetre(options_.cheminReglages), ignores, dernierDossier);
+    for (const QString& depart :
+         {dernierDossier, options_.dossierDepart, QDir::homePath(), QDir::rootPath()})
         if (Dir1->definitDossier(depart))
             break;
     const QString lecteur = LecteurDuDossier(Dir1->dossier());
@@ -223,45 +226,36 @@ void frmPrincipal::RemplitModeles(const QString& cheminModeles) {
 }
 
 void frmPrincipal::RestaureReglages() {
-    if (!FichierExiste(options_.cheminReglages))
+    const QString cheminFenetre = CheminReglagesFenetre(options_.cheminReglages);
+    const bool avecLignes = FichierExiste(options_.cheminReglages);
+    if (!avecLignes && !FichierExiste(cheminFenetre))
         return;
-    const QStringList lignes = LitFichierTexte(options_.cheminReglages).lignes;
-    const auto ligne = [&lignes](int numero) { return lignes.value(numero - 1); };
-    const int nombre = static_cast<int>(lignes.size());
-    if (nombre >= 1)
-        Combo1->setEditText(ligne(1));
-    if (nombre >= 2)
-        SansAccent->setChecked(CaseDepuisLigne(ligne(2)));
-    if (nombre >= 3)
-        SansEspa->setChecked(CaseDepuisLigne(ligne(3)));
-    if (nombre >= 4)
-        DefinitTexteZone(RempEspa, ligne(4));
-    if (nombre >= 5)
-        RemplTexte->setChecked(CaseDepuisLigne(ligne(5)));
-    if (nombre >= 6)
-        DefinitTexteZone(TextRempla1, ligne(6));
-    if (nombre >= 7)
-        DefinitTexteZone(TextRempla2, ligne(7));
-    if (nombre >= 8 && !SelectionneElementCombo(*cboTriFichiers, ligne(8)))
-        cboTriFichiers->setCurrentIndex(0);
+    ReglagesSauves reglages = LitControles(controlesReglages());
+    if (avecLignes)
+        LitLignesReglages(LitFichierTexte(options_.cheminReglages).lignes, reglages);
+    QString dossier; // chosen at construction
+    LitReglagesFenetre(cheminFenetre, reglages, dossier);
+    AppliqueAuxControles(reglages, controlesReglages());
+}
+
+ControlesReglages frmPrincipal::controlesReglages() const {
+    return {Combo1,      SansAccent,  SansEspa,       RempEspa, RemplTexte,
+            TextRempla1, TextRempla2, cboTriFichiers, Text1,    CreeFichierAnnul};
 }
 
 bool frmPrincipal::Form_Unload() {
-    ReglagesSauves reglages;
-    reglages.modele = Combo1->currentText();
-    reglages.sansAccent = SansAccent->isChecked();
-    reglages.sansEspa = SansEspa->isChecked();
-    reglages.rempEspa = RempEspa->text();
-    reglages.remplTexte = RemplTexte->isChecked();
-    reglages.textRempla1 = TextRempla1->text();
-    reglages.textRempla2 = TextRempla2->text();
-    reglages.tri = cboTriFichiers->currentText();
-
+    const ReglagesSauves reglages = LitControles(controlesReglages());
     const QString& chemin = options_.cheminReglages;
     QDir().mkpath(QFileInfo(chemin).absolutePath());
     const QStringList lignes = LignesReglages(reglages);
     QString erreur;
-    if (EcritFichierTexte(chemin, lignes, &erreur)) {
+    bool ecrit = EcritFichierTexte(chemin, lignes, &erreur);
+    if (ecrit && !EcritReglagesFenetre(CheminReglagesFenetre(chemin), reglages, Dir1->dossier())) {
+        ecrit = false;
+        erreur = QStringLiteral("Impossible d'écrire le fichier ") +
+                 QDir::toNativeSeparators(CheminReglagesFenetre(chemin)) + QStringLiteral(".");
+    }
+    if (ecrit) {
         if (const QStringList perdus = CaracteresNonGardes(lignes); !perdus.isEmpty())
             dialogues_->affiche(QStringLiteral("Les réglages ont été enregistrés, mais ") +
                                     QString::fromUtf8(NomFichierReglages) +

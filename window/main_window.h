@@ -10,6 +10,7 @@
 #include "engine/renaming.h"
 #include "support/file_system.h"
 #include "support/launcher.h"
+#include "window/saved_settings.h"
 
 #include <QString>
 #include <QWidget>
@@ -102,6 +103,7 @@ private:
     void RemplitModeles(const QString& cheminModeles);
     void RestaureReglages();
 
+    ControlesReglages controlesReglages() const;
     ReglagesModele reglagesModele() const;
     QString cheminExifIni() const;
     void appliqueNomGenere(const NomGenere& resultat);

@@ -44,14 +44,7 @@ ChargeurApercu& ChargeurDe(QWidget& fenetre, QLabel* Image1) {
 } // namespace
 
 ReglagesModele frmPrincipal::reglagesModele() const {
-    ReglagesModele reglages;
-    reglages.Modele = Combo1->currentText();
-    reglages.SansAccent = SansAccent->isChecked();
-    reglages.SansEspa = SansEspa->isChecked();
-    reglages.RempEspa = RempEspa->text();
-    reglages.RemplTexte = RemplTexte->isChecked();
-    reglages.TextRempla1 = TextRempla1->text();
-    reglages.TextRempla2 = TextRempla2->text();
+    ReglagesModele reglages = ModeleDesReglages(LitControles(controlesReglages()));
     reglages.Dossier = dossierFichiers_;
     reglages.CheminParametres = CheminParametres_;
     return reglages;

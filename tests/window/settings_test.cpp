@@ -1,5 +1,6 @@
 // Kalvimbra.ini: restored at start-up, written at close.
 
+#include "window/folder_controls.h"
 #include "window/saved_settings.h"
 #include "window_test_support.h"
 
@@ -7,6 +8,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QListWidget>
 
 namespace kalvimbra::test {
 namespace {
@@ -169,6 +171,54 @@ TEST(Reglages, UnFichierImpossibleAEcrireEstSignaleEtLaFenetreSeFerme) {
     EXPECT_TRUE(environnement.dialogues.messages[0].texte.startsWith(
         QStringLiteral("Les réglages n'ont pas pu être enregistrés")));
     EXPECT_FALSE(fenetre->isVisible());
+}
+
+// The last folder, the filter and the undo box come back at the next start, from the window's own
+// file beside Kalvimbra.ini; Kalvimbra.ini keeps its eight lines.
+class DerniereSession : public ::testing::Test {
+protected:
+    std::unique_ptr<frmPrincipal> ferme(const QString& dossier) {
+        auto fenetre = CreeFenetrePrincipale(environnement.options());
+        EXPECT_NE(fenetre, nullptr);
+        EXPECT_TRUE(Controle<ListeDossiers>(*fenetre, "Dir1")->definitDossier(dossier));
+        Controle<QLineEdit>(*fenetre, "Text1")->setText(QStringLiteral("*.jpg;*.png"));
+        Controle<QCheckBox>(*fenetre, "CreeFichierAnnul")->setChecked(true);
+        fenetre->close();
+        return fenetre;
+    }
+    EnvironnementFenetre environnement;
+};
+
+TEST_F(DerniereSession, LeDossierLeFiltreEtLaCaseDAnnulationReviennent) {
+    environnement.ajoutePhoto(QStringLiteral("a.jpg"));
+    environnement.ajoutePhoto(QStringLiteral("b.png"), {8, 8}, "PNG");
+    ferme(environnement.dossierPhotos());
+    EXPECT_EQ(Octets(environnement.cheminReglages()),
+              QByteArray("%DateCliche% %HeureCliche%\r\n 0 \r\n 0 \r\n_\r\n 0 \r\n\r\n\r\n"
+                         "Tri par nom de fichier\r\n"));
+    EXPECT_TRUE(QFile::exists(environnement.dossierDonnees() + "/Kalvimbra.conf"));
+
+    auto fenetre = CreeFenetrePrincipale(environnement.options());
+    ASSERT_NE(fenetre, nullptr);
+    EXPECT_EQ(Controle<ListeDossiers>(*fenetre, "Dir1")->dossier(),
+              QDir::toNativeSeparators(environnement.dossierPhotos()));
+    EXPECT_EQ(Controle<QLineEdit>(*fenetre, "Text1")->text(), QStringLiteral("*.jpg;*.png"));
+    EXPECT_TRUE(Controle<QCheckBox>(*fenetre, "CreeFichierAnnul")->isChecked());
+    EXPECT_EQ(Controle<QListWidget>(*fenetre, "File1")->count(), 2);
+    EXPECT_TRUE(environnement.dialogues.messages.empty());
+}
+
+TEST_F(DerniereSession, UnDossierDisparuLaissePlaceAuDossierDeDepart) {
+    const QString disparu = environnement.chemin(QStringLiteral("disparu"));
+    ASSERT_TRUE(QDir().mkpath(disparu));
+    ferme(disparu);
+    ASSERT_TRUE(QDir(disparu).removeRecursively());
+
+    auto fenetre = CreeFenetrePrincipale(environnement.options());
+    ASSERT_NE(fenetre, nullptr);
+    EXPECT_EQ(Controle<ListeDossiers>(*fenetre, "Dir1")->dossier(),
+              QDir::toNativeSeparators(environnement.options().dossierDepart));
+    EXPECT_EQ(Controle<QLineEdit>(*fenetre, "Text1")->text(), QStringLiteral("*.jpg;*.png"));
 }
 
 struct LigneCase {
