@@ -75,6 +75,25 @@ QString LecteurDuDossier(const QString& dossier) {
     return QDir::toNativeSeparators(volume.isValid() ? volume.rootPath() : QDir::rootPath());
 }
 
+ListeLecteurs::ListeLecteurs(QWidget* parent) : QComboBox(parent), source_(&LecteursMontes) {}
+
+void ListeLecteurs::relit() {
+    const QString courant = currentText();
+    QStringList lecteurs = source_();
+    if (!courant.isEmpty() && !lecteurs.contains(courant))
+        lecteurs.append(courant);
+    const bool bloque = blockSignals(true);
+    clear();
+    addItems(lecteurs);
+    setCurrentIndex(findText(courant));
+    blockSignals(bloque);
+}
+
+void ListeLecteurs::showPopup() {
+    relit();
+    QComboBox::showPopup();
+}
+
 ListeDossiers::ListeDossiers(QWidget* parent) : QTreeWidget(parent) {
     setHeaderHidden(true);
     setRootIsDecorated(false);

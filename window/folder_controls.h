@@ -5,10 +5,12 @@
 
 #include "support/native_name.h"
 
+#include <QComboBox>
 #include <QListWidget>
 #include <QString>
 #include <QStringList>
 #include <QTreeWidget>
+#include <functional>
 #include <vector>
 
 namespace kalvimbra {
@@ -17,6 +19,21 @@ namespace kalvimbra {
 QStringList LecteursMontes();
 // The root of the volume that holds the path.
 QString LecteurDuDossier(const QString& dossier);
+
+// The drive list, read again each time it is opened, so that a card or a disk mounted while the
+// window is open can be chosen. The drive shown stays listed and chosen.
+class ListeLecteurs : public QComboBox {
+    Q_OBJECT
+public:
+    explicit ListeLecteurs(QWidget* parent = nullptr);
+    // Where the drives come from: LecteursMontes unless said otherwise.
+    void definitSource(std::function<QStringList()> source) { source_ = std::move(source); }
+    void relit();
+    void showPopup() override;
+
+private:
+    std::function<QStringList()> source_;
+};
 
 class ListeDossiers : public QTreeWidget {
     Q_OBJECT

@@ -152,6 +152,12 @@ void frmPrincipal::relieControles() {
     connect(relectureDossier_, &QTimer::timeout, this, &frmPrincipal::DossierModifie);
     auto* f5 = new QShortcut(QKeySequence(Qt::Key_F5), this);
     connect(f5, &QShortcut::activated, this, &frmPrincipal::RelitListeFichiers);
+    // Alt+1, Alt+2 and Alt+3 bring the tabs forward.
+    for (int onglet = 0; onglet < SSTab1->count(); ++onglet) {
+        auto* raccourci = new QShortcut(QKeySequence(Qt::ALT | (Qt::Key_1 + onglet)), this);
+        connect(raccourci, &QShortcut::activated, SSTab1,
+                [this, onglet] { SSTab1->setCurrentIndex(onglet); });
+    }
     connect(Combo1, &QComboBox::activated, this, &frmPrincipal::Combo1_Click);
     connect(Combo1, &QComboBox::editTextChanged, this, &frmPrincipal::Combo1_Click);
     for (QCheckBox* boite : {SansAccent, SansEspa, RemplTexte})
@@ -159,6 +165,7 @@ void frmPrincipal::relieControles() {
     for (QLineEdit* zone : {RempEspa, TextRempla1, TextRempla2})
         connect(zone, &QLineEdit::textChanged, this, &frmPrincipal::Combo1_Click);
     connect(List2, &QListWidget::currentRowChanged, this, &frmPrincipal::List2_Click);
+    connect(List2, &QListWidget::itemActivated, this, &frmPrincipal::List2_DblClick);
     connect(TimerAffiche, &QTimer::timeout, this, &frmPrincipal::TimerAffiche_Timer);
     connect(Command1, &QPushButton::clicked, this, &frmPrincipal::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &frmPrincipal::Command2_Click);

@@ -81,6 +81,7 @@ private:
     void File1_Click(bool nouvelleSelection = false);
     void Combo1_Click();
     void List2_Click();
+    void List2_DblClick();
     void TimerAffiche_Timer();
     void Command1_Click();
     void Command2_Click();

@@ -9,6 +9,7 @@
 #include "window/preview_image.h"
 #include "window/preview_messages.h"
 #include "window/progress_dialog.h"
+#include "window/report_list.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -154,6 +155,13 @@ void frmPrincipal::Combo1_Click() {
     TimerAffiche->start(); // restarts the count: a burst of changes gives one refresh
 }
 
+// A double click or Enter on a variable puts its token at the cursor of the template box (in
+// place of its selected text); the change arms the example refresh as typing does.
+void frmPrincipal::List2_DblClick() {
+    if (const QListWidgetItem* choisie = List2->currentItem())
+        Combo1->lineEdit()->insert(choisie->text());
+}
+
 void frmPrincipal::TimerAffiche_Timer() {
     TimerAffiche->stop();
     if (File1->currentRow() < 0) {
@@ -203,11 +211,13 @@ void frmPrincipal::Renomme(bool simulation) {
 }
 
 void frmPrincipal::MontreRapport(const ResultatRenommage& resultat, bool simulation) {
-    List1->clear();
-    List1->addItems(resultat.rapport);
+    QStringList lignes = resultat.rapport;
     // The report's last line when the run was stopped, so that the user sees where it ended.
     if (const QString arret = LigneArret(resultat); !arret.isEmpty())
-        List1->addItem(arret);
+        lignes.append(arret);
+    if (simulation)
+        lignes.append(QStringLiteral("Aperçu : aucun fichier n'a été renommé."));
+    RemplitRapport(*List1, lignes);
     List1->scrollToBottom();
     List1->show();
     if (!simulation)

@@ -11,6 +11,8 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -106,8 +108,10 @@ TEST_F(Renommage, LApercuRemplitLeRapportSansRienRenommer) {
     ASSERT_TRUE(Command2->isEnabled());
     Command2->click();
     EXPECT_TRUE(environnement.dialogues.questions.isEmpty());
-    EXPECT_EQ(lignes(List1), (QStringList{QStringLiteral("a.jpg -> vue 1.JPG"),
-                                          QStringLiteral("b.jpg -> vue 2.JPG")}));
+    EXPECT_EQ(
+        lignes(List1),
+        (QStringList{QStringLiteral("a.jpg -> vue 1.JPG"), QStringLiteral("b.jpg -> vue 2.JPG"),
+                     QStringLiteral("Aperçu : aucun fichier n'a été renommé.")}));
     EXPECT_TRUE(existe("a.jpg") && existe("b.jpg"));
     EXPECT_FALSE(existe("vue 1.JPG"));
     EXPECT_EQ(lignes(File1), (QStringList{QStringLiteral("a.jpg"), QStringLiteral("b.jpg")}));
@@ -116,7 +120,29 @@ TEST_F(Renommage, LApercuRemplitLeRapportSansRienRenommer) {
 TEST_F(Renommage, LeTriChoisiEstCeluiDuRenommage) {
     Controle<QComboBox>(*fenetre, "cboTriFichiers")->setCurrentIndex(1); // shot date: none here
     Command2->click();
-    EXPECT_EQ(List1->count(), 2);
+    EXPECT_EQ(List1->count(), 3);
+}
+
+// A line wider than the list, after a short first line: the scroll bar reaches its end, and its
+// tooltip holds it whole.
+TEST_F(Renommage, UneLongueLigneDuRapportSeLitEntiere) {
+    fenetre->show();
+    const QString longue = QStringLiteral("vue du lac au petit matin ").repeated(6);
+    ASSERT_TRUE(QFile::rename(QDir(environnement.dossierPhotos()).filePath("b.jpg"),
+                              QDir(environnement.dossierPhotos()).filePath(longue + ".jpg")));
+    ASSERT_TRUE(AttendQue([&] { // the list follows the folder
+        return File1->count() == 2 && File1->item(1)->text().startsWith(longue);
+    }));
+    Controle<QTabWidget>(*fenetre, "SSTab1")->setCurrentIndex(2);
+    Command2->click();
+    ASSERT_EQ(List1->count(), 3);
+    const QString ligne = List1->item(1)->text();
+    ASSERT_TRUE(ligne.startsWith(longue)) << ligne.toStdString();
+    EXPECT_EQ(List1->item(1)->toolTip(), ligne);
+    QScrollBar* barre = List1->horizontalScrollBar();
+    ASSERT_TRUE(AttendQue([barre] { return barre->maximum() > 0; }));
+    EXPECT_GE(barre->maximum() + List1->viewport()->width(),
+              List1->fontMetrics().horizontalAdvance(ligne));
 }
 
 // Watches the window's own message boxes: a question is answered Yes at once; any other box is
