@@ -198,7 +198,7 @@ bool frmPrincipal::Form_Load() {
     filtreFichiers_ = Text1->text();
     ChargeListeFichiers(dossierFichiers_);
     RestaureReglages();
-    CacheImage();
+    AfficheGroupeApercu();
     return true;
 }
 

@@ -91,6 +91,7 @@ private:
     void MontreImage();
     bool ChargeListeFichiers(const QString& dossier);
     void AfficheNombreFichiers();
+    void AfficheGroupeApercu();
     bool RelitListeFichiers();
     void RafraichitListeFichiers();
     void SurveilleDossier(const QString& dossier);

@@ -40,6 +40,14 @@ void frmPrincipal::AfficheNombreFichiers() {
     Label1[1]->setText(TexteNombreFichiers(File1->count()));
 }
 
+// The preview group is shown while the list holds files, so that selecting one shows its preview.
+void frmPrincipal::AfficheGroupeApercu() {
+    if (File1->count() > 0)
+        MontreImage();
+    else
+        CacheImage();
+}
+
 // The same file stays selected when it is still listed; the preview of a file that has left the
 // list is cleared. The example is refreshed, since the running numbers may have moved.
 bool frmPrincipal::RelitListeFichiers() {
@@ -55,6 +63,7 @@ bool frmPrincipal::RelitListeFichiers() {
     } else if (avant >= 0) {
         File1_Click();
     }
+    AfficheGroupeApercu();
     Combo1_Click();
     return true;
 }

@@ -102,8 +102,12 @@ INSTANTIATE_TEST_SUITE_P(Cas, NomsDeLApercu,
 TEST_F(Navigation, SansSelectionLExempleDecritLeFichierModeleEnJpg) {
     environnement.ajoutePhoto(QStringLiteral("a.jpg"));
     demarre(environnement.dossierPhotos());
-    // At start-up the files of the start folder are listed but none is selected.
+    // At start-up the files of the start folder are listed and counted, none is selected, and the
+    // preview group waits for a selection.
     EXPECT_EQ(Controle<QListWidget>(*fenetre, "File1")->count(), 1);
+    EXPECT_EQ(texte("Label1(1)"), QStringLiteral("1 fichier correspondant."));
+    EXPECT_FALSE(Controle<QWidget>(*fenetre, "NomAncien")->isHidden());
+    EXPECT_EQ(texte("NomAncien"), QStringLiteral("-"));
     Controle<QComboBox>(*fenetre, "Combo1")->setEditText(QStringLiteral("%Nom% %Num%"));
     ASSERT_TRUE(attendRafraichissement());
     EXPECT_EQ(texte("Label4(0)"), QStringLiteral("Exemple à tester 1.jpg"));

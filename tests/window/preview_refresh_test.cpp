@@ -103,6 +103,7 @@ TEST_P(FiltreEtComptage, LeComptageSuitLaListeEtLApercuSonFichier) {
     EXPECT_EQ(texte("Label1(1)"), QString::fromUtf8(GetParam().comptage));
     EXPECT_EQ(texte("NomAncien"), QString::fromUtf8(GetParam().nomAncien));
     EXPECT_EQ(File1->currentRow(), GetParam().selection);
+    EXPECT_EQ(Controle<QWidget>(*fenetre, "NomAncien")->isHidden(), File1->count() == 0);
     attendRafraichissement();
     EXPECT_EQ(texte("NomAncien"), QString::fromUtf8(GetParam().nomAncien));
     if (GetParam().selection < 0) {
