@@ -12,7 +12,8 @@ void RemplitRapport(QListWidget& liste, const QStringList& lignes) {
     liste.addItems(lignes);
     if (liste.count() == 0)
         return;
-    // The tooltips are attached without a change notice per line: fast for long reports.
+    // The tooltips and the width are attached without a change notice: fast for long reports, and
+    // the view lays the lines out once, with them.
     QAbstractItemModel* modele = liste.model();
     const bool bloque = modele->blockSignals(true);
     const QFontMetrics mesure(liste.font());
@@ -22,13 +23,13 @@ void RemplitRapport(QListWidget& liste, const QStringList& lignes) {
         element->setToolTip(element->text());
         largeur = std::max(largeur, mesure.horizontalAdvance(element->text()));
     }
-    modele->blockSignals(bloque);
     // Lines of uniform size all take the size of the last one: the last carries the width of the
     // longest, so that the scroll bar reaches the end of every line.
     const int marge =
         2 * (liste.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &liste) + 1);
     QListWidgetItem* derniere = liste.item(liste.count() - 1);
     derniere->setSizeHint(QSize(largeur + marge + 2, liste.sizeHintForRow(liste.count() - 1)));
+    modele->blockSignals(bloque);
 }
 
 } // namespace kalvimbra
