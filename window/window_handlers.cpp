@@ -124,11 +124,11 @@ void frmPrincipal::File1_Click(bool nouvelleSelection) {
     NomAncien->setText(nom.texte());
     Devient->setText(QStringLiteral("devient :"));
 
+    messagesApercu_->avantApercu(Repert + nom.texte(), nouvelleSelection);
     ContexteNommage contexte;
     contexte.reglages = reglagesModele();
     contexte.nombreFichiersListe = File1->count();
     contexte.systeme = systeme_;
-    messagesApercu_->avantApercu(Repert + nom.texte(), nouvelleSelection);
     contexte.dialogues = messagesApercu_.get();
     contexte.cheminExifIni = cheminExifIni();
     const NomGenere resultat = NouveauNom(contexte, Repert, nom, position);
