@@ -173,6 +173,48 @@ TEST(Reglages, UnFichierImpossibleAEcrireEstSignaleEtLaFenetreSeFerme) {
     EXPECT_FALSE(fenetre->isVisible());
 }
 
+// Every value read from the controls goes back to the same controls of another window unchanged.
+TEST(Reglages, LesControlesEtLesReglagesSeCorrespondentDansLesDeuxSens) {
+    EnvironnementFenetre environnement;
+    auto source = CreeFenetrePrincipale(environnement.options());
+    auto cible = CreeFenetrePrincipale(environnement.options());
+    ASSERT_NE(source, nullptr);
+    ASSERT_NE(cible, nullptr);
+    const auto controles = [](QWidget& fenetre) {
+        return ControlesReglages{Controle<QComboBox>(fenetre, "Combo1"),
+                                 Controle<QCheckBox>(fenetre, "SansAccent"),
+                                 Controle<QCheckBox>(fenetre, "SansEspa"),
+                                 Controle<QLineEdit>(fenetre, "RempEspa"),
+                                 Controle<QCheckBox>(fenetre, "RemplTexte"),
+                                 Controle<QLineEdit>(fenetre, "TextRempla1"),
+                                 Controle<QLineEdit>(fenetre, "TextRempla2"),
+                                 Controle<QComboBox>(fenetre, "cboTriFichiers"),
+                                 Controle<QLineEdit>(fenetre, "Text1"),
+                                 Controle<QCheckBox>(fenetre, "CreeFichierAnnul")};
+    };
+    ReglagesSauves voulus;
+    voulus.modele = QStringLiteral("Été %Num%");
+    voulus.sansAccent = true;
+    voulus.sansEspa = true;
+    voulus.rempEspa = QStringLiteral("-");
+    voulus.remplTexte = true;
+    voulus.textRempla1 = QStringLiteral("a");
+    voulus.textRempla2 = QStringLiteral("b");
+    voulus.tri = QStringLiteral("Tri par date/heure de création");
+    voulus.filtre = QStringLiteral("*.jpg");
+    voulus.fichierAnnulation = true;
+    AppliqueAuxControles(voulus, controles(*source));
+    AppliqueAuxControles(LitControles(controles(*source)), controles(*cible));
+    const ReglagesSauves relus = LitControles(controles(*cible));
+    EXPECT_EQ(LignesReglages(relus), LignesReglages(voulus));
+    EXPECT_EQ(relus.filtre, voulus.filtre);
+    EXPECT_EQ(relus.fichierAnnulation, voulus.fichierAnnulation);
+    const ReglagesModele modele = ModeleDesReglages(relus);
+    EXPECT_EQ(modele.Modele, voulus.modele);
+    EXPECT_TRUE(modele.SansAccent && modele.SansEspa && modele.RemplTexte);
+    EXPECT_EQ(modele.RempEspa + modele.TextRempla1 + modele.TextRempla2, QStringLiteral("-ab"));
+}
+
 // The last folder, the filter and the undo box come back at the next start, from the window's own
 // file beside Kalvimbra.ini; Kalvimbra.ini keeps its eight lines.
 class DerniereSession : public ::testing::Test {
