@@ -25,6 +25,7 @@ BoiteProgression::BoiteProgression(QWidget* parent) : QDialog(parent) {
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     texte_ = new QLabel(this);
     barre_ = new QProgressBar(this);
+    barre_->setFormat(QStringLiteral("%p %")); // French puts a space before the sign
     auto* bouton = new QPushButton(QStringLiteral("Arrêter"), this);
     bouton->setAutoDefault(false);
     connect(bouton, &QPushButton::clicked, this, &BoiteProgression::arrete);
