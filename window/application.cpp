@@ -14,8 +14,10 @@ int LanceKalvimbra(QApplication& application, OptionsLancement options) {
     QApplication::setDesktopFileName(QString::fromLatin1(IdentifiantApplication));
     InstanceUnique instance(options.cheminVerrou.isEmpty() ? CheminVerrouInstance()
                                                            : options.cheminVerrou);
-    if (!instance.acquiert())
+    if (!instance.acquiert()) {
+        instance.appelleLaPremiere();
         return 0;
+    }
     // The toolkit's own texts (buttons, the edit boxes' menus) in French, the interface's language.
     QTranslator traductionQt;
     if (traductionQt.load(QLocale(QLocale::French), QStringLiteral("qtbase"), QStringLiteral("_"),
@@ -24,6 +26,8 @@ int LanceKalvimbra(QApplication& application, OptionsLancement options) {
     std::unique_ptr<frmPrincipal> fenetre = CreeFenetrePrincipale(std::move(options.fenetre));
     if (!fenetre)
         return 1;
+    QObject::connect(&instance, &InstanceUnique::premierPlanDemande, fenetre.get(),
+                     [&fenetre] { AmeneAuPremierPlan(*fenetre); });
     fenetre->show();
     return options.boucle ? application.exec() : 0;
 }

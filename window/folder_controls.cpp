@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileIconProvider>
 #include <QFileInfo>
+#include <QMouseEvent>
 #include <QSet>
 #include <QStorageInfo>
 
@@ -74,6 +75,25 @@ QString LecteurDuDossier(const QString& dossier) {
     return QDir::toNativeSeparators(volume.isValid() ? volume.rootPath() : QDir::rootPath());
 }
 
+ListeLecteurs::ListeLecteurs(QWidget* parent) : QComboBox(parent), source_(&LecteursMontes) {}
+
+void ListeLecteurs::relit() {
+    const QString courant = currentText();
+    QStringList lecteurs = source_();
+    if (!courant.isEmpty() && !lecteurs.contains(courant))
+        lecteurs.append(courant);
+    const bool bloque = blockSignals(true);
+    clear();
+    addItems(lecteurs);
+    setCurrentIndex(findText(courant));
+    blockSignals(bloque);
+}
+
+void ListeLecteurs::showPopup() {
+    relit();
+    QComboBox::showPopup();
+}
+
 ListeDossiers::ListeDossiers(QWidget* parent) : QTreeWidget(parent) {
     setHeaderHidden(true);
     setRootIsDecorated(false);
@@ -126,6 +146,15 @@ VueListeFichiers::selectionCommand(const QModelIndex& index, const QEvent* evene
     return commande;
 }
 
+void VueListeFichiers::mousePressEvent(QMouseEvent* evenement) {
+    const int avant = currentRow();
+    QListWidget::mousePressEvent(evenement);
+    const QModelIndex place = indexAt(evenement->position().toPoint());
+    if (evenement->button() == Qt::LeftButton && place.isValid() && place.row() == avant &&
+        currentRow() == avant)
+        emit fichierReclique();
+}
+
 void RemplitListeFichiers(QListWidget& liste, const std::vector<NomNatif>& noms) {
     QStringList textes;
     textes.reserve(static_cast<qsizetype>(noms.size()));
@@ -147,6 +176,13 @@ void RemplitListeFichiers(QListWidget& liste, const std::vector<NomNatif>& noms)
 NomNatif NomDeLigne(const QListWidget& liste, int ligne) {
     const QListWidgetItem* element = liste.item(ligne);
     return element ? NomNatif{element->data(Qt::UserRole).toByteArray()} : NomNatif{};
+}
+
+int LigneDuNom(const QListWidget& liste, const NomNatif& nom) {
+    for (int ligne = 0; ligne < liste.count(); ++ligne)
+        if (liste.item(ligne)->data(Qt::UserRole).toByteArray() == nom.octets)
+            return ligne;
+    return -1;
 }
 
 std::vector<NomNatif> NomsDeLaListe(const QListWidget& liste) {

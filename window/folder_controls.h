@@ -5,10 +5,12 @@
 
 #include "support/native_name.h"
 
+#include <QComboBox>
 #include <QListWidget>
 #include <QString>
 #include <QStringList>
 #include <QTreeWidget>
+#include <functional>
 #include <vector>
 
 namespace kalvimbra {
@@ -17,6 +19,21 @@ namespace kalvimbra {
 QStringList LecteursMontes();
 // The root of the volume that holds the path.
 QString LecteurDuDossier(const QString& dossier);
+
+// The drive list, read again each time it is opened, so that a card or a disk mounted while the
+// window is open can be chosen. The drive shown stays listed and chosen.
+class ListeLecteurs : public QComboBox {
+    Q_OBJECT
+public:
+    explicit ListeLecteurs(QWidget* parent = nullptr);
+    // Where the drives come from: LecteursMontes unless said otherwise.
+    void definitSource(std::function<QStringList()> source) { source_ = std::move(source); }
+    void relit();
+    void showPopup() override;
+
+private:
+    std::function<QStringList()> source_;
+};
 
 class ListeDossiers : public QTreeWidget {
     Q_OBJECT
@@ -39,19 +56,26 @@ private:
 // The file list. Its selected file is its current one, as in a list box of the classic kind: a
 // Ctrl click, a Ctrl+Space or a click below the names cannot leave a current file unselected,
 // which would show no selection while the preview and the example still follow that file.
+// A click on the file that is already the current one is reported too: the user selects it again.
 class VueListeFichiers : public QListWidget {
     Q_OBJECT
 public:
     using QListWidget::QListWidget;
 
+signals:
+    void fichierReclique();
+
 protected:
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
                                                          const QEvent* evenement) const override;
+    void mousePressEvent(QMouseEvent* evenement) override;
 };
 
 // Fills the list with the names in order, each shown as text and kept as bytes (Qt::UserRole).
 void RemplitListeFichiers(QListWidget& liste, const std::vector<NomNatif>& noms);
 NomNatif NomDeLigne(const QListWidget& liste, int ligne);
+// The row that holds exactly these bytes; -1 when none does.
+int LigneDuNom(const QListWidget& liste, const NomNatif& nom);
 std::vector<NomNatif> NomsDeLaListe(const QListWidget& liste);
 
 } // namespace kalvimbra

@@ -11,14 +11,15 @@
 #include "window/desktop_launcher.h"
 #include "window/folder_controls.h"
 #include "window/message_boxes.h"
+#include "window/preview_messages.h"
 #include "window/saved_settings.h"
-#include "window/typed_limit.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
@@ -26,6 +27,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -76,6 +78,7 @@ frmPrincipal::frmPrincipal(OptionsFenetre options) : options_(std::move(options)
     boites_ = std::make_unique<BoitesMessages>(this);
     dialogues_ = options_.dialogues ? options_.dialogues : boites_.get();
     messagesLancement_ = std::make_unique<MessagesLancementDialogues>(*dialogues_);
+    messagesApercu_ = std::make_unique<MessagesApercu>(*dialogues_);
     systeme_ = options_.systeme ? options_.systeme : &SystemeFichiersLocal();
     lancement_ = options_.lancement ? options_.lancement : &SystemeLancementBureau();
     CheminParametres_ = options_.dossierDonnees + QStringLiteral("Parametres.dat");
@@ -109,13 +112,21 @@ frmPrincipal::frmPrincipal(OptionsFenetre options) : options_(std::move(options)
     TimerAffiche->setObjectName(QStringLiteral("TimerAffiche"));
     TimerAffiche->setInterval(200);
     TimerAffiche->setSingleShot(true);
+    surveillance_ = new QFileSystemWatcher(this);
+    relectureDossier_ = new QTimer(this);
+    relectureDossier_->setInterval(300);
+    relectureDossier_->setSingleShot(true);
 
     // The start folder and drive, set before the handlers are wired: at start-up the lists show
     // them without the folder change having run.
     Drive1->addItems(LecteursMontes());
-    // A start folder that has gone or cannot be read would leave the folder list empty, with no
-    // way out: the home folder, else the root, stands in for it.
-    for (const QString& depart : {options_.dossierDepart, QDir::homePath(), QDir::rootPath()})
+    // The folder of the last session first. A start folder that has gone or cannot be read would
+    // leave the folder list empty, with no way out: the home folder, else the root, stands in.
+    QString dernierDossier;
+    ReglagesSauves ignores;
+    LitReglagesFenetre(CheminReglagesFenetre(options_.cheminReglages), ignores, dernierDossier);
+    for (const QString& depart :
+         {dernierDossier, options_.dossierDepart, QDir::homePath(), QDir::rootPath()})
         if (Dir1->definitDossier(depart))
             break;
     const QString lecteur = LecteurDuDossier(Dir1->dossier());
@@ -133,7 +144,20 @@ void frmPrincipal::relieControles() {
     connect(Drive1, &QComboBox::activated, this, &frmPrincipal::Drive1_Change);
     connect(Dir1, &ListeDossiers::dossierChange, this, &frmPrincipal::Dir1_Change);
     connect(Text1, &QLineEdit::textChanged, this, &frmPrincipal::Text1_Change);
-    connect(File1, &QListWidget::currentRowChanged, this, &frmPrincipal::File1_Click);
+    const auto selection = [this] { File1_Click(true); };
+    connect(File1, &QListWidget::currentRowChanged, this, selection);
+    connect(File1, &VueListeFichiers::fichierReclique, this, selection);
+    connect(surveillance_, &QFileSystemWatcher::directoryChanged, relectureDossier_,
+            qOverload<>(&QTimer::start));
+    connect(relectureDossier_, &QTimer::timeout, this, &frmPrincipal::DossierModifie);
+    auto* f5 = new QShortcut(QKeySequence(Qt::Key_F5), this);
+    connect(f5, &QShortcut::activated, this, &frmPrincipal::RelitListeFichiers);
+    // Alt+1, Alt+2 and Alt+3 bring the tabs forward.
+    for (int onglet = 0; onglet < SSTab1->count(); ++onglet) {
+        auto* raccourci = new QShortcut(QKeySequence(Qt::ALT | (Qt::Key_1 + onglet)), this);
+        connect(raccourci, &QShortcut::activated, SSTab1,
+                [this, onglet] { SSTab1->setCurrentIndex(onglet); });
+    }
     connect(Combo1, &QComboBox::activated, this, &frmPrincipal::Combo1_Click);
     connect(Combo1, &QComboBox::editTextChanged, this, &frmPrincipal::Combo1_Click);
     for (QCheckBox* boite : {SansAccent, SansEspa, RemplTexte})
@@ -141,6 +165,7 @@ void frmPrincipal::relieControles() {
     for (QLineEdit* zone : {RempEspa, TextRempla1, TextRempla2})
         connect(zone, &QLineEdit::textChanged, this, &frmPrincipal::Combo1_Click);
     connect(List2, &QListWidget::currentRowChanged, this, &frmPrincipal::List2_Click);
+    connect(List2, &QListWidget::itemActivated, this, &frmPrincipal::List2_DblClick);
     connect(TimerAffiche, &QTimer::timeout, this, &frmPrincipal::TimerAffiche_Timer);
     connect(Command1, &QPushButton::clicked, this, &frmPrincipal::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &frmPrincipal::Command2_Click);
@@ -173,7 +198,7 @@ bool frmPrincipal::Form_Load() {
     filtreFichiers_ = Text1->text();
     ChargeListeFichiers(dossierFichiers_);
     RestaureReglages();
-    CacheImage();
+    AfficheGroupeApercu();
     return true;
 }
 
@@ -208,45 +233,36 @@ void frmPrincipal::RemplitModeles(const QString& cheminModeles) {
 }
 
 void frmPrincipal::RestaureReglages() {
-    if (!FichierExiste(options_.cheminReglages))
+    const QString cheminFenetre = CheminReglagesFenetre(options_.cheminReglages);
+    const bool avecLignes = FichierExiste(options_.cheminReglages);
+    if (!avecLignes && !FichierExiste(cheminFenetre))
         return;
-    const QStringList lignes = LitFichierTexte(options_.cheminReglages).lignes;
-    const auto ligne = [&lignes](int numero) { return lignes.value(numero - 1); };
-    const int nombre = static_cast<int>(lignes.size());
-    if (nombre >= 1)
-        Combo1->setEditText(ligne(1));
-    if (nombre >= 2)
-        SansAccent->setChecked(CaseDepuisLigne(ligne(2)));
-    if (nombre >= 3)
-        SansEspa->setChecked(CaseDepuisLigne(ligne(3)));
-    if (nombre >= 4)
-        DefinitTexteZone(RempEspa, ligne(4));
-    if (nombre >= 5)
-        RemplTexte->setChecked(CaseDepuisLigne(ligne(5)));
-    if (nombre >= 6)
-        DefinitTexteZone(TextRempla1, ligne(6));
-    if (nombre >= 7)
-        DefinitTexteZone(TextRempla2, ligne(7));
-    if (nombre >= 8 && !SelectionneElementCombo(*cboTriFichiers, ligne(8)))
-        cboTriFichiers->setCurrentIndex(0);
+    ReglagesSauves reglages = LitControles(controlesReglages());
+    if (avecLignes)
+        LitLignesReglages(LitFichierTexte(options_.cheminReglages).lignes, reglages);
+    QString dossier; // chosen at construction
+    LitReglagesFenetre(cheminFenetre, reglages, dossier);
+    AppliqueAuxControles(reglages, controlesReglages());
+}
+
+ControlesReglages frmPrincipal::controlesReglages() const {
+    return {Combo1,      SansAccent,  SansEspa,       RempEspa, RemplTexte,
+            TextRempla1, TextRempla2, cboTriFichiers, Text1,    CreeFichierAnnul};
 }
 
 bool frmPrincipal::Form_Unload() {
-    ReglagesSauves reglages;
-    reglages.modele = Combo1->currentText();
-    reglages.sansAccent = SansAccent->isChecked();
-    reglages.sansEspa = SansEspa->isChecked();
-    reglages.rempEspa = RempEspa->text();
-    reglages.remplTexte = RemplTexte->isChecked();
-    reglages.textRempla1 = TextRempla1->text();
-    reglages.textRempla2 = TextRempla2->text();
-    reglages.tri = cboTriFichiers->currentText();
-
+    const ReglagesSauves reglages = LitControles(controlesReglages());
     const QString& chemin = options_.cheminReglages;
     QDir().mkpath(QFileInfo(chemin).absolutePath());
     const QStringList lignes = LignesReglages(reglages);
     QString erreur;
-    if (EcritFichierTexte(chemin, lignes, &erreur)) {
+    bool ecrit = EcritFichierTexte(chemin, lignes, &erreur);
+    if (ecrit && !EcritReglagesFenetre(CheminReglagesFenetre(chemin), reglages, Dir1->dossier())) {
+        ecrit = false;
+        erreur = QStringLiteral("Impossible d'écrire le fichier ") +
+                 QDir::toNativeSeparators(CheminReglagesFenetre(chemin)) + QStringLiteral(".");
+    }
+    if (ecrit) {
         if (const QStringList perdus = CaracteresNonGardes(lignes); !perdus.isEmpty())
             dialogues_->affiche(QStringLiteral("Les réglages ont été enregistrés, mais ") +
                                     QString::fromUtf8(NomFichierReglages) +

@@ -10,6 +10,7 @@
 #include "engine/renaming.h"
 #include "support/file_system.h"
 #include "support/launcher.h"
+#include "window/saved_settings.h"
 
 #include <QString>
 #include <QWidget>
@@ -17,6 +18,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QFileSystemWatcher;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -28,7 +30,9 @@ namespace kalvimbra {
 
 class BoitesMessages;
 class ListeDossiers;
+class MessagesApercu;
 class MessagesLancementDialogues;
+class VueListeFichiers;
 
 // What the window takes from outside; every empty or null field gets the program's own.
 struct OptionsFenetre {
@@ -72,9 +76,12 @@ private:
     void Drive1_Change();
     void Dir1_Change();
     void Text1_Change();
-    void File1_Click();
+    // The preview of the selected file. `nouvelleSelection`: the user has just selected it (not a
+    // refresh of the example), so its shot-date messages are shown again.
+    void File1_Click(bool nouvelleSelection = false);
     void Combo1_Click();
     void List2_Click();
+    void List2_DblClick();
     void TimerAffiche_Timer();
     void Command1_Click();
     void Command2_Click();
@@ -83,7 +90,12 @@ private:
     void CacheImage();
     void MontreImage();
     bool ChargeListeFichiers(const QString& dossier);
+    void AfficheNombreFichiers();
+    void AfficheGroupeApercu();
+    bool RelitListeFichiers();
     void RafraichitListeFichiers();
+    void SurveilleDossier(const QString& dossier);
+    void DossierModifie();
     void AfficheImage(const QString& chemin);
     void Renomme(bool simulation);
     void MontreRapport(const ResultatRenommage& resultat, bool simulation);
@@ -93,6 +105,7 @@ private:
     void RemplitModeles(const QString& cheminModeles);
     void RestaureReglages();
 
+    ControlesReglages controlesReglages() const;
     ReglagesModele reglagesModele() const;
     QString cheminExifIni() const;
     void appliqueNomGenere(const NomGenere& resultat);
@@ -100,12 +113,15 @@ private:
     OptionsFenetre options_;
     std::unique_ptr<BoitesMessages> boites_;
     std::unique_ptr<MessagesLancementDialogues> messagesLancement_;
+    std::unique_ptr<MessagesApercu> messagesApercu_;
     Dialogues* dialogues_ = nullptr;
     SystemeFichiers* systeme_ = nullptr;
     SystemeLancement* lancement_ = nullptr;
     QString CheminParametres_;
-    QString dossierFichiers_; // the folder File1 lists
-    QString filtreFichiers_;  // the filter File1 applies
+    QString dossierFichiers_;                    // the folder File1 lists
+    QString filtreFichiers_;                     // the filter File1 applies
+    QFileSystemWatcher* surveillance_ = nullptr; // the folder File1 lists
+    QTimer* relectureDossier_ = nullptr;         // a burst of changes gives one refill
     bool renommageEnCours_ = false;
     bool ferme_ = false;
 
@@ -115,7 +131,7 @@ private:
     QComboBox* Drive1 = nullptr;
     ListeDossiers* Dir1 = nullptr;
     QLineEdit* Text1 = nullptr;
-    QListWidget* File1 = nullptr;
+    VueListeFichiers* File1 = nullptr;
     QLabel* Label1[3] = {};
     QLabel* Image1 = nullptr;
     QLabel* NomAncien = nullptr;

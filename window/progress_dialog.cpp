@@ -2,8 +2,12 @@
 
 #include "window/message_boxes.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
-#include <limits>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
 
 namespace kalvimbra {
 
@@ -14,27 +18,63 @@ constexpr qint64 IntervalleEvenementsMs = 50;
 constexpr qint64 DelaiAffichageMs = 500;
 } // namespace
 
+BoiteProgression::BoiteProgression(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("BoiteProgression"));
+    setWindowTitle(QString::fromUtf8(TitreApplication));
+    setWindowModality(Qt::WindowModal);
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    texte_ = new QLabel(this);
+    barre_ = new QProgressBar(this);
+    barre_->setFormat(QStringLiteral("%p %")); // French puts a space before the sign
+    auto* bouton = new QPushButton(QStringLiteral("Arrêter"), this);
+    bouton->setAutoDefault(false);
+    connect(bouton, &QPushButton::clicked, this, &BoiteProgression::arrete);
+    auto* disposition = new QVBoxLayout(this);
+    disposition->addWidget(texte_);
+    disposition->addWidget(barre_);
+    disposition->addWidget(bouton, 0, Qt::AlignRight);
+    setMinimumWidth(300);
+}
+
+void BoiteProgression::definit(int faits, int total) {
+    barre_->setRange(0, total);
+    barre_->setValue(faits);
+    texte_->setText(QStringLiteral("Fichiers traités : %1 sur %2").arg(faits).arg(total));
+}
+
+QString BoiteProgression::texte() const {
+    return texte_->text();
+}
+
+void BoiteProgression::arrete() {
+    arretDemande_ = true;
+}
+
+// The title bar's close button asks for the stop too; the dialog stays until the run ends.
+void BoiteProgression::closeEvent(QCloseEvent* evenement) {
+    arrete();
+    evenement->ignore();
+}
+
+ProgressionFenetre::ProgressionFenetre(QWidget* parent, std::function<void()> auDebut,
+                                       FinDesFichiers aLaFin)
+    : parent_(parent), auDebut_(std::move(auDebut)), aLaFin_(std::move(aLaFin)) {}
+
+ProgressionFenetre::~ProgressionFenetre() = default;
+
 void ProgressionFenetre::avance(int faits, int total) {
+    if (termine_)
+        return;
     if (!boite_) {
         if (auDebut_)
             auDebut_();
-        boite_ = std::make_unique<QProgressDialog>(QString(), QStringLiteral("Arrêter"), 0, total,
-                                                   parent_);
-        boite_->setWindowTitle(QString::fromUtf8(TitreApplication));
-        boite_->setWindowModality(Qt::WindowModal);
-        // Shown from here only: the dialog's own timer could bring it up in the middle of a
-        // message of the run and stand over it.
-        boite_->setMinimumDuration(std::numeric_limits<int>::max());
-        boite_->setAutoClose(false);
-        boite_->setAutoReset(false);
+        boite_ = std::make_unique<BoiteProgression>(parent_);
         depuisDebut_.start();
     } else if (faits < total && depuisEvenements_.elapsed() < IntervalleEvenementsMs) {
         return;
     }
     depuisEvenements_.restart();
-    boite_->setMaximum(total);
-    boite_->setLabelText(QStringLiteral("Fichiers traités : %1 sur %2").arg(faits).arg(total));
-    boite_->setValue(faits);
+    boite_->definit(faits, total);
     if (faits >= total) {
         boite_->hide(); // the closing message comes next
         return;
@@ -48,10 +88,11 @@ void ProgressionFenetre::avance(int faits, int total) {
 }
 
 bool ProgressionFenetre::arretDemande() {
-    return boite_ && boite_->wasCanceled();
+    return boite_ && boite_->arretDemande();
 }
 
 void ProgressionFenetre::fichiersTraites(const ResultatRenommage& resultat) {
+    termine_ = true;
     if (boite_)
         boite_->hide(); // a stopped run leaves it up
     if (aLaFin_)

@@ -5,13 +5,40 @@
 
 #include "engine/dialogs.h"
 
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QPointer>
-#include <QProgressDialog>
 #include <functional>
 #include <memory>
 
+class QLabel;
+class QProgressBar;
+
 namespace kalvimbra {
+
+// The dialog itself: a line of text, a bar and "Arrêter" (Escape too). It has no timer of its
+// own: it is shown and hidden by its owner alone, so it can never come up by itself over a
+// message of the run or after the run has ended.
+class BoiteProgression : public QDialog {
+    Q_OBJECT
+public:
+    explicit BoiteProgression(QWidget* parent);
+
+    void definit(int faits, int total);
+    QString texte() const;
+    bool arretDemande() const { return arretDemande_; }
+    // What the button and Escape do.
+    void arrete();
+
+protected:
+    void reject() override { arrete(); }
+    void closeEvent(QCloseEvent* evenement) override;
+
+private:
+    QLabel* texte_ = nullptr;
+    QProgressBar* barre_ = nullptr;
+    bool arretDemande_ = false;
+};
 
 class ProgressionFenetre : public Progression {
 public:
@@ -21,21 +48,22 @@ public:
     // `aLaFin` runs when the run has processed its files, the dialog hidden, before the run's
     // closing message.
     explicit ProgressionFenetre(QWidget* parent, std::function<void()> auDebut = {},
-                                FinDesFichiers aLaFin = {})
-        : parent_(parent), auDebut_(std::move(auDebut)), aLaFin_(std::move(aLaFin)) {}
+                                FinDesFichiers aLaFin = {});
+    ~ProgressionFenetre() override;
 
     void avance(int faits, int total) override;
     bool arretDemande() override;
     void fichiersTraites(const ResultatRenommage& resultat) override;
 
     // Null until the first file is done: the run's questions come before, without a dialog.
-    QProgressDialog* boite() { return boite_.get(); }
+    BoiteProgression* boite() { return boite_.get(); }
 
 private:
     QPointer<QWidget> parent_;
     std::function<void()> auDebut_;
     FinDesFichiers aLaFin_;
-    std::unique_ptr<QProgressDialog> boite_;
+    std::unique_ptr<BoiteProgression> boite_;
+    bool termine_ = false; // the files are done: the dialog stays hidden
     QElapsedTimer depuisDebut_;
     QElapsedTimer depuisEvenements_;
 };

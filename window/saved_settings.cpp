@@ -3,13 +3,87 @@
 #include "support/code_tables.h"
 #include "support/files.h"
 #include "support/program_folder.h"
+#include "support/text.h"
+#include "window/typed_limit.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QStandardPaths>
 
 namespace kalvimbra {
+
+namespace {
+const QString CleDossier = QStringLiteral("dossier");
+const QString CleFiltre = QStringLiteral("filtre");
+const QString CleFichierAnnulation = QStringLiteral("fichierAnnulation");
+} // namespace
+
+ReglagesSauves LitControles(const ControlesReglages& controles) {
+    ReglagesSauves reglages;
+    reglages.modele = controles.Combo1->currentText();
+    reglages.sansAccent = controles.SansAccent->isChecked();
+    reglages.sansEspa = controles.SansEspa->isChecked();
+    reglages.rempEspa = controles.RempEspa->text();
+    reglages.remplTexte = controles.RemplTexte->isChecked();
+    reglages.textRempla1 = controles.TextRempla1->text();
+    reglages.textRempla2 = controles.TextRempla2->text();
+    reglages.tri = controles.cboTriFichiers->currentText();
+    reglages.filtre = controles.Text1->text();
+    reglages.fichierAnnulation = controles.CreeFichierAnnul->isChecked();
+    return reglages;
+}
+
+void AppliqueAuxControles(const ReglagesSauves& reglages, const ControlesReglages& controles) {
+    controles.Combo1->setEditText(reglages.modele);
+    controles.SansAccent->setChecked(reglages.sansAccent);
+    controles.SansEspa->setChecked(reglages.sansEspa);
+    DefinitTexteZone(controles.RempEspa, reglages.rempEspa);
+    controles.RemplTexte->setChecked(reglages.remplTexte);
+    DefinitTexteZone(controles.TextRempla1, reglages.textRempla1);
+    DefinitTexteZone(controles.TextRempla2, reglages.textRempla2);
+    if (!SelectionneElementCombo(*controles.cboTriFichiers, reglages.tri))
+        controles.cboTriFichiers->setCurrentIndex(0);
+    controles.Text1->setText(reglages.filtre);
+    controles.CreeFichierAnnul->setChecked(reglages.fichierAnnulation);
+}
+
+ReglagesModele ModeleDesReglages(const ReglagesSauves& reglages) {
+    ReglagesModele modele;
+    modele.Modele = reglages.modele;
+    modele.SansAccent = reglages.sansAccent;
+    modele.SansEspa = reglages.sansEspa;
+    modele.RempEspa = reglages.rempEspa;
+    modele.RemplTexte = reglages.remplTexte;
+    modele.TextRempla1 = reglages.textRempla1;
+    modele.TextRempla2 = reglages.textRempla2;
+    return modele;
+}
+
+void LitLignesReglages(const QStringList& lignes, ReglagesSauves& reglages) {
+    const auto ligne = [&lignes](int numero) { return lignes.value(numero - 1); };
+    const qsizetype nombre = lignes.size();
+    if (nombre >= 1)
+        reglages.modele = ligne(1);
+    if (nombre >= 2)
+        reglages.sansAccent = CaseDepuisLigne(ligne(2));
+    if (nombre >= 3)
+        reglages.sansEspa = CaseDepuisLigne(ligne(3));
+    if (nombre >= 4)
+        reglages.rempEspa = ligne(4);
+    if (nombre >= 5)
+        reglages.remplTexte = CaseDepuisLigne(ligne(5));
+    if (nombre >= 6)
+        reglages.textRempla1 = ligne(6);
+    if (nombre >= 7)
+        reglages.textRempla2 = ligne(7);
+    if (nombre >= 8)
+        reglages.tri = ligne(8);
+}
 
 QStringList LignesReglages(const ReglagesSauves& reglages) {
     return {reglages.modele,
@@ -67,6 +141,34 @@ QString CheminReglages(const QString& dossierProgramme, const QString& dossierCo
 QString CheminReglagesParDefaut() {
     return CheminReglages(DossierProgramme(),
                           QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation));
+}
+
+QString CheminReglagesFenetre(const QString& cheminReglages) {
+    return QFileInfo(cheminReglages).dir().filePath(QString::fromUtf8(NomFichierReglagesFenetre));
+}
+
+void LitReglagesFenetre(const QString& chemin, ReglagesSauves& reglages, QString& dossier) {
+    if (!QFileInfo(chemin).isFile())
+        return;
+    const QSettings fichier(chemin, QSettings::IniFormat);
+    if (fichier.status() != QSettings::NoError)
+        return;
+    if (const QVariant valeur = fichier.value(CleDossier); valeur.canConvert<QString>())
+        dossier = valeur.toString();
+    if (const QVariant valeur = fichier.value(CleFiltre); valeur.canConvert<QString>())
+        reglages.filtre = valeur.toString();
+    if (const QVariant valeur = fichier.value(CleFichierAnnulation); valeur.isValid())
+        reglages.fichierAnnulation = valeur.toBool();
+}
+
+bool EcritReglagesFenetre(const QString& chemin, const ReglagesSauves& reglages,
+                          const QString& dossier) {
+    QSettings fichier(chemin, QSettings::IniFormat);
+    fichier.setValue(CleDossier, dossier);
+    fichier.setValue(CleFiltre, reglages.filtre);
+    fichier.setValue(CleFichierAnnulation, reglages.fichierAnnulation);
+    fichier.sync();
+    return fichier.status() == QSettings::NoError;
 }
 
 } // namespace kalvimbra

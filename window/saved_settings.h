@@ -1,29 +1,69 @@
 #pragma once
 
-// Kalvimbra.ini, the last settings: exactly eight lines, no sections, no keys.
-//   1 template   2 strip accents   3 replace spaces   4 replacement for spaces
-//   5 replace a text   6 text to replace   7 replacement text   8 sort entry
-// Check-box lines are written " 0 " or " 1 ".
+// What the window keeps of its controls from one session to the next, in two files side by side:
+//   Kalvimbra.ini, the last settings: exactly eight lines, no sections, no keys.
+//     1 template   2 strip accents   3 replace spaces   4 replacement for spaces
+//     5 replace a text   6 text to replace   7 replacement text   8 sort entry
+//     Check-box lines are written " 0 " or " 1 ".
+//   Kalvimbra.conf, the window's own (QSettings, INI format): the last folder, the file filter
+//     and the undo-file box.
+// The controls map to ReglagesSauves and back in one place (LitControles, AppliqueAuxControles);
+// each file maps to ReglagesSauves and back in its own pair of functions.
+
+#include "engine/renaming.h"
 
 #include <QString>
 #include <QStringList>
 
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+
 namespace kalvimbra {
 
 inline constexpr const char* NomFichierReglages = "Kalvimbra.ini";
+inline constexpr const char* NomFichierReglagesFenetre = "Kalvimbra.conf";
 
 struct ReglagesSauves {
+    // Kalvimbra.ini, in line order
     QString modele;
     bool sansAccent = false;
     bool sansEspa = false;
-    QString rempEspa = QStringLiteral("_");
+    QString rempEspa;
     bool remplTexte = false;
     QString textRempla1;
     QString textRempla2;
-    QString tri;
+    QString tri; // the caption of the sort entry
+    // Kalvimbra.conf
+    QString filtre;
+    bool fichierAnnulation = false;
 };
 
+// The controls the settings come from and go back to.
+struct ControlesReglages {
+    QComboBox* Combo1;
+    QCheckBox* SansAccent;
+    QCheckBox* SansEspa;
+    QLineEdit* RempEspa;
+    QCheckBox* RemplTexte;
+    QLineEdit* TextRempla1;
+    QLineEdit* TextRempla2;
+    QComboBox* cboTriFichiers;
+    QLineEdit* Text1;
+    QCheckBox* CreeFichierAnnul;
+};
+
+ReglagesSauves LitControles(const ControlesReglages& controles);
+// Each value set as its control's own (a text box's whole text, whatever its typing limit); a
+// sort caption that matches no entry, case ignored, selects the first entry.
+void AppliqueAuxControles(const ReglagesSauves& reglages, const ControlesReglages& controles);
+// The template and its options as the engine takes them (without folder and catalogue).
+ReglagesModele ModeleDesReglages(const ReglagesSauves& reglages);
+
+// Kalvimbra.ini
 QStringList LignesReglages(const ReglagesSauves& reglages);
+// The lines present, in order, replace the values of `reglages`; a short file leaves the rest.
+void LitLignesReglages(const QStringList& lignes, ReglagesSauves& reglages);
 
 // The characters of the lines that Windows-1252 lacks, each once, in order of appearance: the file
 // keeps each of them as "?".
@@ -41,5 +81,13 @@ bool CaseDepuisLigne(const QString& ligne);
 // use the same place.
 QString CheminReglages(const QString& dossierProgramme, const QString& dossierConfiguration);
 QString CheminReglagesParDefaut();
+
+// Kalvimbra.conf, in the folder of Kalvimbra.ini.
+QString CheminReglagesFenetre(const QString& cheminReglages);
+// The values the file holds replace those of `reglages` and `dossier`; the others stay.
+void LitReglagesFenetre(const QString& chemin, ReglagesSauves& reglages, QString& dossier);
+// False when the file could not be written.
+bool EcritReglagesFenetre(const QString& chemin, const ReglagesSauves& reglages,
+                          const QString& dossier);
 
 } // namespace kalvimbra

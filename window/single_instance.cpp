@@ -1,9 +1,18 @@
 #include "window/single_instance.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QStandardPaths>
+#include <QWidget>
 
 namespace kalvimbra {
+
+namespace {
+constexpr int AttenteConnexionMs = 1000;
+}
 
 QString CheminVerrouInstance() {
     QString dossier = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
@@ -12,13 +21,58 @@ QString CheminVerrouInstance() {
     return QDir(dossier).filePath(QStringLiteral("kalvimbra.lock"));
 }
 
-InstanceUnique::InstanceUnique(const QString& cheminVerrou) : verrou_(cheminVerrou) {
+QString CheminSocketInstance(const QString& cheminVerrou) {
+    const QFileInfo verrou(cheminVerrou);
+    return verrou.dir().filePath(verrou.completeBaseName() + QStringLiteral(".socket"));
+}
+
+InstanceUnique::InstanceUnique(const QString& cheminVerrou)
+    : verrou_(cheminVerrou), socket_(CheminSocketInstance(cheminVerrou)) {
     // A lock never goes stale while its process lives; a crashed holder's lock is taken over.
     verrou_.setStaleLockTime(0);
 }
 
+InstanceUnique::~InstanceUnique() {
+    if (serveur_)
+        serveur_->close(); // removes the socket file
+}
+
 bool InstanceUnique::acquiert() {
-    return verrou_.tryLock(0);
+    if (!verrou_.tryLock(0))
+        return false;
+    // The lock is ours: a socket left there is a crashed instance's.
+    QLocalServer::removeServer(socket_);
+    serveur_ = new QLocalServer(this);
+    serveur_->setSocketOptions(QLocalServer::UserAccessOption);
+    connect(serveur_, &QLocalServer::newConnection, this, [this] {
+        while (QLocalSocket* appel = serveur_->nextPendingConnection()) {
+            appel->abort();
+            appel->deleteLater();
+            emit premierPlanDemande();
+        }
+    });
+    serveur_->listen(socket_); // without it, a second start shows nothing, as before
+    return true;
+}
+
+bool InstanceUnique::appelleLaPremiere() const {
+    QLocalSocket appel;
+    appel.connectToServer(socket_);
+    if (!appel.waitForConnected(AttenteConnexionMs))
+        return false;
+    appel.disconnectFromServer();
+    return true;
+}
+
+void AmeneAuPremierPlan(QWidget& fenetre) {
+    fenetre.setWindowState((fenetre.windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    fenetre.show();
+    fenetre.raise();
+    fenetre.activateWindow();
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        modal->raise();
+        modal->activateWindow();
+    }
 }
 
 } // namespace kalvimbra

@@ -7,7 +7,9 @@
 #include "window/main_window.h"
 #include "window/message_boxes.h"
 #include "window/preview_image.h"
+#include "window/preview_messages.h"
 #include "window/progress_dialog.h"
+#include "window/report_list.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -40,23 +42,10 @@ ChargeurApercu& ChargeurDe(QWidget& fenetre, QLabel* Image1) {
     return *chargeur;
 }
 
-QString TexteNombreFichiers(int nombre) {
-    const QString s = nombre > 1 ? QStringLiteral("s") : QString();
-    return QString::number(nombre) + QStringLiteral(" fichier") + s +
-           QStringLiteral(" correspondant") + s + QStringLiteral(".");
-}
-
 } // namespace
 
 ReglagesModele frmPrincipal::reglagesModele() const {
-    ReglagesModele reglages;
-    reglages.Modele = Combo1->currentText();
-    reglages.SansAccent = SansAccent->isChecked();
-    reglages.SansEspa = SansEspa->isChecked();
-    reglages.RempEspa = RempEspa->text();
-    reglages.RemplTexte = RemplTexte->isChecked();
-    reglages.TextRempla1 = TextRempla1->text();
-    reglages.TextRempla2 = TextRempla2->text();
+    ReglagesModele reglages = ModeleDesReglages(LitControles(controlesReglages()));
     reglages.Dossier = dossierFichiers_;
     reglages.CheminParametres = CheminParametres_;
     return reglages;
@@ -85,16 +74,6 @@ void frmPrincipal::MontreImage() {
         controle->show();
 }
 
-bool frmPrincipal::ChargeListeFichiers(const QString& dossier) {
-    bool ok = false;
-    const std::vector<NomNatif> noms = ListeFichiers(dossier, filtreFichiers_, &ok);
-    if (!ok)
-        return false;
-    RemplitListeFichiers(*File1, noms);
-    dossierFichiers_ = dossier;
-    return true;
-}
-
 void frmPrincipal::Drive1_Change() {
     const QString lecteur = Drive1->currentText();
     // The folder list moves to the drive's root, or stays where it is when the drive is not
@@ -114,13 +93,10 @@ void frmPrincipal::Dir1_Change() {
     }
     if (!ChargeListeFichiers(Dir1->dossier()))
         return;
-    const int nombre = File1->count();
-    if (nombre != 0) {
-        Label1[1]->setText(TexteNombreFichiers(nombre));
+    if (File1->count() != 0) {
         File1->setCurrentRow(0);
         MontreImage();
     } else {
-        Label1[1]->setText(QStringLiteral("Pas de fichier correspondant dans le répertoire."));
         CacheImage();
     }
     Combo1_Click();
@@ -129,11 +105,11 @@ void frmPrincipal::Dir1_Change() {
 void frmPrincipal::Text1_Change() {
     const QString precedent = filtreFichiers_;
     filtreFichiers_ = Text1->text();
-    if (!ChargeListeFichiers(dossierFichiers_))
+    if (!RelitListeFichiers())
         filtreFichiers_ = precedent;
 }
 
-void frmPrincipal::File1_Click() {
+void frmPrincipal::File1_Click(bool nouvelleSelection) {
     const int position = File1->currentRow();
     if (position < 0) {
         ChargeurDe(*this, Image1).oublie();
@@ -148,11 +124,12 @@ void frmPrincipal::File1_Click() {
     NomAncien->setText(nom.texteAffiche());
     Devient->setText(QStringLiteral("devient :"));
 
+    messagesApercu_->avantApercu(Repert + nom.texte(), nouvelleSelection);
     ContexteNommage contexte;
     contexte.reglages = reglagesModele();
     contexte.nombreFichiersListe = File1->count();
     contexte.systeme = systeme_;
-    contexte.dialogues = dialogues_;
+    contexte.dialogues = messagesApercu_.get();
     contexte.cheminExifIni = cheminExifIni();
     const NomGenere resultat = NouveauNom(contexte, Repert, nom, position);
     appliqueNomGenere(resultat);
@@ -177,6 +154,13 @@ void frmPrincipal::AfficheImage(const QString& chemin) {
 
 void frmPrincipal::Combo1_Click() {
     TimerAffiche->start(); // restarts the count: a burst of changes gives one refresh
+}
+
+// A double click or Enter on a variable puts its token at the cursor of the template box (in
+// place of its selected text); the change arms the example refresh as typing does.
+void frmPrincipal::List2_DblClick() {
+    if (const QListWidgetItem* choisie = List2->currentItem())
+        Combo1->lineEdit()->insert(choisie->text());
 }
 
 void frmPrincipal::TimerAffiche_Timer() {
@@ -228,31 +212,20 @@ void frmPrincipal::Renomme(bool simulation) {
 }
 
 void frmPrincipal::MontreRapport(const ResultatRenommage& resultat, bool simulation) {
-    List1->clear();
     QStringList lignes;
     lignes.reserve(resultat.rapport.size());
     for (const QString& ligne : resultat.rapport)
         lignes.append(TexteAffichable(ligne));
-    List1->addItems(lignes);
     // The report's last line when the run was stopped, so that the user sees where it ended.
     if (const QString arret = LigneArret(resultat); !arret.isEmpty())
-        List1->addItem(arret);
+        lignes.append(arret);
+    if (simulation)
+        lignes.append(QStringLiteral("Aperçu : aucun fichier n'a été renommé."));
+    RemplitRapport(*List1, lignes);
     List1->scrollToBottom();
     List1->show();
     if (!simulation)
         RafraichitListeFichiers();
-}
-
-// The file list read again after a rename, the same row selected again so that the preview shows
-// the file's present name.
-void frmPrincipal::RafraichitListeFichiers() {
-    const int position = File1->currentRow();
-    if (!ChargeListeFichiers(dossierFichiers_))
-        return;
-    if (position >= 0 && position < File1->count())
-        File1->setCurrentRow(position);
-    else
-        File1_Click();
 }
 
 void frmPrincipal::lblSite_Click() {

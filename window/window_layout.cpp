@@ -1,6 +1,7 @@
 // The controls of the three tabs, with their names, start texts and places. The window has a fixed
 // size, so each control has a fixed place, as on the classic form.
 
+#include "window/focus_wheel.h"
 #include "window/folder_controls.h"
 #include "window/labels.h"
 #include "window/main_window.h"
@@ -72,7 +73,7 @@ void frmPrincipal::construitOngletFichiers(QWidget* onglet) {
             "Vous pouvez préciser sur cet onglet le répertoire source des fichiers à "
             "renommer. Tous les fichiers affichés seront pris en compte, sans exception."),
         {6, 6, 497, 30});
-    Drive1 = Place(new QComboBox(onglet), "Drive1", {6, 40, 270, 22});
+    Drive1 = Place(new ListeLecteurs(onglet), "Drive1", {6, 40, 270, 22});
     Drive1->setAccessibleName(QStringLiteral("Lecteur"));
     Dir1 = Place(new ListeDossiers(onglet), "Dir1", {6, 66, 270, 130});
     Dir1->setAccessibleName(QStringLiteral("Répertoire"));
@@ -113,6 +114,7 @@ void frmPrincipal::construitOngletModele(QWidget* onglet) {
     Combo1->setInsertPolicy(QComboBox::NoInsert);
     Combo1->setCompleter(nullptr); // typing must never complete a template on its own
     Combo1->setAccessibleName(QStringLiteral("Modèle du nouveau nom de fichier"));
+    MoletteSeulementAvecFocus(Combo1);
     Label3[0] = NouveauLabel(onglet, "Label3(0)", QStringLiteral("Exemple :"), {6, 99, 56, 15},
                              Gras | Ligne);
     Label4_0 = NouveauLabel<LabelNom>(onglet, "Label4(0)", QStringLiteral("Exemple :"),
@@ -145,6 +147,7 @@ void frmPrincipal::construitOngletModele(QWidget* onglet) {
                      {6, 268, 200, 15}, Souligne | Ligne);
     cboTriFichiers = Place(new QComboBox(onglet), "cboTriFichiers", {6, 285, 200, 22});
     cboTriFichiers->setAccessibleName(QStringLiteral("Tri des fichiers avant le renommage"));
+    MoletteSeulementAvecFocus(cboTriFichiers);
     Informations[3] = NouveauLabel(
         onglet, "Informations(3)",
         QStringLiteral("Un tri peut être choisi afin de renommer les fichiers dans un ordre plus "

@@ -102,8 +102,12 @@ INSTANTIATE_TEST_SUITE_P(Cas, NomsDeLApercu,
 TEST_F(Navigation, SansSelectionLExempleDecritLeFichierModeleEnJpg) {
     environnement.ajoutePhoto(QStringLiteral("a.jpg"));
     demarre(environnement.dossierPhotos());
-    // At start-up the files of the start folder are listed but none is selected.
+    // At start-up the files of the start folder are listed and counted, none is selected, and the
+    // preview group waits for a selection.
     EXPECT_EQ(Controle<QListWidget>(*fenetre, "File1")->count(), 1);
+    EXPECT_EQ(texte("Label1(1)"), QStringLiteral("1 fichier correspondant."));
+    EXPECT_FALSE(Controle<QWidget>(*fenetre, "NomAncien")->isHidden());
+    EXPECT_EQ(texte("NomAncien"), QStringLiteral("-"));
     Controle<QComboBox>(*fenetre, "Combo1")->setEditText(QStringLiteral("%Nom% %Num%"));
     ASSERT_TRUE(attendRafraichissement());
     EXPECT_EQ(texte("Label4(0)"), QStringLiteral("Exemple à tester 1.jpg"));
@@ -179,20 +183,6 @@ TEST_P(PetitesZones, RefusentLeVingtEtUniemeCaractere) {
 
 INSTANTIATE_TEST_SUITE_P(Zones, PetitesZones,
                          ::testing::Values("RempEspa", "TextRempla1", "TextRempla2"));
-
-TEST_F(Navigation, LeFiltreRemplitLaListeSansToucherAuComptage) {
-    environnement.ajoutePhoto(QStringLiteral("a.jpg"));
-    environnement.ajoutePhoto(QStringLiteral("b.png"), {8, 8}, "PNG");
-    demarre();
-    ouvreDossierPhotos();
-    auto* File1 = Controle<QListWidget>(*fenetre, "File1");
-    ASSERT_EQ(File1->count(), 1);
-    Controle<QLineEdit>(*fenetre, "Text1")->setText(QStringLiteral("*.JPG;*.png"));
-    EXPECT_EQ(File1->count(), 2);
-    EXPECT_EQ(File1->currentRow(), -1);
-    EXPECT_EQ(texte("Label1(1)"), QStringLiteral("1 fichier correspondant."));
-    EXPECT_EQ(texte("NomAncien"), QStringLiteral("a.jpg"));
-}
 
 // The window reads the selected file as the list's current one: the user must not be able to
 // leave a current file that shows no selection.

@@ -1,13 +1,20 @@
 // The rename button and the dry-run button, with the report in List1.
 
+#include "common/exif_builder.h"
 #include "window/folder_controls.h"
+#include "window/message_boxes.h"
 #include "window_test_support.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
 #include <cstdio>
 #include <sys/stat.h>
 
@@ -128,8 +135,10 @@ TEST_F(Renommage, LApercuRemplitLeRapportSansRienRenommer) {
     ASSERT_TRUE(Command2->isEnabled());
     Command2->click();
     EXPECT_TRUE(environnement.dialogues.questions.isEmpty());
-    EXPECT_EQ(lignes(List1), (QStringList{QStringLiteral("a.jpg -> vue 1.JPG"),
-                                          QStringLiteral("b.jpg -> vue 2.JPG")}));
+    EXPECT_EQ(
+        lignes(List1),
+        (QStringList{QStringLiteral("a.jpg -> vue 1.JPG"), QStringLiteral("b.jpg -> vue 2.JPG"),
+                     QStringLiteral("Aperçu : aucun fichier n'a été renommé.")}));
     EXPECT_TRUE(existe("a.jpg") && existe("b.jpg"));
     EXPECT_FALSE(existe("vue 1.JPG"));
     EXPECT_EQ(lignes(File1), (QStringList{QStringLiteral("a.jpg"), QStringLiteral("b.jpg")}));
@@ -138,8 +147,144 @@ TEST_F(Renommage, LApercuRemplitLeRapportSansRienRenommer) {
 TEST_F(Renommage, LeTriChoisiEstCeluiDuRenommage) {
     Controle<QComboBox>(*fenetre, "cboTriFichiers")->setCurrentIndex(1); // shot date: none here
     Command2->click();
-    EXPECT_EQ(List1->count(), 2);
+    EXPECT_EQ(List1->count(), 3);
 }
+
+// A line wider than the list, after a short first line: the scroll bar reaches its end, and its
+// tooltip holds it whole.
+TEST_F(Renommage, UneLongueLigneDuRapportSeLitEntiere) {
+    fenetre->show();
+    const QString longue = QStringLiteral("vue du lac au petit matin ").repeated(6);
+    ASSERT_TRUE(QFile::rename(QDir(environnement.dossierPhotos()).filePath("b.jpg"),
+                              QDir(environnement.dossierPhotos()).filePath(longue + ".jpg")));
+    ASSERT_TRUE(AttendQue([&] { // the list follows the folder
+        return File1->count() == 2 && File1->item(1)->text().startsWith(longue);
+    }));
+    Controle<QTabWidget>(*fenetre, "SSTab1")->setCurrentIndex(2);
+    Command2->click();
+    ASSERT_EQ(List1->count(), 3);
+    const QString ligne = List1->item(1)->text();
+    ASSERT_TRUE(ligne.startsWith(longue)) << ligne.toStdString();
+    EXPECT_EQ(List1->item(1)->toolTip(), ligne);
+    QScrollBar* barre = List1->horizontalScrollBar();
+    ASSERT_TRUE(AttendQue([barre] { return barre->maximum() > 0; }));
+    EXPECT_GE(barre->maximum() + List1->viewport()->width(),
+              List1->fontMetrics().horizontalAdvance(ligne));
+}
+
+// Watches the window's own message boxes: a question is answered Yes at once; any other box is
+// left open for longer than a progress dialog's own show timer (4 s), then looked at and closed
+// with Enter sent where the keyboard's focus is, as a user would.
+class SurveillantDeBoites : public QObject {
+public:
+    struct Constat {
+        QString message;
+        QStringList autresFenetresVisibles; // besides the main window and the message
+        bool messageAuPremierPlan = false;
+        bool fermeParEntree = false;
+        bool vu = false;
+    };
+    std::vector<Constat> constats;
+
+    SurveillantDeBoites() {
+        QObject::connect(&minuterie_, &QTimer::timeout, this, [this] { regarde(); });
+        minuterie_.start(50);
+    }
+
+private:
+    void regarde() {
+        QMessageBox* boite = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!boite && courante_ && courante_->isVisible())
+            boite = courante_; // a box that another window stands over
+        if (!boite || !boite->isVisible())
+            return;
+        if (boite->icon() == QMessageBox::Question) {
+            boite->button(QMessageBox::Yes)->click();
+            return;
+        }
+        if (boite != courante_) {
+            courante_ = boite;
+            ouverture_.start();
+            Constat constat;
+            constat.message = boite->text();
+            constats.push_back(constat);
+            return;
+        }
+        if (ouverture_.elapsed() < 4500)
+            return;
+        Constat& constat = constats.back();
+        if (constat.vu) {
+            boite->done(0); // Enter did nothing: closed all the same, not to hang
+            return;
+        }
+        constat.messageAuPremierPlan = QApplication::activeModalWidget() == boite;
+        constat.vu = true;
+        for (QWidget* fenetre : QApplication::topLevelWidgets())
+            if (fenetre->isVisible() && fenetre != boite && !qobject_cast<frmPrincipal*>(fenetre))
+                constat.autresFenetresVisibles.append(fenetre->metaObject()->className());
+        QWidget* cible = QApplication::focusWidget();
+        QTest::keyClick(cible ? cible : boite, Qt::Key_Return);
+        constat.fermeParEntree = !boite->isVisible();
+    }
+
+    QTimer minuterie_;
+    QPointer<QMessageBox> courante_;
+    QElapsedTimer ouverture_;
+};
+
+struct MessageLongtempsOuvert {
+    const char* nom;
+    bool fichierAnnulation;
+    const char* dateDeB; // the EXIF date of the second photo
+    const char* debutDuMessage;
+};
+
+class MessagesDuRenommage : public ::testing::TestWithParam<MessageLongtempsOuvert> {};
+
+TEST_P(MessagesDuRenommage, RestentAuPremierPlanEtPrennentLeursTouches) {
+    EnvironnementFenetre environnement;
+    environnement.ajoutePhoto(QStringLiteral("a.jpg"));
+    ASSERT_TRUE(EcritFichier(environnement.dossierPhotos() + "/b.jpg",
+                             JpegAvecDateNumerisation(GetParam().dateDeB)));
+    OptionsFenetre options = environnement.options();
+    options.dialogues = nullptr; // the window's own message boxes
+    auto fenetre = CreeFenetrePrincipale(options);
+    ASSERT_NE(fenetre, nullptr);
+    fenetre->show();
+    Controle<QComboBox>(*fenetre, "Combo1")->setEditText(QStringLiteral("vue %Num%"));
+    Controle<QCheckBox>(*fenetre, "CreeFichierAnnul")->setChecked(GetParam().fichierAnnulation);
+    ASSERT_TRUE(
+        Controle<ListeDossiers>(*fenetre, "Dir1")->definitDossier(environnement.dossierPhotos()));
+    auto* Command1 = Controle<QPushButton>(*fenetre, "Command1");
+    SurveillantDeBoites boites; // the preview's message left open
+    ASSERT_TRUE(AttendQue([Command1] { return Command1->isEnabled(); }, 12000));
+    ASSERT_TRUE(AttendQue([] { return !QApplication::activeModalWidget(); }, 12000));
+    boites.constats.clear();
+
+    Command1->click();
+
+    const auto constat = std::find_if(boites.constats.begin(), boites.constats.end(), [](auto& c) {
+        return c.message.startsWith(QString::fromUtf8(GetParam().debutDuMessage));
+    });
+    ASSERT_NE(constat, boites.constats.end());
+    EXPECT_TRUE(constat->messageAuPremierPlan);
+    EXPECT_EQ(constat->autresFenetresVisibles, QStringList());
+    EXPECT_TRUE(constat->fermeParEntree);
+    auto* List1 = Controle<QListWidget>(*fenetre, "List1");
+    ASSERT_EQ(List1->count(), 2);
+    EXPECT_EQ(List1->item(1)->text(), QStringLiteral("b.jpg -> vue 2.JPG"));
+    for (QWidget* autre : QApplication::topLevelWidgets())
+        EXPECT_TRUE(autre == fenetre.get() || !autre->isVisible())
+            << autre->metaObject()->className();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cas, MessagesDuRenommage,
+    ::testing::Values(MessageLongtempsOuvert{"MessageDeFin", true, "2003:11:29 07:55:00",
+                                             "Un fichier permettant"},
+                      MessageLongtempsOuvert{"DateDeClichePendantLeRenommage", false,
+                                             "2003:13:45 10:00:00", "Kalvimbra n'a pas réussi"}),
+    [](const auto& info) { return std::string(info.param.nom); });
 
 } // namespace
 } // namespace kalvimbra::test

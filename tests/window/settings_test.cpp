@@ -1,5 +1,6 @@
 // Kalvimbra.ini: restored at start-up, written at close.
 
+#include "window/folder_controls.h"
 #include "window/saved_settings.h"
 #include "window_test_support.h"
 
@@ -7,6 +8,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QListWidget>
 
 namespace kalvimbra::test {
 namespace {
@@ -169,6 +171,96 @@ TEST(Reglages, UnFichierImpossibleAEcrireEstSignaleEtLaFenetreSeFerme) {
     EXPECT_TRUE(environnement.dialogues.messages[0].texte.startsWith(
         QStringLiteral("Les réglages n'ont pas pu être enregistrés")));
     EXPECT_FALSE(fenetre->isVisible());
+}
+
+// Every value read from the controls goes back to the same controls of another window unchanged.
+TEST(Reglages, LesControlesEtLesReglagesSeCorrespondentDansLesDeuxSens) {
+    EnvironnementFenetre environnement;
+    auto source = CreeFenetrePrincipale(environnement.options());
+    auto cible = CreeFenetrePrincipale(environnement.options());
+    ASSERT_NE(source, nullptr);
+    ASSERT_NE(cible, nullptr);
+    const auto controles = [](QWidget& fenetre) {
+        return ControlesReglages{Controle<QComboBox>(fenetre, "Combo1"),
+                                 Controle<QCheckBox>(fenetre, "SansAccent"),
+                                 Controle<QCheckBox>(fenetre, "SansEspa"),
+                                 Controle<QLineEdit>(fenetre, "RempEspa"),
+                                 Controle<QCheckBox>(fenetre, "RemplTexte"),
+                                 Controle<QLineEdit>(fenetre, "TextRempla1"),
+                                 Controle<QLineEdit>(fenetre, "TextRempla2"),
+                                 Controle<QComboBox>(fenetre, "cboTriFichiers"),
+                                 Controle<QLineEdit>(fenetre, "Text1"),
+                                 Controle<QCheckBox>(fenetre, "CreeFichierAnnul")};
+    };
+    ReglagesSauves voulus;
+    voulus.modele = QStringLiteral("Été %Num%");
+    voulus.sansAccent = true;
+    voulus.sansEspa = true;
+    voulus.rempEspa = QStringLiteral("-");
+    voulus.remplTexte = true;
+    voulus.textRempla1 = QStringLiteral("a");
+    voulus.textRempla2 = QStringLiteral("b");
+    voulus.tri = QStringLiteral("Tri par date/heure de création");
+    voulus.filtre = QStringLiteral("*.jpg");
+    voulus.fichierAnnulation = true;
+    AppliqueAuxControles(voulus, controles(*source));
+    AppliqueAuxControles(LitControles(controles(*source)), controles(*cible));
+    const ReglagesSauves relus = LitControles(controles(*cible));
+    EXPECT_EQ(LignesReglages(relus), LignesReglages(voulus));
+    EXPECT_EQ(relus.filtre, voulus.filtre);
+    EXPECT_EQ(relus.fichierAnnulation, voulus.fichierAnnulation);
+    const ReglagesModele modele = ModeleDesReglages(relus);
+    EXPECT_EQ(modele.Modele, voulus.modele);
+    EXPECT_TRUE(modele.SansAccent && modele.SansEspa && modele.RemplTexte);
+    EXPECT_EQ(modele.RempEspa + modele.TextRempla1 + modele.TextRempla2, QStringLiteral("-ab"));
+}
+
+// The last folder, the filter and the undo box come back at the next start, from the window's own
+// file beside Kalvimbra.ini; Kalvimbra.ini keeps its eight lines.
+class DerniereSession : public ::testing::Test {
+protected:
+    std::unique_ptr<frmPrincipal> ferme(const QString& dossier) {
+        auto fenetre = CreeFenetrePrincipale(environnement.options());
+        EXPECT_NE(fenetre, nullptr);
+        EXPECT_TRUE(Controle<ListeDossiers>(*fenetre, "Dir1")->definitDossier(dossier));
+        Controle<QLineEdit>(*fenetre, "Text1")->setText(QStringLiteral("*.jpg;*.png"));
+        Controle<QCheckBox>(*fenetre, "CreeFichierAnnul")->setChecked(true);
+        fenetre->close();
+        return fenetre;
+    }
+    EnvironnementFenetre environnement;
+};
+
+TEST_F(DerniereSession, LeDossierLeFiltreEtLaCaseDAnnulationReviennent) {
+    environnement.ajoutePhoto(QStringLiteral("a.jpg"));
+    environnement.ajoutePhoto(QStringLiteral("b.png"), {8, 8}, "PNG");
+    ferme(environnement.dossierPhotos());
+    EXPECT_EQ(Octets(environnement.cheminReglages()),
+              QByteArray("%DateCliche% %HeureCliche%\r\n 0 \r\n 0 \r\n_\r\n 0 \r\n\r\n\r\n"
+                         "Tri par nom de fichier\r\n"));
+    EXPECT_TRUE(QFile::exists(environnement.dossierDonnees() + "/Kalvimbra.conf"));
+
+    auto fenetre = CreeFenetrePrincipale(environnement.options());
+    ASSERT_NE(fenetre, nullptr);
+    EXPECT_EQ(Controle<ListeDossiers>(*fenetre, "Dir1")->dossier(),
+              QDir::toNativeSeparators(environnement.dossierPhotos()));
+    EXPECT_EQ(Controle<QLineEdit>(*fenetre, "Text1")->text(), QStringLiteral("*.jpg;*.png"));
+    EXPECT_TRUE(Controle<QCheckBox>(*fenetre, "CreeFichierAnnul")->isChecked());
+    EXPECT_EQ(Controle<QListWidget>(*fenetre, "File1")->count(), 2);
+    EXPECT_TRUE(environnement.dialogues.messages.empty());
+}
+
+TEST_F(DerniereSession, UnDossierDisparuLaissePlaceAuDossierDeDepart) {
+    const QString disparu = environnement.chemin(QStringLiteral("disparu"));
+    ASSERT_TRUE(QDir().mkpath(disparu));
+    ferme(disparu);
+    ASSERT_TRUE(QDir(disparu).removeRecursively());
+
+    auto fenetre = CreeFenetrePrincipale(environnement.options());
+    ASSERT_NE(fenetre, nullptr);
+    EXPECT_EQ(Controle<ListeDossiers>(*fenetre, "Dir1")->dossier(),
+              QDir::toNativeSeparators(environnement.options().dossierDepart));
+    EXPECT_EQ(Controle<QLineEdit>(*fenetre, "Text1")->text(), QStringLiteral("*.jpg;*.png"));
 }
 
 struct LigneCase {

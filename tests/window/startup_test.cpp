@@ -84,6 +84,44 @@ TEST(Demarrage, UneSecondeInstanceSeTermineSansRienDire) {
     EXPECT_FALSE(QFile::exists(environnement.cheminReglages()));
 }
 
+TEST(Demarrage, UneSecondeInstanceAmeneLaPremiereAuPremierPlan) {
+    EnvironnementFenetre environnement;
+    const QString verrou = environnement.chemin(QStringLiteral("verrou"));
+    InstanceUnique premiere(verrou);
+    ASSERT_TRUE(premiere.acquiert());
+    auto fenetre = CreeFenetrePrincipale(environnement.options());
+    ASSERT_NE(fenetre, nullptr);
+    fenetre->showMinimized();
+    ASSERT_TRUE(fenetre->isMinimized());
+    QObject::connect(&premiere, &InstanceUnique::premierPlanDemande, fenetre.get(),
+                     [&fenetre] { AmeneAuPremierPlan(*fenetre); });
+
+    OptionsLancement options;
+    options.cheminVerrou = verrou;
+    options.fenetre = environnement.options();
+    options.boucle = false;
+    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+    EXPECT_EQ(LanceKalvimbra(*application, options), 0);
+
+    EXPECT_TRUE(AttendQue([&fenetre] { return !fenetre->isMinimized(); }));
+    EXPECT_TRUE(fenetre->isVisible());
+    EXPECT_TRUE(environnement.dialogues.messages.empty());
+}
+
+TEST(Demarrage, UnSocketLaisseParUneInstanceArreteeNEmpechePasDEcouter) {
+    EnvironnementFenetre environnement;
+    const QString verrou = environnement.chemin(QStringLiteral("verrou"));
+    QFile reste(CheminSocketInstance(verrou));
+    ASSERT_TRUE(reste.open(QIODevice::WriteOnly));
+    reste.close();
+    InstanceUnique premiere(verrou);
+    ASSERT_TRUE(premiere.acquiert());
+    int appels = 0;
+    QObject::connect(&premiere, &InstanceUnique::premierPlanDemande, [&appels] { ++appels; });
+    EXPECT_TRUE(InstanceUnique(verrou).appelleLaPremiere());
+    EXPECT_TRUE(AttendQue([&appels] { return appels == 1; }));
+}
+
 TEST(Demarrage, LeVerrouEstLibereQuandLInstanceSeTermine) {
     EnvironnementFenetre environnement;
     const QString verrou = environnement.chemin(QStringLiteral("verrou"));

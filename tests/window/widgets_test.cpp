@@ -15,6 +15,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 
 namespace kalvimbra::test {
 namespace {
@@ -149,8 +150,8 @@ TEST(Progression, LeBoutonArreterDemandeLArret) {
     progression.avance(1, 10);
     ASSERT_NE(progression.boite(), nullptr);
     EXPECT_FALSE(progression.arretDemande());
-    EXPECT_EQ(progression.boite()->labelText(), QStringLiteral("Fichiers traités : 1 sur 10"));
-    progression.boite()->cancel();
+    EXPECT_EQ(progression.boite()->texte(), QStringLiteral("Fichiers traités : 1 sur 10"));
+    QTest::keyClick(progression.boite(), Qt::Key_Escape);
     EXPECT_TRUE(progression.arretDemande());
 }
 
