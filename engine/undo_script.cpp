@@ -127,63 +127,141 @@ void AjoutePourRen(QByteArray& ligne, const NomNatif& nom) {
 
 // --- POSIX script ---
 
-// Shown and run before the first registration: the rename lines follow this header.
+// The whole program of the script: the lines after it only register what the run did, one line
+// each, and are read as data (never run) by its awk program, so that the work stays linear in the
+// number of files. It ends with the line after which awk reads.
 constexpr const char* kDebutSh = R"sh(#!/bin/sh
 # Kalvimbra : annulation du renommage des fichiers de ce dossier.
-# Chaque ligne « renomme » enregistre le renommage qui la suit ; à la fin du script, les
-# fichiers reprennent leur ancien nom, du dernier renommé au premier, chacun seulement si son
-# ancien nom est libre.
-cd -- "$(dirname -- "$0")" || exit 1
+# Chaque ligne « renomme » qui suit ce programme enregistre un renommage avant qu'il ait lieu.
+# Le programme les lit comme des données, sans les exécuter, et rend à chaque fichier son
+# ancien nom, du dernier renommé au premier, seulement si cet ancien nom est libre : il ne
+# remplace jamais rien. Il n'agit que dans le dossier qui le contient.
+nl='
+'
+refuse() {
+    printf '%s\n' "Ce script n'agit que dans le dossier qui le contient : lancez le fichier « Annuler renommage.sh » de ce dossier lui-même, pas un lien vers lui. Aucun fichier n'a été renommé." >&2
+    exit 1
+}
+script=$0
+case $script in
+*/*) dossier=${script%/*}/ ;;
+*) dossier=./ ;;
+esac
+case $dossier in
+/*) ;;
+*) dossier=./$dossier ;;
+esac
+nom_script=${script##*/}
+origine=$(pwd -P && echo .) || refuse
+origine=${origine%"$nl."}
+case $script in
+/*) ;;
+*) script=$origine/$script ;;
+esac
+# Lu sur l'entrée standard, $0 nomme le shell lui-même : seul un fichier de ce nom est ce script.
+[ "$nom_script" = 'Annuler renommage.sh' ] || refuse
+[ -L "$script" ] && refuse
+cd -P -- "$dossier" || refuse
+[ -f "./$nom_script" ] && [ ! -L "./$nom_script" ] && [ "$script" -ef "./$nom_script" ] || refuse
 echo Kalvimbra
 echo ---------
 printf '%s\n' 'Vous allez annuler le renommage des fichiers.'
 printf '%s' 'Appuyez sur Entrée pour continuer (Ctrl+C pour abandonner)... '
-read -r reponse_kalvimbra || :
-n=0
-termine_normalement=0
-m=0
-renomme() { n=$((n + 1)); eval "nouveau_$n=\$1 ancien_$n=\$2"; }
-reserve() { m=$((m + 1)); eval "reserve_$m=\$1 reserve_ancien_$m=\$2"; }
+read -r reponse || :
 libre() { [ ! -e "$1" ] && [ ! -L "$1" ]; }
-reservation_vide() { [ -f "$1" ] && [ ! -L "$1" ] && [ ! -s "$1" ]; }
-annule() {
-    trap - EXIT
-    statut=0
-    if [ "$termine_normalement" != 1 ]; then
-        printf '%s\n' "Le renommage s'était arrêté avant la fin : les fichiers renommés jusque-là reprennent leur nom."
+# Renomme $1 en $2 sans jamais remplacer : un lien physique échoue si le nom est pris ; là où le
+# système de fichiers n'en a pas, « mv -n ». Un dossier apparu au nom $2 entre-temps recevrait le
+# fichier : il est repris.
+deplace() {
+    if [ ! -L "$1" ] && ln -- "$1" "$2" 2>/dev/null; then
+        if [ "$1" -ef "$2" ]; then
+            rm -f -- "$1"
+            return
+        fi
+        [ "$2/$1" -ef "$1" ] && rm -f -- "$2/$1"
+        return 1
     fi
-    while [ "$m" -gt 0 ]; do
-        eval "reserve=\$reserve_$m ancien=\$reserve_ancien_$m"
-        if reservation_vide "$reserve" && ! libre "$ancien"; then
-            rm -f -- "$reserve" || statut=1
-        fi
-        m=$((m - 1))
-    done
-    while [ "$n" -gt 0 ]; do
-        eval "nouveau=\$nouveau_$n ancien=\$ancien_$n"
-        if libre "$nouveau"; then
-            if libre "$ancien"; then
-                printf 'Le fichier %s est introuvable : il ne reprend pas le nom %s.\n' "$nouveau" "$ancien"
-                statut=1
-            fi
-        elif ! libre "$ancien"; then
-            printf 'Le nom %s est déjà pris : le fichier %s garde son nom.\n' "$ancien" "$nouveau"
+    libre "$2" || return 1
+    mv -n -- "$1" "$2" || return 1
+    if [ -d "$2" ] && [ -e "$2/$1" ] && libre "$1"; then
+        mv -n -- "$2/$1" "$1"
+        return 1
+    fi
+    libre "$1"
+}
+total() { total_fichiers=$1; }
+interrompu() {
+    printf '%s\n' "Le renommage s'était arrêté avant la fin : les fichiers renommés jusque-là reprennent leur nom."
+}
+# Une réservation enregistrée : le fichier vide que le renommage a créé au nouveau nom avant d'y
+# mettre la photo. Si la photo porte encore son ancien nom, elle n'a jamais bougé : la réservation
+# est retirée. Rien d'autre n'est jamais supprimé.
+libere() {
+    if [ -f "$1" ] && [ ! -L "$1" ] && [ ! -s "$1" ] && ! libre "$2" && ! [ "$1" -ef "$2" ]; then
+        rm -f -- "$1" || statut=1
+    fi
+}
+restaure() {
+    compte=$((compte + 1))
+    if libre "$1"; then
+        if libre "$2"; then
+            printf 'Le fichier %s est introuvable : il ne reprend pas le nom %s.\n' "$1" "$2"
             statut=1
-        elif ! mv -- "$nouveau" "$ancien"; then
-            printf 'Le fichier %s n'\''a pas pu reprendre le nom %s.\n' "$nouveau" "$ancien"
-            statut=1
         fi
-        n=$((n - 1))
+    elif [ "$1" -ef "$2" ] && [ ! -L "$1" ] && [ ! -L "$2" ]; then
+        # Les deux noms sur le même fichier : une annulation arrêtée entre son lien et sa fin.
+        rm -f -- "$1" || statut=1
+    elif ! libre "$2"; then
+        printf 'Le nom %s est déjà pris : le fichier %s garde son nom.\n' "$2" "$1"
+        statut=1
+    elif ! deplace "$1" "$2"; then
+        if libre "$2"; then
+            printf 'Le fichier %s n'\''a pas pu reprendre le nom %s.\n' "$1" "$2"
+        else
+            printf 'Le nom %s est déjà pris : le fichier %s garde son nom.\n' "$2" "$1"
+        fi
+        statut=1
+    fi
+    if [ $((compte % 1000)) -eq 0 ]; then
+        printf '%s fichiers traités sur %s.\n' "$compte" "$total_fichiers"
+    fi
+}
+fin() { lu=1; }
+# Les enregistrements de ce fichier, chacun sur une ligne : d'abord les réservations, puis les
+# renommages du dernier au premier ; « oublie » retire le renommage enregistré juste avant.
+LC_ALL=C awk -v q="'" '
+    debut && index($0, "renomme " q) == 1 { n++; r[n] = substr($0, 9); next }
+    debut && index($0, "reserve " q) == 1 { m++; p[m] = substr($0, 9); next }
+    debut && $0 == "oublie" { if (n > 0) n--; next }
+    debut && $0 == "termine" { complet = 1; next }
+    $0 == "# --- renommages ---" { debut = 1 }
+    END {
+        if (!debut) exit 1
+        print "total " n + 0
+        if (!complet) print "interrompu"
+        for (i = 1; i <= m; i++) print "libere " p[i]
+        for (i = n; i > 0; i--) print "restaure " r[i]
+        print "fin"
+    }' "./$nom_script" | {
+    statut=0 compte=0 total_fichiers=0 lu=0
+    while IFS= read -r ligne; do
+        eval "$ligne"
     done
-    if [ "$statut" -eq 0 ]; then
-        rm -f -- 'Annuler renommage.bat' 'Annuler renommage.sh'
-        printf '%s\n' 'Les fichiers ont repris leur nom.'
-    else
-        printf '%s\n' "Certains fichiers n'ont pas repris leur nom : libérez ces noms puis relancez ce script, qui est conservé."
+    if [ "$lu" != 1 ]; then
+        printf '%s\n' "Impossible de lire les renommages enregistrés dans ce script."
+        statut=1
     fi
     exit "$statut"
 }
-trap annule EXIT
+statut=$?
+if [ "$statut" -eq 0 ]; then
+    rm -f -- 'Annuler renommage.sh' 'Annuler renommage.bat'
+    printf '%s\n' 'Les fichiers ont repris leur nom.'
+else
+    printf '%s\n' "Certains fichiers n'ont pas repris leur nom : libérez ces noms puis relancez ce script, qui est conservé."
+fi
+exit "$statut"
+# --- renommages ---
 )sh";
 
 } // namespace
@@ -241,17 +319,32 @@ namespace {
 
 void AjouteCiteePourSh(QByteArray& sortie, const QByteArray& octets) {
     sortie += '\'';
-    if (!octets.contains('\'')) {
+    if (!octets.contains('\'') && !octets.contains('\n')) {
         sortie += octets;
     } else {
         for (const char octet : octets) {
             if (octet == '\'')
                 sortie += "'\\''";
+            else if (octet == '\n')
+                sortie += "'\"$nl\"'";
             else
                 sortie += octet;
         }
     }
     sortie += '\'';
+}
+
+QByteArray LigneEnregistrementSh(const char* verbe, const NomNatif& premier,
+                                 const NomNatif& second) {
+    QByteArray ligne;
+    ligne.reserve(14 + premier.octets.size() + second.octets.size());
+    ligne += verbe;
+    ligne += ' ';
+    AjouteCiteePourSh(ligne, premier.octets);
+    ligne += ' ';
+    AjouteCiteePourSh(ligne, second.octets);
+    ligne += '\n';
+    return ligne;
 }
 
 } // namespace
@@ -267,31 +360,19 @@ QByteArray DebutAnnulationSh() {
 }
 
 QByteArray LigneAnnulationSh(const NomNatif& nouveau, const NomNatif& ancien) {
-    QByteArray ligne;
-    ligne.reserve(14 + nouveau.octets.size() + ancien.octets.size());
-    ligne += "renomme ";
-    AjouteCiteePourSh(ligne, nouveau.octets);
-    ligne += ' ';
-    AjouteCiteePourSh(ligne, ancien.octets);
-    ligne += '\n';
-    return ligne;
+    return LigneEnregistrementSh("renomme", nouveau, ancien);
 }
 
 QByteArray LigneReservationSh(const NomNatif& reservation, const NomNatif& ancien) {
-    QByteArray ligne = "reserve ";
-    AjouteCiteePourSh(ligne, reservation.octets);
-    ligne += ' ';
-    AjouteCiteePourSh(ligne, ancien.octets);
-    ligne += '\n';
-    return ligne;
+    return LigneEnregistrementSh("reserve", reservation, ancien);
 }
 
 QByteArray OubliDerniereLigneSh() {
-    return "n=$((n - 1))\n";
+    return "oublie\n";
 }
 
 QByteArray FinAnnulationSh() {
-    return "termine_normalement=1\n";
+    return "termine\n";
 }
 
 } // namespace kalvimbra

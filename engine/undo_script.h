@@ -36,22 +36,27 @@ bool NomTransposableEnBat(const NomNatif& nom);
 
 // --- "Annuler renommage.sh": UTF-8 text, LF line ends, names as their exact bytes ---
 //
-// Each rename line only registers the rename; the script renames back, from the last to the
-// first, when it ends, so that a script cut off after any whole line (the run was killed) still
+// The header is the whole program. The lines after it are registrations, one physical line
+// each (a newline of a name is written '"$nl"'), which the program reads as data when it runs:
+// it removes the placeholders of registered reservations that were never filled, then renames
+// back, from the last registered rename to the first, each only where the old name is free and
+// never replacing anything. A script cut off after any whole line (the run was killed) still
 // undoes every rename that took place.
 
 QByteArray DebutAnnulationSh();
+// Registers the rename of `ancien` to `nouveau`; written before the rename.
 QByteArray LigneAnnulationSh(const NomNatif& nouveau, const NomNatif& ancien);
 // Registers the placeholder `reservation` (an empty file created to hold a new name) made for the
-// rename of `ancien`; written before the placeholder is created. On undo the placeholder is
-// removed when it is still an empty regular file and `ancien` still exists (the photo never moved
-// onto it); nothing else is ever removed.
+// rename of `ancien`; written before the placeholder is created, after or before the rename's own
+// line. On undo the placeholder is removed when it is still an empty regular file and `ancien`
+// still exists (the photo never moved onto it); nothing else is ever removed.
 QByteArray LigneReservationSh(const NomNatif& reservation, const NomNatif& ancien);
 // Forgets the last registered rename (one that was reverted after its line was written).
 QByteArray OubliDerniereLigneSh();
 // Marks the script complete.
 QByteArray FinAnnulationSh();
-// The bytes in single quotes for sh, each "'" written '\''.
+// The bytes in single quotes for sh, each "'" written '\'' and each newline '"$nl"' (the script
+// defines nl), so that the quoted name holds no line end.
 QByteArray CiteePourSh(const QByteArray& octets);
 
 } // namespace kalvimbra

@@ -130,8 +130,8 @@ TEST_F(RenommageFactice, CibleApparueJusteAvantLeRenommage) {
     EXPECT_EQ(resultat.fichiers[0].issue, IssueFichier::ExisteDeja);
     EXPECT_EQ(systeme_.contenu(kDossier, {"1.JPG"}), "intrus");
     EXPECT_EQ(systeme_.contenu(kDossier, {"a.jpg"}), "contenu a.jpg");
-    EXPECT_EQ(LignesSh(sh()), (QByteArrayList{"renomme '1.JPG' 'a.jpg'", "n=$((n - 1))",
-                                              "renomme '2.JPG' 'b.jpg'"}));
+    EXPECT_EQ(LignesSh(sh()),
+              (QByteArrayList{"renomme '1.JPG' 'a.jpg'", "oublie", "renomme '2.JPG' 'b.jpg'"}));
 }
 
 // The undo files are made just before the first rename: that failing, the run stops there.
@@ -427,9 +427,8 @@ TEST(RenommageCourseSurDisque, CibleCreeeJusteAvantNEstPasRemplacee) {
     EXPECT_EQ(test::LitFichier(photos.path(), "a.jpg"), "photo a");
     EXPECT_EQ(test::ContenusDuDossier(photos.path(), test::kFichiersAnnulation),
               (std::multiset<QByteArray>{"intrus", "photo a", "photo b"}));
-    EXPECT_EQ(
-        LignesSh(test::LitFichier(photos.path(), NomAnnulationSh)),
-        (QByteArrayList{"renomme '1.JPG' 'a.jpg'", "n=$((n - 1))", "renomme '2.JPG' 'b.jpg'"}));
+    EXPECT_EQ(LignesSh(test::LitFichier(photos.path(), NomAnnulationSh)),
+              (QByteArrayList{"renomme '1.JPG' 'a.jpg'", "oublie", "renomme '2.JPG' 'b.jpg'"}));
 }
 
 } // namespace

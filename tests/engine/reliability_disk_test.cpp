@@ -194,12 +194,14 @@ TEST_F(ReliabilityDisque, DisquePleinAuMilieuDesLignesDAnnulation) {
         noms.push_back(long_ + QByteArray::number(100 + i) + ".jpg");
         ecrit(noms.back());
     }
-    // Leaves two pages free: one for each undo file, which then fills after about 15 lines.
+    // Leaves a page for the batch file and the pages of the script's header with one more: each
+    // undo file then fills after 15 to 30 lines.
+    const qint64 pages = 2 + DebutAnnulationSh().size() / 4096;
     struct statvfs infos {};
     ASSERT_EQ(statvfs(QFile::encodeName(dossier_).constData(), &infos), 0);
     const qint64 libre = qint64(infos.f_bavail) * qint64(infos.f_frsize);
-    ASSERT_GT(libre, 2 * 4096);
-    ASSERT_TRUE(EcritFichier(dossier_, "remplissage.bin", QByteArray(libre - 2 * 4096, 'r')));
+    ASSERT_GT(libre, pages * 4096);
+    ASSERT_TRUE(EcritFichier(dossier_, "remplissage.bin", QByteArray(libre - pages * 4096, 'r')));
     const auto avant = ContenusDuDossier(dossier_);
 
     const ResultatRenommage resultat = lance(demande("<NOM>_k", true));
