@@ -43,6 +43,14 @@ bool EstControle(char16_t unite) {
     return unite < 0x20 || unite == 0x7F || (unite >= 0x80 && unite <= 0x9F);
 }
 
+// True when the table to code page 850 gives the console this very character back: 850 holds
+// ASCII, every character of Windows-1252 from 0xA0 on, and "ƒ"; every other character gets a
+// stand-in ("œ" becomes "o", "—" becomes "-", "’" becomes "'", "Š" becomes "S", "€" becomes "?"),
+// and a ren line would then name another file.
+bool GardeParLaPage850(char16_t unite) {
+    return unite < 0x80 || (unite >= 0xA0 && unite <= 0xFF) || unite == 0x0192;
+}
+
 // The name with "%" doubled: cmd expands "%" even between double quotes.
 QByteArray NomPourRen(const NomNatif& nom) {
     QByteArray octets = EnPageConsole(nom.texte());
@@ -281,16 +289,9 @@ bool NomTransposableEnBat(const NomNatif& nom) {
     if (nom.octets.isEmpty() || !EstUtf8Valide(nom.octets))
         return false;
     const QString texte = nom.texte();
-    const QString converti = ConvertitTexte(texte, TableAnsiAscii());
     for (qsizetype index = 0; index < texte.size(); ++index) {
         const char16_t unite = texte.at(index).unicode();
-        const char16_t code = converti.at(index).unicode();
-        if (!RepresentableEnWindows1252(QChar(unite)) || EstControle(unite) ||
-            InterditSousWindows(unite))
-            return false;
-        // The table's own stand-ins: "?" for what code page 850 lacks, a double quote for the
-        // typographic ones, control code 7 for the bullet.
-        if (code == u'?' || code == u'"' || code < 0x20)
+        if (!GardeParLaPage850(unite) || EstControle(unite) || InterditSousWindows(unite))
             return false;
     }
     return true;

@@ -61,10 +61,8 @@ INSTANTIATE_TEST_SUITE_P(
                            "ren \"\x82t\x82.JPG\" \"Cam\x82ra \x85 No\x89l.jpg\"\r\n"},
                     CasRen{"PourcentDouble", "100%.JPG", "%PATH%.jpg",
                            "ren \"100%%.JPG\" \"%%PATH%%.jpg\"\r\n"},
-                    CasRen{"PourMilleDevenuPourcentDouble", u"5‰.JPG"_qs, "a.jpg",
-                           "ren \"5%%.JPG\" \"a.jpg\"\r\n"},
-                    CasRen{"ApostropheTypographiqueCommeLaTable", u"l’été.JPG"_qs, "a.jpg",
-                           "ren \"l'\x82t\x82.JPG\" \"a.jpg\"\r\n"},
+                    CasRen{"Latin1EntierEtFlorin", u"ß «ÿ» ½ ƒ.JPG"_qs, u"\u00A0Ø.jpg"_qs,
+                           "ren \"\xE1 \xAE\x98\xAF \xAB \x9F.JPG\" \"\xFF\x9D.jpg\"\r\n"},
                     CasRen{"SignesInertesEntreGuillemets", "a&b^c!d$e`f.JPG", "x (1) ; y=z.jpg",
                            "ren \"a&b^c!d$e`f.JPG\" \"x (1) ; y=z.jpg\"\r\n"}),
     [](const testing::TestParamInfo<CasRen>& info) { return std::string(info.param.nom); });
@@ -111,7 +109,15 @@ INSTANTIATE_TEST_SUITE_P(
                     CasRem{"ControleC1", T(u"img\u0081.JPG"_qs), T("img.jpg")},
                     CasRem{"BarreOblique", T("img.JPG"), T("img\\x.jpg")},
                     CasRem{"Utf8Invalide", T("img.JPG"), N("img\xE9.jpg")},
-                    CasRem{"PourcentDansUnNomRefuse", T("img%.JPG"), T("img?.jpg")}),
+                    CasRem{"PourcentDansUnNomRefuse", T("img%.JPG"), T("img?.jpg")},
+                    // The table's stand-ins: the console would read another name.
+                    CasRem{"OeDevenuO", T(u"img_Cœur_de_Noël.JPG"_qs), T("img.jpg")},
+                    CasRem{"TiretCadratinDevenuTiret", T(u"img—1.JPG"_qs), T("img.jpg")},
+                    CasRem{"ApostropheTypographique", T(u"img_l’été.JPG"_qs), T("img.jpg")},
+                    CasRem{"SCaronDevenuS", T("img.JPG"), T(u"img_Škoda.jpg"_qs)},
+                    CasRem{"PourMilleDevenuPourcent", T(u"img5‰.JPG"_qs), T("img.jpg")},
+                    CasRem{"CroixDevenueTraitDeCadre", T(u"img†.JPG"_qs), T("img.jpg")},
+                    CasRem{"MarqueDevenueT", T(u"img™.JPG"_qs), T("img.jpg")}),
     [](const testing::TestParamInfo<CasRem>& info) { return std::string(info.param.nom); });
 
 // --- POSIX script: the text ---
