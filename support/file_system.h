@@ -97,6 +97,18 @@ public:
     // Lets go of whatever is held open on the last folder used (so that its volume can be
     // unmounted); the next operation opens it again. Call it at the end of a run.
     virtual void relacheDossier() {}
+
+    // For the undo command. The whole of a regular file (never a link, a FIFO or a device) of at
+    // most `limite` bytes; EFBIG beyond.
+    virtual QByteArray litFichierEntier(const QString& dossier, const NomNatif& nom,
+                                        qsizetype limite, Resultat& erreur);
+    // Removes the name when it is an empty regular file (not a link); ENOTEMPTY otherwise.
+    virtual Resultat supprimeFichierVide(const QString& dossier, const NomNatif& nom);
+    // Removes the name of a file or a link; never a folder.
+    virtual Resultat supprimeFichier(const QString& dossier, const NomNatif& nom);
+    // True when both names are links of one file (neither a symbolic link).
+    virtual bool memeFichier(const QString& dossier, const NomNatif& premier,
+                             const NomNatif& second);
 };
 
 // Passes every call on to another file system: the base of those that watch or change some of
@@ -134,6 +146,20 @@ public:
         return suivant_.nomsDuDossier(dossier, erreur);
     }
     void relacheDossier() override { suivant_.relacheDossier(); }
+    QByteArray litFichierEntier(const QString& dossier, const NomNatif& nom, qsizetype limite,
+                                Resultat& erreur) override {
+        return suivant_.litFichierEntier(dossier, nom, limite, erreur);
+    }
+    Resultat supprimeFichierVide(const QString& dossier, const NomNatif& nom) override {
+        return suivant_.supprimeFichierVide(dossier, nom);
+    }
+    Resultat supprimeFichier(const QString& dossier, const NomNatif& nom) override {
+        return suivant_.supprimeFichier(dossier, nom);
+    }
+    bool memeFichier(const QString& dossier, const NomNatif& premier,
+                     const NomNatif& second) override {
+        return suivant_.memeFichier(dossier, premier, second);
+    }
 
 protected:
     SystemeFichiers& suivant() { return suivant_; }

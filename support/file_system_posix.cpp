@@ -349,6 +349,68 @@ public:
         fermeDossier();
     }
 
+    QByteArray litFichierEntier(const QString& dossier, const NomNatif& nom, qsizetype limite,
+                                Resultat& erreur) override {
+        erreur = Resultat::succes();
+        if (!EstNomSimple(nom)) {
+            erreur = EchecSysteme(EINVAL);
+            return {};
+        }
+        const std::lock_guard verrou(mutex_);
+        const int dossierFd = ouvreDossier(dossier, false);
+        // O_NONBLOCK: a FIFO put at the name must not hang the program.
+        const int fd = dossierFd < 0
+                           ? -1
+                           : openat(dossierFd, nom.octets.constData(),
+                                    O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW);
+        if (fd < 0) {
+            erreur = EchecSysteme(errno);
+            return {};
+        }
+        QByteArray octets = LitJusquALaFin(fd, limite, erreur);
+        close(fd);
+        return octets;
+    }
+
+    Resultat supprimeFichierVide(const QString& dossier, const NomNatif& nom) override {
+        if (!EstNomSimple(nom))
+            return EchecSysteme(EINVAL);
+        const std::lock_guard verrou(mutex_);
+        const int dossierFd = ouvreDossier(dossier, false);
+        struct stat etat;
+        if (dossierFd < 0 ||
+            fstatat(dossierFd, nom.octets.constData(), &etat, AT_SYMLINK_NOFOLLOW) != 0)
+            return EchecSysteme(errno);
+        if (!S_ISREG(etat.st_mode) || etat.st_size != 0)
+            return EchecSysteme(ENOTEMPTY);
+        return unlinkat(dossierFd, nom.octets.constData(), 0) == 0 ? Resultat::succes()
+                                                                   : EchecSysteme(errno);
+    }
+
+    Resultat supprimeFichier(const QString& dossier, const NomNatif& nom) override {
+        if (!EstNomSimple(nom))
+            return EchecSysteme(EINVAL);
+        const std::lock_guard verrou(mutex_);
+        const int dossierFd = ouvreDossier(dossier, false);
+        if (dossierFd < 0 || unlinkat(dossierFd, nom.octets.constData(), 0) != 0)
+            return EchecSysteme(errno);
+        return Resultat::succes();
+    }
+
+    bool memeFichier(const QString& dossier, const NomNatif& premier,
+                     const NomNatif& second) override {
+        if (!EstNomSimple(premier) || !EstNomSimple(second))
+            return false;
+        const std::lock_guard verrou(mutex_);
+        const int dossierFd = ouvreDossier(dossier, false);
+        struct stat a;
+        struct stat b;
+        return dossierFd >= 0 &&
+               fstatat(dossierFd, premier.octets.constData(), &a, AT_SYMLINK_NOFOLLOW) == 0 &&
+               fstatat(dossierFd, second.octets.constData(), &b, AT_SYMLINK_NOFOLLOW) == 0 &&
+               !S_ISLNK(a.st_mode) && MemeFichier(a, b);
+    }
+
 private:
     void fermeDossier() {
         if (fd_ >= 0)
@@ -440,6 +502,37 @@ private:
             return {};
         octets.truncate(lus);
         return octets;
+    }
+
+    // Every byte of an open regular file, up to `limite`.
+    static QByteArray LitJusquALaFin(int fd, qsizetype limite, Resultat& erreur) {
+        struct stat etat;
+        if (fstat(fd, &etat) != 0) {
+            erreur = EchecSysteme(errno);
+            return {};
+        }
+        if (!S_ISREG(etat.st_mode)) {
+            erreur = EchecSysteme(S_ISDIR(etat.st_mode) ? EISDIR : EINVAL);
+            return {};
+        }
+        QByteArray octets;
+        char tampon[65536];
+        for (;;) {
+            const ssize_t lus = read(fd, tampon, sizeof tampon);
+            if (lus < 0 && errno == EINTR)
+                continue;
+            if (lus < 0) {
+                erreur = EchecSysteme(errno);
+                return {};
+            }
+            if (lus == 0)
+                return octets;
+            if (octets.size() + lus > limite) {
+                erreur = EchecSysteme(EFBIG);
+                return {};
+            }
+            octets.append(tampon, lus);
+        }
     }
 
     // Makes the name free for the undo file: a regular file there is removed (its replacement was

@@ -1,0 +1,29 @@
+#include "support/file_system.h"
+
+#include "support/system_reason.h"
+
+#include <cerrno>
+
+namespace kalvimbra {
+
+// The undo command's operations, for file systems that do not provide them.
+
+QByteArray SystemeFichiers::litFichierEntier(const QString&, const NomNatif&, qsizetype,
+                                             Resultat& erreur) {
+    erreur = EchecSysteme(ENOSYS);
+    return {};
+}
+
+Resultat SystemeFichiers::supprimeFichierVide(const QString&, const NomNatif&) {
+    return EchecSysteme(ENOSYS);
+}
+
+Resultat SystemeFichiers::supprimeFichier(const QString&, const NomNatif&) {
+    return EchecSysteme(ENOSYS);
+}
+
+bool SystemeFichiers::memeFichier(const QString&, const NomNatif&, const NomNatif&) {
+    return false;
+}
+
+} // namespace kalvimbra

@@ -1,0 +1,328 @@
+// The undo without a shell: the strict reading of "Annuler renommage.sh", and the names put back
+// on a real folder, with a race hook through the file-system seam.
+
+#include "engine/undo_restore.h"
+
+#include "engine/undo_script.h"
+
+#include "common/disk_fixtures.h"
+#include "common/folder_snapshot.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace kalvimbra {
+namespace {
+
+using test::EcritFichier;
+using test::EtatDossier;
+
+NomNatif N(const QByteArray& octets) {
+    return {octets};
+}
+
+using Etat = std::map<QByteArray, QByteArray>;
+
+// --- Reading ---
+
+const std::vector<QByteArray> kNomsHostiles = {
+    "avec des espaces.jpg",
+    "l'apostrophe et \"guillemets\".jpg",
+    "$(touch pirate) `id`.jpg",
+    "ligne\nsuivante.jpg",
+    "fin\n",
+    "caf\xE9 invalide \xFF.jpg",
+    "-rf",
+    "''",
+    "\\'\"$nl\"",
+};
+
+TEST(LectureAnnulation, RendLesNomsExactsDeChaqueLigneEcrite) {
+    QByteArray script = DebutAnnulationSh();
+    std::vector<RenommageEnregistre> attendus;
+    for (size_t i = 0; i < kNomsHostiles.size(); ++i) {
+        const NomNatif nouveau = N(QByteArray::number(int(i)) + ".JPG");
+        script += LigneAnnulationSh(nouveau, N(kNomsHostiles[i]));
+        script += LigneAnnulationSh(N(kNomsHostiles[i]), nouveau);
+        attendus.push_back({nouveau, N(kNomsHostiles[i])});
+        attendus.push_back({N(kNomsHostiles[i]), nouveau});
+    }
+    script += LigneReservationSh(N("r.JPG"), N("r'\n.jpg")) + FinAnnulationSh();
+
+    const LectureAnnulation lecture = LitScriptAnnulation(script);
+
+    ASSERT_TRUE(lecture.ok) << lecture.erreur.toStdString();
+    EXPECT_EQ(lecture.enregistrements.renommages, attendus);
+    EXPECT_EQ(lecture.enregistrements.reservations,
+              (std::vector<RenommageEnregistre>{{N("r.JPG"), N("r'\n.jpg")}}));
+    EXPECT_TRUE(lecture.enregistrements.complet);
+}
+
+TEST(LectureAnnulation, OubliRetireLeDernierRenommageEnregistre) {
+    const QByteArray script = DebutAnnulationSh() + LigneAnnulationSh(N("1"), N("a")) +
+                              LigneAnnulationSh(N("2"), N("b")) + OubliDerniereLigneSh() +
+                              LigneAnnulationSh(N("3"), N("c"));
+
+    const LectureAnnulation lecture = LitScriptAnnulation(script);
+
+    ASSERT_TRUE(lecture.ok);
+    EXPECT_EQ(lecture.enregistrements.renommages,
+              (std::vector<RenommageEnregistre>{{N("1"), N("a")}, {N("3"), N("c")}}));
+    EXPECT_FALSE(lecture.enregistrements.complet);
+}
+
+struct CasRefus {
+    const char* nom;
+    QByteArray script;
+    QByteArray raison;
+
+    friend void PrintTo(const CasRefus& cas, std::ostream* sortie) { *sortie << cas.nom; }
+};
+
+class ScriptRefuse : public testing::TestWithParam<CasRefus> {};
+
+TEST_P(ScriptRefuse, AvecSaRaison) {
+    const LectureAnnulation lecture = LitScriptAnnulation(GetParam().script);
+    EXPECT_FALSE(lecture.ok);
+    EXPECT_TRUE(lecture.erreur.contains(QString::fromUtf8(GetParam().raison)))
+        << lecture.erreur.toStdString();
+}
+
+QByteArray Debut() {
+    return DebutAnnulationSh();
+}
+QByteArray Ligne() {
+    return LigneAnnulationSh(N("1.JPG"), N("a.jpg"));
+}
+const QByteArray kLigneSuivante =
+    QByteArray::number(QByteArray(DebutAnnulationSh()).count('\n') + 2);
+
+INSTANTIATE_TEST_SUITE_P(
+    Cas, ScriptRefuse,
+    testing::Values(
+        CasRefus{"Vide", "", "son début"},
+        CasRefus{"DebutModifie", Debut().replace("mv -n", "mv -f") + Ligne(), "son début"},
+        CasRefus{"AutreCommande", Debut() + Ligne() + "rm -rf ~\n", "ligne " + kLigneSuivante},
+        CasRefus{"CommandeApresUnNom", Debut() + "renomme '1.JPG' 'a.jpg'; rm x\n", "ligne"},
+        CasRefus{"GuillemetsDoubles", Debut() + "renomme \"1.JPG\" 'a.jpg'\n", "ligne"},
+        CasRefus{"DeuxEspaces", Debut() + "renomme '1.JPG'  'a.jpg'\n", "ligne"},
+        CasRefus{"CitationNonCanonique", Debut() + "renomme '1.'JPG 'a.jpg'\n", "ligne"},
+        CasRefus{"CitationInutile", Debut() + "renomme '1.''JPG' 'a.jpg'\n", "ligne"},
+        CasRefus{"RetourALaLigneDansLesGuillemets", Debut() + "renomme '1\n.JPG' 'a.jpg'\n",
+                 "ligne"},
+        CasRefus{"TroisNoms", Debut() + "renomme '1.JPG' 'a.jpg' 'b'\n", "ligne"},
+        CasRefus{"CheminAuLieuDUnNom", Debut() + "renomme '1.JPG' '../a.jpg'\n", "ligne"},
+        CasRefus{"NomVide", Debut() + "renomme '' 'a.jpg'\n", "ligne"},
+        CasRefus{"PointPoint", Debut() + "renomme '..' 'a.jpg'\n", "ligne"},
+        CasRefus{"LigneIncomplete", Debut() + Ligne().chopped(1), "incomplète"},
+        CasRefus{"RetourChariot", Debut() + Ligne().chopped(1) + "\r\n", "ligne"},
+        CasRefus{"ApresLaFin", Debut() + FinAnnulationSh() + Ligne(), "après la dernière"},
+        CasRefus{"DeuxFins", Debut() + FinAnnulationSh() + FinAnnulationSh(), "après"}),
+    [](const testing::TestParamInfo<CasRefus>& info) { return std::string(info.param.nom); });
+
+// --- Restoring on disk ---
+
+class Restauration : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(dossier_.isValid()); }
+    void TearDown() override { test::VideDossier(dossier()); }
+
+    QString dossier() const { return dossier_.path(); }
+
+    // The script with `lignes`, complete, beside the batch file.
+    void ecritScript(const QByteArray& lignes, bool complet = true) {
+        ASSERT_TRUE(EcritFichier(dossier(), NomAnnulationSh,
+                                 DebutAnnulationSh() + lignes +
+                                     (complet ? FinAnnulationSh() : QByteArray())));
+        ASSERT_TRUE(EcritFichier(dossier(), NomAnnulationBat, "bat"));
+    }
+
+    ResultatRestauration restaure(bool simulation = false) {
+        return RestaureNoms(systeme_ ? *systeme_ : SystemeFichiersLocal(), dossier(), simulation);
+    }
+
+    Etat etat() const { return EtatDossier(dossier()); }
+
+    QTemporaryDir dossier_;
+    SystemeFichiers* systeme_ = nullptr;
+};
+
+TEST_F(Restauration, RendLesOctetsExactsDesNomsHostilesDuDernierAuPremier) {
+    QByteArray lignes;
+    Etat attendu;
+    for (size_t i = 0; i < kNomsHostiles.size(); ++i) {
+        const QByteArray nouveau = QByteArray::number(int(i)) + ".JPG";
+        ASSERT_TRUE(EcritFichier(dossier(), nouveau, "photo " + kNomsHostiles[i]));
+        lignes += LigneAnnulationSh(N(nouveau), N(kNomsHostiles[i]));
+        attendu[kNomsHostiles[i]] = "photo " + kNomsHostiles[i];
+    }
+    // b -> c, then a -> b: undone from the last, both come back.
+    ASSERT_TRUE(EcritFichier(dossier(), "c", "fichier b"));
+    ASSERT_TRUE(EcritFichier(dossier(), "b", "fichier a"));
+    lignes += LigneAnnulationSh(N("c"), N("b")) + LigneAnnulationSh(N("b"), N("a"));
+    attendu["a"] = "fichier a";
+    attendu["b"] = "fichier b";
+    ecritScript(lignes);
+
+    const ResultatRestauration resultat = restaure();
+
+    ASSERT_TRUE(resultat.lu) << resultat.erreur.toStdString();
+    EXPECT_TRUE(resultat.tousRendus);
+    EXPECT_EQ(etat(), attendu); // both undo files gone, nothing created
+    EXPECT_EQ(resultat.lignes.front(), "b -> a");
+    EXPECT_EQ(resultat.lignes.at(1), "c -> b");
+    EXPECT_EQ(resultat.lignes.back(), "Les fichiers ont repris leur nom.");
+    EXPECT_EQ(resultat.lignes.size(), qsizetype(kNomsHostiles.size() + 3));
+}
+
+// A taken old name, a file gone, a forgotten rename and a cut-off run: each said in the script's
+// words, the rest restored, the undo files kept for another try.
+TEST_F(Restauration, NomPrisEtFichierDisparuSontSignalesEtLesFichiersGardes) {
+    ASSERT_TRUE(EcritFichier(dossier(), "1.JPG", "photo a"));
+    ASSERT_TRUE(EcritFichier(dossier(), "a.jpg", "intrus"));
+    ASSERT_TRUE(EcritFichier(dossier(), "3.JPG", "photo c"));
+    ASSERT_TRUE(EcritFichier(dossier(), "4.JPG", "photo d"));
+    ecritScript(LigneAnnulationSh(N("1.JPG"), N("a.jpg")) +
+                    LigneAnnulationSh(N("2.JPG"), N("b.jpg")) +
+                    LigneAnnulationSh(N("3.JPG"), N("c.jpg")) +
+                    LigneAnnulationSh(N("4.JPG"), N("d.jpg")) + OubliDerniereLigneSh(),
+                false);
+    const QByteArray script = test::LitFichier(dossier(), NomAnnulationSh);
+
+    const ResultatRestauration resultat = restaure();
+
+    ASSERT_TRUE(resultat.lu);
+    EXPECT_FALSE(resultat.tousRendus);
+    EXPECT_EQ(resultat.lignes,
+              (QStringList{u"Le renommage s'était arrêté avant la fin : les fichiers renommés "
+                           "jusque-là reprennent leur nom."_qs,
+                           "3.JPG -> c.jpg",
+                           "Le fichier 2.JPG est introuvable : il ne reprend pas le nom b.jpg.",
+                           u"Le nom a.jpg est déjà pris : le fichier 1.JPG garde son nom."_qs,
+                           u"Certains fichiers n'ont pas repris leur nom : libérez ces noms puis "
+                           "relancez ce script, qui est conservé."_qs}));
+    EXPECT_EQ(etat(), (Etat{{"1.JPG", "photo a"},
+                            {"a.jpg", "intrus"},
+                            {"c.jpg", "photo c"},
+                            {"4.JPG", "photo d"},
+                            {NomAnnulationSh, script},
+                            {NomAnnulationBat, "bat"}}));
+}
+
+// The dry run gives the real run's lines (its closing line aside) and changes nothing.
+TEST_F(Restauration, SimulationMemesLignesSansRienChanger) {
+    ASSERT_TRUE(EcritFichier(dossier(), "c", "fichier b"));
+    ASSERT_TRUE(EcritFichier(dossier(), "b", "fichier a"));
+    ASSERT_TRUE(EcritFichier(dossier(), "1.JPG", ""));
+    ASSERT_TRUE(EcritFichier(dossier(), "x.jpg", "photo x"));
+    ecritScript(LigneAnnulationSh(N("c"), N("b")) + LigneAnnulationSh(N("b"), N("a")) +
+                LigneAnnulationSh(N("1.JPG"), N("x.jpg")) +
+                LigneReservationSh(N("1.JPG"), N("x.jpg")));
+    const Etat avant = etat();
+
+    const ResultatRestauration simulation = restaure(true);
+
+    EXPECT_EQ(etat(), avant);
+    const ResultatRestauration reelle = restaure();
+    ASSERT_TRUE(simulation.lu && reelle.lu);
+    EXPECT_TRUE(simulation.tousRendus);
+    EXPECT_TRUE(reelle.tousRendus);
+    EXPECT_EQ(simulation.lignes.mid(0, simulation.lignes.size() - 1),
+              reelle.lignes.mid(0, reelle.lignes.size() - 1));
+    EXPECT_EQ(simulation.lignes.back(), u"Simulation : aucun fichier n'a été renommé."_qs);
+    EXPECT_EQ(etat(), (Etat{{"a", "fichier a"}, {"b", "fichier b"}, {"x.jpg", "photo x"}}));
+}
+
+struct CasReservation {
+    const char* nom;
+    QByteArray contenu; // at the reservation 1.JPG; "<lien>" for a link to an empty file
+    bool ancienPresent; // a.jpg still there
+    bool retiree;
+
+    friend void PrintTo(const CasReservation& cas, std::ostream* sortie) { *sortie << cas.nom; }
+};
+
+class RestaurationReservation : public Restauration,
+                                public testing::WithParamInterface<CasReservation> {};
+
+TEST_P(RestaurationReservation, SeulUnEmplacementVideEnregistreEstRetire) {
+    const CasReservation& cas = GetParam();
+    if (cas.contenu == "<lien>") {
+        ASSERT_TRUE(EcritFichier(dossier(), "vide", ""));
+        ASSERT_TRUE(test::CreeLien(dossier(), "1.JPG", "vide"));
+    } else {
+        ASSERT_TRUE(EcritFichier(dossier(), "1.JPG", cas.contenu));
+    }
+    if (cas.ancienPresent) {
+        ASSERT_TRUE(EcritFichier(dossier(), "a.jpg", "photo a"));
+    }
+    ecritScript(LigneAnnulationSh(N("1.JPG"), N("a.jpg")) +
+                LigneReservationSh(N("1.JPG"), N("a.jpg")));
+    Etat attendu = etat();
+
+    const ResultatRestauration resultat = restaure();
+
+    EXPECT_EQ(resultat.tousRendus, cas.retiree);
+    if (cas.retiree) {
+        attendu = {{"a.jpg", "photo a"}};
+        EXPECT_EQ(resultat.lignes.front(),
+                  u"La réservation vide 1.JPG est retirée : a.jpg n'avait pas changé de nom."_qs);
+    }
+    EXPECT_EQ(etat(), attendu);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cas, RestaurationReservation,
+    testing::Values(CasReservation{"VideEtAncienPresent", "", true, true},
+                    CasReservation{"NonVide", "photo ?", true, false},
+                    CasReservation{"LienVersUnFichierVide", "<lien>", true, false}),
+    [](const testing::TestParamInfo<CasReservation>& info) { return std::string(info.param.nom); });
+
+// A file appears at the old name between the check and the rename: it is never replaced.
+class IntrusAvantLeRenommage : public SystemeFichiersRelais {
+public:
+    IntrusAvantLeRenommage(const QString& dossier)
+        : SystemeFichiersRelais(SystemeFichiersLocal()), dossier_(dossier) {}
+    Resultat renommeSansEcraser(const QString& dossier, const NomNatif& ancien,
+                                const NomNatif& nouveau) override {
+        EcritFichier(dossier_, nouveau.octets, "intrus");
+        return SystemeFichiersRelais::renommeSansEcraser(dossier, ancien, nouveau);
+    }
+
+private:
+    QString dossier_;
+};
+
+TEST_F(Restauration, NomPrisPendantLaRestaurationNEstPasRemplace) {
+    IntrusAvantLeRenommage course(dossier());
+    systeme_ = &course;
+    ASSERT_TRUE(EcritFichier(dossier(), "1.JPG", "photo a"));
+    ecritScript(LigneAnnulationSh(N("1.JPG"), N("a.jpg")));
+
+    const ResultatRestauration resultat = restaure();
+
+    EXPECT_FALSE(resultat.tousRendus);
+    EXPECT_EQ(resultat.lignes.front(), u"Le nom a.jpg est déjà pris : le fichier 1.JPG garde son "
+                                       "nom."_qs);
+    EXPECT_EQ(test::LitFichier(dossier(), "a.jpg"), "intrus");
+    EXPECT_EQ(test::LitFichier(dossier(), "1.JPG"), "photo a");
+}
+
+TEST_F(Restauration, ScriptModifieOuAbsentNeChangeRien) {
+    ASSERT_TRUE(EcritFichier(dossier(), "1.JPG", "photo a"));
+    ResultatRestauration absent = restaure();
+    EXPECT_FALSE(absent.lu);
+    EXPECT_TRUE(absent.erreur.startsWith(u"Aucun renommage à annuler : le fichier "_qs));
+
+    ecritScript(LigneAnnulationSh(N("1.JPG"), N("a.jpg")) + "mv 1.JPG a.jpg\n");
+    const Etat avant = etat();
+    const ResultatRestauration modifie = restaure();
+    EXPECT_FALSE(modifie.lu);
+    EXPECT_TRUE(modifie.erreur.endsWith(u"n'est pas une ligne écrite par Kalvimbra. Aucun "
+                                        "fichier n'a été renommé."_qs))
+        << modifie.erreur.toStdString();
+    EXPECT_EQ(etat(), avant);
+}
+
+} // namespace
+} // namespace kalvimbra
