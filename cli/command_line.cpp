@@ -3,6 +3,7 @@
 #include "cli/exif_command.h"
 #include "cli/options.h"
 #include "cli/rename_command.h"
+#include "cli/undo_command.h"
 #include "cli/variables_command.h"
 #include "support/error.h"
 #include "support/native_name.h"
@@ -21,6 +22,7 @@ QString TexteAideGeneral() {
                "\n"
                "Commandes :\n"
                "  rename     Renommer les fichiers d'un dossier.\n"
+               "  undo       Rendre leurs noms aux fichiers du dernier renommage d'un dossier.\n"
                "  exif       Afficher les informations EXIF d'images.\n"
                "  variables  Lister les variables des modèles (Parametres.dat).\n"
                "\n"
@@ -43,6 +45,8 @@ int ErreurGenerale(Terminal& terminal, const QString& message) {
 int LanceCommande(const QString& commande, const QStringList& arguments, Terminal& terminal) {
     if (commande == QStringLiteral("rename"))
         return CommandeRenommer(arguments, terminal);
+    if (commande == QStringLiteral("undo"))
+        return CommandeAnnuler(arguments, terminal);
     if (commande == QStringLiteral("exif"))
         return CommandeExif(arguments, terminal);
     if (commande == QStringLiteral("variables"))
