@@ -178,12 +178,13 @@ printf '%s' 'Appuyez sur Entrée pour continuer (Ctrl+C pour abandonner)... '
 read -r reponse || :
 libre() { [ ! -e "$1" ] && [ ! -L "$1" ]; }
 # Renomme $1 en $2 sans jamais remplacer : un lien physique échoue si le nom est pris ; là où le
-# système de fichiers n'en a pas, « mv -n ». Un dossier apparu au nom $2 entre-temps recevrait le
-# fichier : il est repris.
+# système de fichiers n'en a pas, « mv -n ». Après un lien, le nom $1 reste à retirer (issue=lie) :
+# ces noms sont retirés par lots, un seul rm pour cent fichiers. Un dossier apparu au nom $2
+# entre-temps recevrait le fichier : il est repris.
 deplace() {
     if [ ! -L "$1" ] && ln -- "$1" "$2" 2>/dev/null; then
         if [ "$1" -ef "$2" ]; then
-            rm -f -- "$1"
+            issue=lie
             return
         fi
         [ "$2/$1" -ef "$1" ] && rm -f -- "$2/$1"
@@ -209,17 +210,26 @@ libere() {
         rm -f -- "$1" || statut=1
     fi
 }
+# Un nom encore pris peut l'être par un lien qui attend d'être retiré (issue=attente) : la
+# boucle retire alors les liens en attente et reprend ce fichier.
 restaure() {
-    compte=$((compte + 1))
+    nouveau=$1
     if libre "$1"; then
         if libre "$2"; then
             printf 'Le fichier %s est introuvable : il ne reprend pas le nom %s.\n' "$1" "$2"
             statut=1
+        elif [ "$en_attente" -gt 0 ]; then
+            issue=attente
+            return
         fi
     elif [ "$1" -ef "$2" ] && [ ! -L "$1" ] && [ ! -L "$2" ]; then
         # Les deux noms sur le même fichier : une annulation arrêtée entre son lien et sa fin.
-        rm -f -- "$1" || statut=1
+        issue=lie
     elif ! libre "$2"; then
+        if [ "$en_attente" -gt 0 ]; then
+            issue=attente
+            return
+        fi
         printf 'Le nom %s est déjà pris : le fichier %s garde son nom.\n' "$2" "$1"
         statut=1
     elif ! deplace "$1" "$2"; then
@@ -230,6 +240,7 @@ restaure() {
         fi
         statut=1
     fi
+    compte=$((compte + 1))
     if [ $((compte % 1000)) -eq 0 ]; then
         printf '%s fichiers traités sur %s.\n' "$compte" "$total_fichiers"
     fi
@@ -252,9 +263,27 @@ LC_ALL=C awk -v q="'" '
         print "fin"
     }' "./$nom_script" | {
     statut=0 compte=0 total_fichiers=0 lu=0
+    set --
     while IFS= read -r ligne; do
+        en_attente=$# issue=
         eval "$ligne"
+        if [ "$issue" = attente ]; then
+            rm -f -- "$@" || statut=1
+            set --
+            en_attente=0 issue=
+            eval "$ligne"
+        fi
+        if [ "$issue" = lie ]; then
+            set -- "$@" "$nouveau"
+            if [ "$#" -ge 100 ]; then
+                rm -f -- "$@" || statut=1
+                set --
+            fi
+        fi
     done
+    if [ "$#" -gt 0 ]; then
+        rm -f -- "$@" || statut=1
+    fi
     if [ "$lu" != 1 ]; then
         printf '%s\n' "Impossible de lire les renommages enregistrés dans ce script."
         statut=1
