@@ -52,7 +52,9 @@ bool LitDeuxNoms(QByteArrayView ligne, qsizetype debut,
     if (!LitMot(ligne, position, second) || position != ligne.size())
         return false;
     lu = {{premier}, {second}};
-    if (!EstNomSimple(lu.nouveau) || !EstNomSimple(lu.ancien))
+    // The run never gives a file the name of an undo file.
+    if (!EstNomSimple(lu.nouveau) || !EstNomSimple(lu.ancien) ||
+        lu.nouveau.octets == NomAnnulationSh || lu.nouveau.octets == NomAnnulationBat)
         return false;
     const QByteArray attendue = ecrit(lu.nouveau, lu.ancien);
     return attendue.endsWith('\n') && QByteArrayView(attendue).chopped(1) == ligne;

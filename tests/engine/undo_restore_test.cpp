@@ -114,6 +114,8 @@ INSTANTIATE_TEST_SUITE_P(
         CasRefus{"CheminAuLieuDUnNom", Debut() + "renomme '1.JPG' '../a.jpg'\n", "ligne"},
         CasRefus{"NomVide", Debut() + "renomme '' 'a.jpg'\n", "ligne"},
         CasRefus{"PointPoint", Debut() + "renomme '..' 'a.jpg'\n", "ligne"},
+        CasRefus{"VersLeScriptLuiMeme", Debut() + "renomme 'Annuler renommage.sh' 'a.jpg'\n",
+                 "ligne"},
         CasRefus{"LigneIncomplete", Debut() + Ligne().chopped(1), "incomplète"},
         CasRefus{"RetourChariot", Debut() + Ligne().chopped(1) + "\r\n", "ligne"},
         CasRefus{"ApresLaFin", Debut() + FinAnnulationSh() + Ligne(), "après la dernière"},
