@@ -157,8 +157,13 @@ public:
         return systeme_.supprimeFichier(dossier_, nom);
     }
 
+    // In a dry run, fails as the no-replace rename would.
     Resultat renomme(const NomNatif& nouveau, const NomNatif& ancien) {
         if (simulation_) {
+            if (!existe(nouveau))
+                return {ENOENT, {}};
+            if (existe(ancien))
+                return {EEXIST, {}};
             disparu(nouveau);
             apparus_.insert(ancien.octets);
             disparus_.remove(ancien.octets);
@@ -194,14 +199,15 @@ QString Nom(const NomNatif& nom) {
     return nom.texte();
 }
 
-QString NomPris(const RenommageEnregistre& r) {
-    return QStringLiteral("Le nom %1 est déjà pris : le fichier %2 garde son nom.")
-        .arg(Nom(r.ancien), Nom(r.nouveau));
-}
-
-// One registered rename undone: its line, and whether its name came back.
+// One registered rename undone: its line, and whether its name came back. The rename is tried
+// first (one system call for a file that comes back); its failure tells what to look at.
 bool Restaure(DossierRestaure& dossier, const RenommageEnregistre& r, QStringList& lignes) {
     const QString rendu = Nom(r.nouveau) + QStringLiteral(" -> ") + Nom(r.ancien);
+    const Resultat renomme = dossier.renomme(r.nouveau, r.ancien);
+    if (renomme.ok()) {
+        lignes << rendu;
+        return true;
+    }
     if (!dossier.existe(r.nouveau)) {
         if (dossier.existe(r.ancien))
             return true;
@@ -209,30 +215,20 @@ bool Restaure(DossierRestaure& dossier, const RenommageEnregistre& r, QStringLis
                       .arg(Nom(r.nouveau), Nom(r.ancien));
         return false;
     }
-    if (dossier.memeFichier(r.nouveau, r.ancien)) {
-        // Both names on one file: an undo cut off between its link and its removal.
-        if (!dossier.retireDoublon(r.nouveau).ok()) {
-            lignes << QStringLiteral("Le fichier %1 n'a pas pu reprendre le nom %2.")
-                          .arg(Nom(r.nouveau), Nom(r.ancien));
+    if (dossier.existe(r.ancien)) {
+        if (!dossier.memeFichier(r.nouveau, r.ancien)) {
+            lignes << QStringLiteral("Le nom %1 est déjà pris : le fichier %2 garde son nom.")
+                          .arg(Nom(r.ancien), Nom(r.nouveau));
             return false;
         }
-        lignes << rendu;
-        return true;
+        // Both names on one file: an undo cut off between its link and its removal.
+        if (dossier.retireDoublon(r.nouveau).ok()) {
+            lignes << rendu;
+            return true;
+        }
     }
-    if (dossier.existe(r.ancien)) {
-        lignes << NomPris(r);
-        return false;
-    }
-    const Resultat renomme = dossier.renomme(r.nouveau, r.ancien);
-    if (renomme.ok()) {
-        lignes << rendu;
-        return true;
-    }
-    if (renomme.code == EEXIST)
-        lignes << NomPris(r);
-    else
-        lignes << QStringLiteral("Le fichier %1 n'a pas pu reprendre le nom %2.")
-                      .arg(Nom(r.nouveau), Nom(r.ancien));
+    lignes << QStringLiteral("Le fichier %1 n'a pas pu reprendre le nom %2.")
+                  .arg(Nom(r.nouveau), Nom(r.ancien));
     return false;
 }
 

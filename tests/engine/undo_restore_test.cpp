@@ -280,6 +280,22 @@ INSTANTIATE_TEST_SUITE_P(
                     CasReservation{"LienVersUnFichierVide", "<lien>", true, false}),
     [](const testing::TestParamInfo<CasReservation>& info) { return std::string(info.param.nom); });
 
+// An undo cut off between its hard link and its removal left one file under both names: the
+// new name goes, the file keeps its old one.
+TEST_F(Restauration, FichierSousSesDeuxNomsGardeLAncien) {
+    ASSERT_TRUE(EcritFichier(dossier(), "a.jpg", "photo a"));
+    ASSERT_EQ(link(test::CheminOctets(dossier(), "a.jpg").constData(),
+                   test::CheminOctets(dossier(), "1.JPG").constData()),
+              0);
+    ecritScript(LigneAnnulationSh(N("1.JPG"), N("a.jpg")));
+
+    const ResultatRestauration resultat = restaure();
+
+    EXPECT_TRUE(resultat.tousRendus);
+    EXPECT_EQ(resultat.lignes.front(), "1.JPG -> a.jpg");
+    EXPECT_EQ(etat(), (Etat{{"a.jpg", "photo a"}}));
+}
+
 // A file appears at the old name between the check and the rename: it is never replaced.
 class IntrusAvantLeRenommage : public SystemeFichiersRelais {
 public:
