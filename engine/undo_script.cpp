@@ -156,15 +156,16 @@ case $script in
 *) dossier=./ ;;
 esac
 case $dossier in
-/*) ;;
+/* | ./*) ;;
 *) dossier=./$dossier ;;
 esac
 nom_script=${script##*/}
-origine=$(pwd -P && echo .) || refuse
-origine=${origine%"$nl."}
 case $script in
 /*) ;;
-*) script=$origine/$script ;;
+*)
+    origine=$(pwd -P && echo .) || refuse
+    script=${origine%"$nl."}/$script
+    ;;
 esac
 # Lu sur l'entrée standard, $0 nomme le shell lui-même : seul un fichier de ce nom est ce script.
 [ "$nom_script" = 'Annuler renommage.sh' ] || refuse
