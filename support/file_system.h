@@ -99,7 +99,7 @@ public:
     virtual void relacheDossier() {}
 
     // For the undo command. The whole of a regular file (never a link, a FIFO or a device) of at
-    // most `limite` bytes; EFBIG beyond.
+    // most `limite` bytes; a failure beyond ("fichier trop volumineux").
     virtual QByteArray litFichierEntier(const QString& dossier, const NomNatif& nom,
                                         qsizetype limite, Resultat& erreur);
     // Removes the name when it is an empty regular file (not a link); ENOTEMPTY otherwise.

@@ -9,6 +9,7 @@
 #include "support/held_file_posix.h"
 #include "support/name_index.h"
 #include "support/system_reason.h"
+#include "support/text_file.h"
 
 #include <QFile>
 #include <array>
@@ -367,7 +368,18 @@ public:
             erreur = EchecSysteme(errno);
             return {};
         }
-        QByteArray octets = LitJusquALaFin(fd, limite, erreur);
+        QByteArray octets;
+        struct stat etat;
+        if (fstat(fd, &etat) != 0) {
+            erreur = EchecSysteme(errno);
+        } else if (!S_ISREG(etat.st_mode)) {
+            erreur = EchecSysteme(S_ISDIR(etat.st_mode) ? EISDIR : EINVAL);
+        } else {
+            QString raison;
+            octets = LitJusquALaFin(fd, etat.st_size, limite, raison);
+            if (!raison.isEmpty())
+                erreur = {EIO, raison};
+        }
         close(fd);
         return octets;
     }
@@ -502,37 +514,6 @@ private:
             return {};
         octets.truncate(lus);
         return octets;
-    }
-
-    // Every byte of an open regular file, up to `limite`.
-    static QByteArray LitJusquALaFin(int fd, qsizetype limite, Resultat& erreur) {
-        struct stat etat;
-        if (fstat(fd, &etat) != 0) {
-            erreur = EchecSysteme(errno);
-            return {};
-        }
-        if (!S_ISREG(etat.st_mode)) {
-            erreur = EchecSysteme(S_ISDIR(etat.st_mode) ? EISDIR : EINVAL);
-            return {};
-        }
-        QByteArray octets;
-        char tampon[65536];
-        for (;;) {
-            const ssize_t lus = read(fd, tampon, sizeof tampon);
-            if (lus < 0 && errno == EINTR)
-                continue;
-            if (lus < 0) {
-                erreur = EchecSysteme(errno);
-                return {};
-            }
-            if (lus == 0)
-                return octets;
-            if (octets.size() + lus > limite) {
-                erreur = EchecSysteme(EFBIG);
-                return {};
-            }
-            octets.append(tampon, lus);
-        }
     }
 
     // Makes the name free for the undo file: a regular file there is removed (its replacement was

@@ -5,6 +5,7 @@
 
 #include "cli/exif_command.h"
 #include "cli/rename_command.h"
+#include "cli/undo_command.h"
 #include "cli/variables_command.h"
 
 #include <QDir>
@@ -28,7 +29,7 @@ QString LitSource(const QString& chemin) {
 }
 
 std::vector<DescriptionCommande> Commandes() {
-    return {DescriptionRenommer(), DescriptionExif(), DescriptionVariables()};
+    return {DescriptionRenommer(), DescriptionAnnuler(), DescriptionExif(), DescriptionVariables()};
 }
 
 // "--dry-run" as a manual page writes it.
