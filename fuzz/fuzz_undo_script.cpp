@@ -45,8 +45,8 @@ public:
     bool existe(const QString&, const NomNatif& nom) override {
         return fichiers.contains(nom.octets);
     }
-    Resultat renommeSansEcraser(const QString&, const NomNatif& ancien,
-                                const NomNatif& nouveau) override {
+    Resultat renommeSansEcraser(const QString&, const NomNatif& ancien, const NomNatif& nouveau,
+                                const AvantReservation& = {}) override {
         const auto source = fichiers.find(ancien.octets);
         if (source == fichiers.end())
             return {ENOENT, QStringLiteral("fichier introuvable")};

@@ -302,9 +302,11 @@ public:
     IntrusAvantLeRenommage(const QString& dossier)
         : SystemeFichiersRelais(SystemeFichiersLocal()), dossier_(dossier) {}
     Resultat renommeSansEcraser(const QString& dossier, const NomNatif& ancien,
-                                const NomNatif& nouveau) override {
+                                const NomNatif& nouveau,
+                                const AvantReservation& avantReservation = {}) override {
         EcritFichier(dossier_, nouveau.octets, "intrus");
-        return SystemeFichiersRelais::renommeSansEcraser(dossier, ancien, nouveau);
+        return SystemeFichiersRelais::renommeSansEcraser(dossier, ancien, nouveau,
+                                                         avantReservation);
     }
 
 private:
