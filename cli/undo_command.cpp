@@ -3,9 +3,9 @@
 #include "cli/command_line.h"
 #include "engine/undo_restore.h"
 #include "support/file_system.h"
+#include "support/files.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 namespace kalvimbra {
 
@@ -45,9 +45,15 @@ int CommandeAnnuler(const QStringList& arguments, Terminal& terminal) {
             terminal, commande.nom,
             QStringLiteral("Argument inattendu : « %1 ».").arg(positionnels.at(1)));
 
-    const QString dossier = QDir::toNativeSeparators(CheminAbsolu(positionnels.first()));
-    if (!QFileInfo(dossier).isDir()) {
-        EcritLigne(terminal.erreurs, QStringLiteral("Dossier %1 inexistant !").arg(dossier));
+    // Named as the rename command names it: absolute, then its real path when it has one.
+    const QString absolu = CheminAbsolu(positionnels.first());
+    const QString reel = CheminReel(absolu);
+    const QString dossier = QDir::toNativeSeparators(reel.isEmpty() ? absolu : reel);
+    const GenreChemin genre = GenreDuChemin(dossier);
+    if (genre != GenreChemin::Dossier) {
+        EcritLigne(terminal.erreurs, genre == GenreChemin::Absent
+                                         ? QStringLiteral("Dossier %1 inexistant !").arg(dossier)
+                                         : QStringLiteral("%1 n'est pas un dossier.").arg(dossier));
         return SortieRienFait;
     }
     const ResultatRestauration resultat =
@@ -57,7 +63,7 @@ int CommandeAnnuler(const QStringList& arguments, Terminal& terminal) {
         return SortieRienFait;
     }
     for (const QString& ligne : resultat.lignes)
-        EcritLigne(terminal.sortie, ligne);
+        EcritLigne(terminal.sortie, EchappeControles(ligne));
     return resultat.tousRendus ? SortieReussie : SortiePartielle;
 }
 
