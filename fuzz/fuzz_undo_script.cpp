@@ -65,6 +65,12 @@ public:
         erreur = {EROFS, QStringLiteral("lecture seule")};
         return nullptr;
     }
+    std::unique_ptr<FichierTenu> tiensFichier(const QString&, const NomNatif&, bool,
+                                              Resultat& erreur) override {
+        erreur = {EROFS, QStringLiteral("lecture seule")};
+        return nullptr;
+    }
+    qsizetype longueurMaximaleNom(const QString&) override { return 0; }
     std::vector<NomNatif> nomsDuDossier(const QString&, Resultat&) override { return {}; }
     QByteArray litFichierEntier(const QString&, const NomNatif& nom, qsizetype limite,
                                 Resultat& erreur) override {
