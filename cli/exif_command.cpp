@@ -2,8 +2,10 @@
 
 #include "cli/command_line.h"
 #include "exif/exif_reader.h"
+#include "support/ini_file.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace kalvimbra {
 
@@ -63,10 +65,12 @@ int CommandeExif(const QStringList& arguments, Terminal& terminal) {
                                          .arg(analyseur.value(QStringLiteral("tag"))));
     }
 
-    const QString cheminIni = DossierDonneesChoisi(analyseur) + QStringLiteral("exif.ini");
+    // The display rules are read once for all the files.
+    const auto regles = std::make_shared<const IniFile>(
+        IniFile::FromFile(DossierDonneesChoisi(analyseur) + QStringLiteral("exif.ini")));
     int etatLePlusHaut = 0;
     for (const QString& fichier : fichiers) {
-        clsEXIF lecteur(cheminIni);
+        clsEXIF lecteur(regles);
         lecteur.setImageFile(CheminAbsolu(fichier));
         etatLePlusHaut = std::max<int>(etatLePlusHaut, lecteur.ReadStatus());
         if (balise) {

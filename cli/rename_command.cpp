@@ -60,8 +60,11 @@ ReglagesModele ReglagesDesOptions(const QCommandLineParser& analyseur, const QSt
 
 // The judgement of the window's rename button: the template applied to the example file, whose
 // facts stand for any file.
-bool ModeleAssezPrecis(const ReglagesModele& reglages, Terminal& terminal) {
-    const NomGenere exemple = NomFichierGenere(reglages, FaitsExemple());
+bool ModeleAssezPrecis(const CatalogueLu& catalogue, const ReglagesModele& reglages,
+                       Terminal& terminal) {
+    const NomGenere exemple =
+        catalogue.catalogue ? NomFichierGenere(*catalogue.catalogue, reglages, FaitsExemple())
+                            : NomGenere::Echec(ErreurNom::CatalogueIllisible, catalogue.erreur);
     if (!exemple.ok()) {
         EcritLigne(terminal.erreurs, exemple.erreur);
         return false;
@@ -237,8 +240,11 @@ int CommandeRenommer(const QStringList& arguments, Terminal& terminal) {
     const QString dossier = DossierDesPhotos(positionnels.first());
     DemandeRenommage demande;
     demande.reglages = ReglagesDesOptions(analyseur, *modele, dossier, cheminParametres);
-    if (!ModeleAssezPrecis(demande.reglages, terminal))
+    // The command reads the catalogue once: for this judgement and for the run.
+    const CatalogueLu catalogue = LitCatalogue(cheminParametres);
+    if (!ModeleAssezPrecis(catalogue, demande.reglages, terminal))
         return SortieRienFait;
+    demande.catalogue = catalogue.catalogue;
 
     const QString filtre = analyseur.isSet(QStringLiteral("filter"))
                                ? analyseur.value(QStringLiteral("filter"))

@@ -10,10 +10,8 @@
 #include "support/text.h"
 
 #include <QDateTime>
-#include <QSet>
 #include <algorithm>
 #include <cerrno>
-#include <optional>
 
 namespace kalvimbra {
 
@@ -34,36 +32,19 @@ const QString kFichierAnnulationPrecedent =
 
 // The positions of the files in the order of numbering: keys and positions side by side in two
 // lists, the keys sorted with the positions following.
-std::vector<qsizetype> OrdreDeNumerotation(const DemandeRenommage& demande,
-                                           const ContexteNommage& contexte, const QString& Repert,
-                                           SystemeFichiers& systeme) {
-    ListeAuto noms;
+std::vector<qsizetype> OrdreDeNumerotation(const std::vector<FaitsListe>& faits) {
+    ListeAuto positions;
     ListeAuto cles;
-    const qsizetype total = static_cast<qsizetype>(demande.fichiers.size());
+    const qsizetype total = static_cast<qsizetype>(faits.size());
     for (qsizetype index = 0; index < total; ++index) {
-        const NomNatif& Nom = demande.fichiers[static_cast<size_t>(index)];
-        noms.AjoutElement(QString::number(index), false, true);
-        switch (demande.tri) {
-        case TriFichiers::ParNom:
-            cles.AjoutElement(Nom.texte(), false, true);
-            break;
-        case TriFichiers::ParDateCliche:
-            if (contexte.memoire)
-                contexte.memoire->place(index);
-            cles.AjoutElement(CleDateHeure(ChampsDateCliche(contexte, Repert, Nom)), false, true);
-            break;
-        case TriFichiers::ParDateCreation: {
-            const DatesFichier dates = systeme.dates(demande.dossier, Nom);
-            cles.AjoutElement(CleDateHeure(dates.ok ? dates.creation : DateZero()), false, true);
-            break;
-        }
-        }
+        positions.AjoutElement(QString::number(index), false, true);
+        cles.AjoutElement(faits[static_cast<size_t>(index)].cle, false, true);
     }
-    cles.TriRapideSuivi(noms, true);
+    cles.TriRapideSuivi(positions, true);
     std::vector<qsizetype> ordre;
     ordre.reserve(static_cast<size_t>(total));
-    for (qint32 index = 0; index < noms.NbElementsListe(); ++index)
-        ordre.push_back(noms.RenvoieElement(index).toLongLong());
+    for (qint32 index = 0; index < positions.NbElementsListe(); ++index)
+        ordre.push_back(positions.RenvoieElement(index).toLongLong());
     return ordre;
 }
 
@@ -78,12 +59,12 @@ bool MemeNomSaufCasse(const NomNatif& nouveau, const NomNatif& ancien) {
     return MajusculesSimples(nouveau.texte()) == MajusculesSimples(ancien.texte());
 }
 
-// What the run knows of the folder's names: the case-folded index and, for a dry run, the
-// renames it only pretended to do.
+// What the run knows of the folder's names: a case-folded index, kept up to date by the renames
+// it does (or, in a dry run, pretends to do).
 class EtatDossier {
 public:
-    EtatDossier(SystemeFichiers& systeme, QString dossier, bool simulation)
-        : systeme_(systeme), dossier_(std::move(dossier)), simulation_(simulation) {}
+    EtatDossier(SystemeFichiers& systeme, QString dossier)
+        : systeme_(systeme), dossier_(std::move(dossier)) {}
 
     bool lit(QString& message) {
         Resultat erreur;
@@ -103,28 +84,6 @@ public:
         return longueurMaximale_ > 0 && nom.octets.size() > longueurMaximale_;
     }
 
-    bool existe(const NomNatif& nom) {
-        if (simulation_) {
-            if (apparus_.contains(nom.octets))
-                return true;
-            if (disparus_.contains(nom.octets))
-                return false;
-        }
-        return systeme_.existe(dossier_, nom);
-    }
-
-    // existe, learnt from the file's dates where they can be read (one query instead of two);
-    // `dates` then holds them, ok or not, for NouveauNom. Left empty where existe alone decides.
-    bool existeAvecDates(const NomNatif& nom, std::optional<DatesFichier>& dates) {
-        if (simulation_ && (apparus_.contains(nom.octets) || disparus_.contains(nom.octets)))
-            return existe(nom);
-        DatesFichier lues = systeme_.dates(dossier_, nom);
-        if (!lues.ok && !systeme_.existe(dossier_, nom))
-            return false;
-        dates = std::move(lues);
-        return true;
-    }
-
     bool occupe(const NomNatif& nom) const { return index_.occupe(nom); }
 
     void ajoute(const NomNatif& nom) {
@@ -135,22 +94,13 @@ public:
     void renomme(const NomNatif& ancien, const NomNatif& nouveau) {
         index_.retire(ancien);
         index_.ajoute(nouveau);
-        if (simulation_) {
-            apparus_.remove(ancien.octets);
-            disparus_.insert(ancien.octets);
-            disparus_.remove(nouveau.octets);
-            apparus_.insert(nouveau.octets);
-        }
     }
 
 private:
     SystemeFichiers& systeme_;
     QString dossier_;
-    bool simulation_;
     IndexNoms index_;
     qsizetype longueurMaximale_ = 0;
-    QSet<QByteArray> apparus_;
-    QSet<QByteArray> disparus_;
 };
 
 // One run of the command, from the sorted list to the last file.
@@ -160,62 +110,79 @@ public:
               SystemeFichiers& systeme, ResultatRenommage& resultat)
         : demande_(demande), dialogues_(dialogues), progression_(progression), systeme_(systeme),
           resultat_(resultat), Repert_(AjouteSeparateur(demande.dossier)),
-          dossier_(systeme, demande.dossier, demande.simulation),
-          annulation_(systeme, demande.dossier), nomsAnnulation_(annulation_.noms()) {
-        contexte_.reglages = demande.reglages;
-        contexte_.nombreFichiersListe = static_cast<int>(demande.fichiers.size());
-        contexte_.systeme = &systeme;
-        contexte_.dialogues = &dialogues;
-        contexte_.cheminExifIni = demande.cheminExifIni;
-        contexte_.memoire = &memoire_;
+          dossier_(systeme, demande.dossier), annulation_(systeme, demande.dossier),
+          nomsAnnulation_(annulation_.noms()) {}
+
+    // The whole run, top to bottom: its questions, its inputs read once, the facts of every file
+    // (on worker threads), the order of numbering, the renames one after another, its end.
+    void execute() {
+        if (!prepare())
+            return;
+        resultat_.lance = true;
+        const ContexteNommage contexte = chargeEntrees();
+        const std::vector<FaitsListe> faits =
+            RassembleFaits(contexte, demande_.dossier, demande_.fichiers, demande_.tri,
+                           NombreFilsLecture(demande_.filsLecture, demande_.fichiers.size()));
+        const std::vector<qsizetype> ordre = OrdreDeNumerotation(faits);
+        renommeDansLOrdre(contexte, faits, ordre);
+        termine();
     }
 
-    void execute() {
+private:
+    bool ecritAnnulation() const { return demande_.fichierAnnulation && !demande_.simulation; }
+
+    // The questions, the hold on the undo files and the folder's names; false when the run must
+    // not start.
+    bool prepare() {
         const bool reel = !demande_.simulation;
-        // A dry run keeps the undo files' names out of the way, as a real run would, but writes
-        // nothing.
-        const bool avecAnnulation = demande_.fichierAnnulation;
-        const bool ecritAnnulation = avecAnnulation && reel;
         if (reel && !dialogues_.demandeOuiNon(kConfirmation))
-            return;
+            return false;
         // Held for the whole run, even by a run that does not write them: a run that writes
         // them never works beside another run in the folder. A dry run checks the same and
         // lets go.
         QString message;
-        if (!annulation_.tiens(ecritAnnulation, avecAnnulation, message)) {
+        if (!annulation_.tiens(ecritAnnulation(), demande_.fichierAnnulation, message)) {
             dialogues_.affiche(message, IconeMessage::Erreur);
-            return;
+            return false;
         }
         if (const QString laissees = annulation_.reservationsLaissees(); !laissees.isEmpty())
             dialogues_.affiche(laissees, IconeMessage::Avertissement);
         if (!reel)
             annulation_.relache();
-        if (ecritAnnulation && annulation_.existent() &&
+        if (ecritAnnulation() && annulation_.existent() &&
             !dialogues_.demandeOuiNon(kEcraserAnnulation))
-            return;
+            return false;
         if (!dossier_.lit(message)) {
             dialogues_.affiche(message, IconeMessage::Erreur);
-            return;
+            return false;
         }
-        if (avecAnnulation) {
+        // A dry run keeps the undo files' names out of the way, as a real run would, but writes
+        // nothing.
+        if (demande_.fichierAnnulation) {
             for (const NomNatif& nom : annulation_.noms())
                 dossier_.ajoute(nom);
         }
-        resultat_.lance = true;
+        return true;
+    }
 
-        // Each photo's shot date is read once: the sort keeps it for the new name.
-        memoire_.enregistre(demande_.tri == TriFichiers::ParDateCliche);
-        if (memoire_.enregistre())
-            memoire_.prevoit(static_cast<qsizetype>(demande_.fichiers.size()));
-        const std::vector<qsizetype> ordre =
-            OrdreDeNumerotation(demande_, contexte_, Repert_, systeme_);
-        memoire_.enregistre(false);
+    // The catalogue (unless the front end gave it) and the display rules, read once for the run.
+    ContexteNommage chargeEntrees() const {
+        ContexteNommage contexte =
+            ContexteCharge(demande_.reglages, static_cast<int>(demande_.fichiers.size()),
+                           demande_.cheminExifIni, demande_.catalogue);
+        contexte.systeme = &systeme_;
+        contexte.dialogues = &dialogues_;
+        return contexte;
+    }
+
+    void renommeDansLOrdre(const ContexteNommage& contexte, const std::vector<FaitsListe>& faits,
+                           const std::vector<qsizetype>& ordre) {
         const int total = static_cast<int>(ordre.size());
         qsizetype position = 0;
         for (; position < total; ++position) {
-            const NomNatif& Nom = demande_.fichiers[static_cast<size_t>(ordre[position])];
-            memoire_.place(ordre[position]);
-            if (!traiteFichier(Nom, static_cast<qint32>(position))) {
+            const std::size_t index = static_cast<size_t>(ordre[position]);
+            if (!traiteFichier(contexte, demande_.fichiers[index], static_cast<qint32>(position),
+                               faits[index].lus)) {
                 ++position;
                 break;
             }
@@ -231,9 +198,11 @@ public:
                                           {},
                                           IssueFichier::NonTraite});
         }
+    }
 
+    void termine() {
         // Undo files exist only where something was renamed.
-        const bool annulationEcrite = ecritAnnulation && annulation_.creees();
+        const bool annulationEcrite = ecritAnnulation() && annulation_.creees();
         if (annulationEcrite) {
             resultat_.fichierAnnulation = annulation_.cheminNomme();
             resultat_.annulationRemplacee = annulation_.remplacees();
@@ -241,6 +210,7 @@ public:
         progression_.fichiersTraites(resultat_);
 
         if (annulationEcrite) {
+            QString message;
             if (!annulation_.termine(message))
                 dialogues_.affiche(message, IconeMessage::Erreur);
             dialogues_.affiche(kAnnulationCreee + resultat_.fichierAnnulation + ".",
@@ -248,7 +218,6 @@ public:
         }
     }
 
-private:
     // A listed file that bears an undo file's name (case ignored) keeps it: this run writes it,
     // or it is the way back of an earlier run.
     bool EstFichierAnnulation(const NomNatif& nom) const { return nomsAnnulation_.occupe(nom); }
@@ -270,11 +239,17 @@ private:
                QStringLiteral("le fichier d'annulation n'a pas pu être écrit (") + raison + ")");
     }
 
+    void nonTrouve(const NomNatif& Nom) {
+        ajouteLigne(Nom, {}, IssueFichier::NonTrouve, Nom.texte() + " non trouvé !");
+    }
+
     // One step 10 of the run, this file's outcome recorded; false when the run must stop.
-    bool traiteFichier(const NomNatif& Nom, qint32 t) {
-        std::optional<DatesFichier> dates;
-        if (!dossier_.existeAvecDates(Nom, dates)) {
-            ajouteLigne(Nom, {}, IssueFichier::NonTrouve, Nom.texte() + " non trouvé !");
+    bool traiteFichier(const ContexteNommage& contexte, const NomNatif& Nom, qint32 t,
+                       const FaitsLus& faits) {
+        // Not in the index: gone before the run began, or renamed by it already (a name listed
+        // twice).
+        if (!faits.existe || !dossier_.occupe(Nom)) {
+            nonTrouve(Nom);
             return true;
         }
         if (EstFichierAnnulation(Nom)) {
@@ -283,8 +258,7 @@ private:
                                               : kFichierAnnulationPrecedent);
             return true;
         }
-        const NomGenere genere = dates ? NouveauNom(contexte_, Repert_, Nom, t, *dates)
-                                       : NouveauNom(contexte_, Repert_, Nom, t);
+        const NomGenere genere = NouveauNom(contexte, Repert_, Nom, t, faits);
         if (!genere.ok()) {
             if (genere.genreErreur == ErreurNom::DatesIllisibles) {
                 refuse(Nom, {}, genere.erreur);
@@ -357,6 +331,11 @@ private:
             resultat_.interrompu = true;
             return false;
         }
+        if (fait.code == ENOENT) {
+            // Gone since its facts were read.
+            nonTrouve(Nom);
+            return true;
+        }
         if (fait.code == EEXIST) {
             // Taken between the index and the rename: it is there now.
             dossier_.ajoute(nouveau);
@@ -398,9 +377,7 @@ private:
     Progression& progression_;
     SystemeFichiers& systeme_;
     ResultatRenommage& resultat_;
-    const QString Repert_;
-    MemoireDatesCliche memoire_;
-    ContexteNommage contexte_;
+    const QString Repert_; // the folder in texts; the file system is given demande_.dossier
     EtatDossier dossier_;
     FichiersAnnulation annulation_;
     const IndexNoms nomsAnnulation_;

@@ -5,6 +5,7 @@
 // deletes a file.
 
 #include "engine/dialogs.h"
+#include "engine/file_facts.h"
 #include "engine/renaming.h"
 #include "support/file_system.h"
 #include "support/native_name.h"
@@ -14,16 +15,18 @@
 
 namespace kalvimbra {
 
-enum class TriFichiers { ParNom = 0, ParDateCliche = 1, ParDateCreation = 2 };
-
 struct DemandeRenommage {
-    QString dossier;                // the folder of the file list
+    QString dossier;                // the folder of the file list, as the file system is given it
     std::vector<NomNatif> fichiers; // the listed names, in the list's order
     ReglagesModele reglages;        // the template and its options
     TriFichiers tri = TriFichiers::ParNom;
     bool fichierAnnulation = false; // "Créer un fichier BAT permettant d'annuler les modifications"
     bool simulation = false;        // dry run: the same report, nothing renamed or written
     QString cheminExifIni;          // the EXIF display rules; the data folder's when empty
+    // The catalogue, when the front end has read it already (to judge the template before the
+    // run); otherwise the run reads reglages.CheminParametres once, at its start.
+    std::shared_ptr<const Catalogue> catalogue;
+    int filsLecture = 0; // threads that read the files' facts; 0: NombreFilsLecture's choice
 };
 
 enum class IssueFichier {

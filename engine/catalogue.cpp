@@ -53,6 +53,7 @@ LigneParametres DecoupeLigneParametres(const QString& ligne) {
 std::shared_ptr<const Catalogue> CompileCatalogue(const QStringList& lignes, const QString& chemin,
                                                   QString& erreur) {
     auto catalogue = std::make_shared<Catalogue>();
+    catalogue->chemin = chemin;
     for (qsizetype numero = 0; numero < lignes.size(); ++numero) {
         LigneParametres ligne;
         try {
@@ -76,49 +77,16 @@ std::shared_ptr<const Catalogue> CompileCatalogue(const QStringList& lignes, con
     return catalogue;
 }
 
-CacheCatalogue::CacheCatalogue() : CacheCatalogue(EtatDuFichier, MaintenantNs) {}
-
-CacheCatalogue::CacheCatalogue(Sonde sonde, Horloge horloge)
-    : sonde_(std::move(sonde)), horloge_(std::move(horloge)) {}
-
-CatalogueLu CacheCatalogue::lit(const QString& chemin) {
-    // The clock and the state are taken before the read: a change during the read then shows at
-    // the next call.
-    const qint64 maintenant = horloge_();
-    const EtatFichier etat = sonde_(chemin);
-    const bool memeFichier = catalogue_ && chemin == chemin_;
-    if (memeFichier && etat.ok && etat == etat_ && !incertain_)
-        return {catalogue_, {}};
-
-    ++lectures_;
+CatalogueLu LitCatalogue(const QString& chemin) {
     LectureTexte lecture = LitFichierTexte(chemin);
     if (!lecture.ok) {
-        catalogue_.reset();
         return {nullptr, lecture.erreur.isEmpty()
                              ? QStringLiteral("Impossible de lire le fichier %1.").arg(chemin)
                              : lecture.erreur};
     }
-    if (!memeFichier || lecture.lignes != lignes_) {
-        ++compilations_;
-        QString erreur;
-        std::shared_ptr<const Catalogue> catalogue =
-            CompileCatalogue(lecture.lignes, chemin, erreur);
-        if (!catalogue) {
-            catalogue_.reset();
-            return {nullptr, erreur};
-        }
-        catalogue_ = std::move(catalogue);
-        lignes_ = std::move(lecture.lignes);
-        chemin_ = chemin;
-    }
-    etat_ = etat;
-    incertain_ = !EtatProbant(etat, maintenant);
-    return {catalogue_, {}};
-}
-
-CatalogueLu LitCatalogue(const QString& chemin) {
-    thread_local CacheCatalogue cache;
-    return cache.lit(chemin);
+    QString erreur;
+    std::shared_ptr<const Catalogue> catalogue = CompileCatalogue(lecture.lignes, chemin, erreur);
+    return {std::move(catalogue), erreur};
 }
 
 } // namespace kalvimbra

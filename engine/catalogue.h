@@ -4,12 +4,10 @@
 // (kind, description, token, pattern).
 
 #include "engine/date_picture.h"
-#include "support/file_state.h"
 
 #include <QString>
 #include <QStringList>
 #include <array>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -64,6 +62,7 @@ struct VariableModele {
 
 struct Catalogue {
     std::vector<VariableModele> variables; // in file order
+    QString chemin;                        // the file it was read from, for messages
 };
 
 // The variables of the lines, in order; lines of another kind or with an empty token are left
@@ -76,38 +75,8 @@ struct CatalogueLu {
     QString erreur; // "Impossible de lire le fichier <chemin> : <raison>"
 };
 
-// Keeps the last catalogue read and gives it again only while the file is provably the same:
-// same size, times to the nanosecond, inode and device. A file changed less than two seconds
-// before it was looked at may change again within the same timestamp tick, so its lines are read
-// and compared until it has aged; on a system without those facts the lines are compared at
-// every call.
-class CacheCatalogue {
-public:
-    using Sonde = std::function<EtatFichier(const QString&)>;
-    using Horloge = std::function<qint64()>; // nanoseconds since 1970, UTC
-
-    CacheCatalogue(); // the real stat and the real clock
-    CacheCatalogue(Sonde sonde, Horloge horloge);
-
-    CatalogueLu lit(const QString& chemin);
-
-    int lectures() const { return lectures_; }         // times the file was read
-    int compilations() const { return compilations_; } // times its lines were compiled
-
-private:
-    Sonde sonde_;
-    Horloge horloge_;
-    QString chemin_;
-    EtatFichier etat_;
-    bool incertain_ = true;
-    QStringList lignes_;
-    std::shared_ptr<const Catalogue> catalogue_;
-    int lectures_ = 0;
-    int compilations_ = 0;
-};
-
-// The catalogue at `chemin`, through this thread's cache: an edit of the file is seen at the next
-// call.
+// The catalogue at `chemin`, read and compiled now: a run, a dry run or a preview refresh reads it
+// once at its start and passes the result on, so that an edit of the file is seen by the next one.
 CatalogueLu LitCatalogue(const QString& chemin);
 
 } // namespace kalvimbra

@@ -69,6 +69,21 @@ QDateTime DateClicheParDefaut() {
     return QDateTime(kChampsParDefaut.jour, kChampsParDefaut.heure);
 }
 
+ContexteNommage::ContexteNommage(const ReglagesModele& reglages, int nombreFichiers,
+                                 CatalogueLu catalogueLu, std::shared_ptr<const IniFile> regles)
+    : modele(reglages), nombreFichiersListe(nombreFichiers), catalogue(std::move(catalogueLu)),
+      reglesExif(regles ? std::move(regles) : std::make_shared<const IniFile>()) {}
+
+ContexteNommage ContexteCharge(const ReglagesModele& reglages, int nombreFichiersListe,
+                               const QString& cheminExifIni,
+                               std::shared_ptr<const Catalogue> catalogue) {
+    const QString cheminRegles = cheminExifIni.isEmpty() ? clsEXIF().IniPath() : cheminExifIni;
+    CatalogueLu lu =
+        catalogue ? CatalogueLu{std::move(catalogue), {}} : LitCatalogue(reglages.CheminParametres);
+    return ContexteNommage(reglages, nombreFichiersListe, std::move(lu),
+                           std::make_shared<const IniFile>(IniFile::FromFile(cheminRegles)));
+}
+
 namespace {
 
 // The files whose EXIF shot date is read: JPG, JPEG and JPE in any case.
@@ -88,22 +103,26 @@ QString TexteDateCliche(const clsEXIF& exif) {
     return texte;
 }
 
-// DateCliche without the memory of the run: the answer and the message it showed.
-MemoireDatesCliche::Reponse LitDateCliche(const ContexteNommage& contexte, const QString& Repert,
-                                          const NomNatif& Nom) {
+struct ReponseCliche {
+    ChampsDateHeure champs;
+    QString message; // message A or B, empty when none is called for
+};
+
+// DateCliche without its message: the answer and the message it calls for.
+ReponseCliche LitDateCliche(const ContexteNommage& contexte, const QString& dossier,
+                            const NomNatif& Nom) {
     if (!PorteDateCliche(Nom.texte()))
         return {kChampsParDefaut, {}};
 
-    const QString chemin = Repert + Nom.texte();
+    const QString chemin = AjouteSeparateur(dossier) + Nom.texte();
     QString texte;
     {
         SystemeFichiers& systeme = SystemeDe(contexte);
-        const QByteArray debut = systeme.litDebut(Repert, Nom, clsEXIF::TailleFenetre);
-        clsEXIF exif =
-            contexte.cheminExifIni.isEmpty() ? clsEXIF() : clsEXIF(contexte.cheminExifIni);
+        const QByteArray debut = systeme.litDebut(dossier, Nom, clsEXIF::TailleFenetre);
+        clsEXIF exif(contexte.reglesExif);
         exif.ReadTags(
             chemin, debut,
-            [&](qint64 nombreOctets) { return systeme.litDebut(Repert, Nom, nombreOctets); },
+            [&](qint64 nombreOctets) { return systeme.litDebut(dossier, Nom, nombreOctets); },
             {TagDateTimeDigitized, TagDateTimeOriginal});
         texte = TexteDateCliche(exif);
     }
@@ -131,17 +150,25 @@ QDateTime DateCliche(const ContexteNommage& contexte, const QString& Repert, con
 
 ChampsDateHeure ChampsDateCliche(const ContexteNommage& contexte, const QString& Repert,
                                  const NomNatif& Nom) {
-    std::optional<MemoireDatesCliche::Reponse> reponse;
-    if (contexte.memoire && !contexte.memoire->enregistre())
-        reponse = contexte.memoire->reprend(Nom);
-    if (!reponse) {
-        reponse = LitDateCliche(contexte, Repert, Nom);
-        if (contexte.memoire && contexte.memoire->enregistre())
-            contexte.memoire->garde(Nom, *reponse);
+    const ReponseCliche reponse = LitDateCliche(contexte, Repert, Nom);
+    if (!reponse.message.isEmpty())
+        Previent(contexte, reponse.message);
+    return reponse.champs;
+}
+
+FaitsLus LitFaits(const ContexteNommage& contexte, const QString& dossier, const NomNatif& Nom) {
+    SystemeFichiers& systeme = SystemeDe(contexte);
+    FaitsLus faits;
+    faits.dates = systeme.dates(dossier, Nom);
+    faits.existe = faits.dates.ok || systeme.existe(dossier, Nom);
+    if (!faits.existe) {
+        faits.cliche = kChampsParDefaut;
+        return faits;
     }
-    if (!reponse->message.isEmpty())
-        Previent(contexte, reponse->message);
-    return reponse->champs;
+    ReponseCliche cliche = LitDateCliche(contexte, dossier, Nom);
+    faits.cliche = cliche.champs;
+    faits.message = std::move(cliche.message);
+    return faits;
 }
 
 QString CleDateHeure(const ChampsDateHeure& champs) {
@@ -168,16 +195,18 @@ QString CleDateHeure(const ChampsDateHeure& champs) {
 
 NomGenere NouveauNom(const ContexteNommage& contexte, const QString& Repert, const NomNatif& Nom,
                      qint32 t) {
-    return NouveauNom(contexte, Repert, Nom, t, SystemeDe(contexte).dates(Repert, Nom));
+    return NouveauNom(contexte, Repert, Nom, t, LitFaits(contexte, Repert, Nom));
 }
 
 NomGenere NouveauNom(const ContexteNommage& contexte, const QString& Repert, const NomNatif& Nom,
-                     qint32 t, const DatesFichier& dates) {
-    if (!dates.ok) {
+                     qint32 t, const FaitsLus& lus) {
+    if (!lus.dates.ok) {
         return NomGenere::Echec(ErreurNom::DatesIllisibles,
                                 QStringLiteral("Impossible de lire les dates du fichier %1.")
                                     .arg(Repert + Nom.texte()));
     }
+    if (!lus.message.isEmpty())
+        Previent(contexte, lus.message);
     // NombreEnTexte of a whole number below 10^15 is its decimal digits, as QString::number
     // writes them.
     QString numero = t >= 0 ? QString::number(qint64(t) + 1) : NombreEnTexte(double(t) + 1);
@@ -188,16 +217,17 @@ NomGenere NouveauNom(const ContexteNommage& contexte, const QString& Repert, con
 
     FaitsFichier faits;
     faits.Num = numero;
-    faits.DateHeureModification = dates.modification;
-    faits.DateHeureCreation = dates.creation;
+    faits.DateHeureModification = lus.dates.modification;
+    faits.DateHeureCreation = lus.dates.creation;
     // The expansion writes the fields of the date-times and nothing else: in UTC they are held
     // without the conversion to local time that a local QDateTime costs (a look at the system's
     // time zone file at each construction), and a time in the daylight-saving gap keeps its
     // fields all the same.
-    const ChampsDateHeure cliche = ChampsDateCliche(contexte, Repert, Nom);
-    faits.DateHeureCliche = QDateTime(cliche.jour, cliche.heure, Qt::UTC);
+    faits.DateHeureCliche = QDateTime(lus.cliche.jour, lus.cliche.heure, Qt::UTC);
     faits.NomFichier = NomSansDerniereExtension(Nom.texte());
-    return NomFichierGenere(contexte.reglages, faits);
+    if (!contexte.catalogue.catalogue)
+        return NomGenere::Echec(ErreurNom::CatalogueIllisible, contexte.catalogue.erreur);
+    return NomFichierGenere(*contexte.catalogue.catalogue, contexte.modele, faits);
 }
 
 } // namespace kalvimbra

@@ -5,11 +5,11 @@
 #include "engine/dialogs.h"
 #include "engine/renaming.h"
 #include "support/file_system.h"
+#include "support/ini_file.h"
 #include "support/native_name.h"
 
 #include <QDateTime>
-#include <optional>
-#include <vector>
+#include <memory>
 
 namespace kalvimbra {
 
@@ -23,62 +23,39 @@ struct ChampsDateHeure {
     QTime heure;
 };
 
-// The shot dates of one rename run: while `enregistre` is set (the sort by shot date), each
-// photo's answer is kept; its next DateCliche (the new name) takes it back instead of reading the
-// file again, and shows its message again, so that each photo is read once per run. The caller
-// names the file of its list that each DateCliche is about (`place`): answers are kept by that
-// index, and given back only for the same name.
-class MemoireDatesCliche {
-public:
-    struct Reponse {
-        ChampsDateHeure champs;
-        QString message; // message A or B, empty when none was shown
-    };
-
-    void enregistre(bool oui) { enregistre_ = oui; }
-    bool enregistre() const { return enregistre_; }
-    void prevoit(qsizetype nombreFichiers) { gardees_.resize(std::size_t(nombreFichiers)); }
-    void place(qsizetype indexFichier) { index_ = indexFichier; }
-
-    void garde(const NomNatif& Nom, Reponse reponse) {
-        if (index_ < 0)
-            return;
-        if (std::size_t(index_) >= gardees_.size())
-            gardees_.resize(std::size_t(index_) + 1);
-        gardees_[std::size_t(index_)] = {Nom.octets, std::move(reponse)};
-    }
-    // The answer kept for the placed file, removed from the memory; nothing when there is none.
-    std::optional<Reponse> reprend(const NomNatif& Nom) {
-        if (index_ < 0 || std::size_t(index_) >= gardees_.size())
-            return std::nullopt;
-        Gardee& gardee = gardees_[std::size_t(index_)];
-        if (!gardee.reponse || gardee.nom != Nom.octets)
-            return std::nullopt;
-        Reponse reponse = std::move(*gardee.reponse);
-        gardee = {};
-        return reponse;
-    }
-
-private:
-    struct Gardee {
-        QByteArray nom;
-        std::optional<Reponse> reponse;
-    };
-    bool enregistre_ = false;
-    qsizetype index_ = -1;
-    std::vector<Gardee> gardees_;
-};
-
-// Everything NouveauNom needs besides the file: the template and options, the number of files the
-// list shows (the width of the running number), and the seams.
+// Everything NouveauNom and DateCliche need besides the file, loaded once per run, dry run or
+// preview refresh: the prepared template, the catalogue, the display rules of the EXIF values,
+// the number of files the list shows (the width of the running number), and the seams.
 struct ContexteNommage {
-    ReglagesModele reglages;
+    ContexteNommage(const ReglagesModele& reglages, int nombreFichiersListe, CatalogueLu catalogue,
+                    std::shared_ptr<const IniFile> reglesExif);
+
+    ModelePrepare modele;
     int nombreFichiersListe = 0;
-    SystemeFichiers* systeme = nullptr;    // the machine's when null
-    Dialogues* dialogues = nullptr;        // the shot-date messages; none shown when null
-    QString cheminExifIni;                 // the EXIF display rules; the data folder's when empty
-    MemoireDatesCliche* memoire = nullptr; // within a rename run; every reading is fresh when null
+    CatalogueLu catalogue;                     // or why it could not be read
+    std::shared_ptr<const IniFile> reglesExif; // never null; empty when there is no file
+    SystemeFichiers* systeme = nullptr;        // the machine's when null
+    Dialogues* dialogues = nullptr;            // the shot-date messages; none shown when null
 };
+
+// The context with its data files read now, once: the catalogue from reglages.CheminParametres
+// (unless `catalogue` is given), the display rules from `cheminExifIni` (the data folder's
+// exif.ini when empty).
+ContexteNommage ContexteCharge(const ReglagesModele& reglages, int nombreFichiersListe,
+                               const QString& cheminExifIni,
+                               std::shared_ptr<const Catalogue> catalogue = nullptr);
+
+// What is read of one file before its new name is made: whether it is there, its dates (one
+// query), and its shot date with the message that date calls for. Reading shows nothing and
+// touches nothing shared but the file system, so that files can be read on several threads.
+struct FaitsLus {
+    bool existe = false;
+    DatesFichier dates;     // ok when they could be read
+    ChampsDateHeure cliche; // DateCliche's answer
+    QString message;        // message A or B of that answer; empty when it calls for none
+};
+// The facts of `dossier` + Nom. A file that is not there is not read further.
+FaitsLus LitFaits(const ContexteNommage& contexte, const QString& dossier, const NomNatif& Nom);
 
 // The shot date-time of the photo Repert + Nom (extension JPG, JPEG or JPE in any case), from
 // its EXIF DateTimeDigitized (0x9004), or DateTimeOriginal (0x9003) when the first is missing,
@@ -99,12 +76,14 @@ inline QString CleDateHeure(const QDateTime& dateHeure) {
     return CleDateHeure(ChampsDateHeure{dateHeure.date(), dateHeure.time()});
 }
 
-// The new base name of Repert + Nom numbered t + 1. When the file's dates cannot be read, the
-// result's error is DatesIllisibles ("Impossible de lire les dates du fichier ...").
+// The new base name of Repert + Nom numbered t + 1, from the facts read of it: its shot-date
+// message is shown now, as DateCliche would. When the file's dates could not be read, the
+// result's error is DatesIllisibles ("Impossible de lire les dates du fichier ...") and no message
+// is shown.
+NomGenere NouveauNom(const ContexteNommage& contexte, const QString& Repert, const NomNatif& Nom,
+                     qint32 t, const FaitsLus& faits);
+// The same, the file read now (the preview's form).
 NomGenere NouveauNom(const ContexteNommage& contexte, const QString& Repert, const NomNatif& Nom,
                      qint32 t);
-// The same with the file's dates already read by the caller (ok or not).
-NomGenere NouveauNom(const ContexteNommage& contexte, const QString& Repert, const NomNatif& Nom,
-                     qint32 t, const DatesFichier& dates);
 
 } // namespace kalvimbra

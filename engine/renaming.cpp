@@ -2,6 +2,7 @@
 
 #include "engine/catalogue.h"
 #include "engine/date_picture.h"
+#include "support/locale.h"
 #include "support/text.h"
 
 namespace kalvimbra {
@@ -136,36 +137,6 @@ void RemplaceCaracteresInterdits(QString& texte) {
     }
 }
 
-// The upper-cased template and its characters, kept for the next call: the template changes
-// only when the user types, the expansion runs once per file.
-struct ModeleMajuscules {
-    QString modele;
-    QString majuscules;
-    MasqueCaracteres masque{};
-};
-
-const ModeleMajuscules& MajusculesDuModele(const QString& modele) {
-    thread_local ModeleMajuscules dernier;
-    if (dernier.modele != modele || dernier.majuscules.isNull()) {
-        dernier.majuscules = MajusculesSimples(modele);
-        dernier.masque = MasqueDe(dernier.majuscules);
-        dernier.modele = modele;
-    }
-    return dernier;
-}
-
-const QString& NomDuDossierEnCache(const QString& dossier) {
-    thread_local QString dernier;
-    thread_local QString nom;
-    thread_local bool calcule = false;
-    if (!calcule || dernier != dossier) {
-        nom = NomDuDossier(dossier);
-        dernier = dossier;
-        calcule = true;
-    }
-    return nom;
-}
-
 NomGenere EchecNomTropLong(const QString& cheminParametres) {
     return NomGenere::Echec(
         ErreurNom::NomTropLong,
@@ -235,14 +206,26 @@ FaitsFichier FaitsExemple() {
     return faits;
 }
 
+ModelePrepare::ModelePrepare(ReglagesModele reglagesModele)
+    : reglages(std::move(reglagesModele)), majuscules(MajusculesSimples(reglages.Modele)),
+      masque(MasqueDe(majuscules)), nomDossier(NomDuDossier(reglages.Dossier)),
+      regional(LocaleUtilisateur()) {}
+
 NomGenere NomFichierGenere(const ReglagesModele& reglages, const FaitsFichier& faits) {
     const CatalogueLu lu = LitCatalogue(reglages.CheminParametres);
     if (!lu.catalogue)
         return NomGenere::Echec(ErreurNom::CatalogueIllisible, lu.erreur);
+    return NomFichierGenere(*lu.catalogue, reglages, faits);
+}
 
-    const QString& dossier = NomDuDossierEnCache(reglages.Dossier);
-    const ReglagesRegionaux& regional = ReglagesRegionaux::Courants();
-    const ModeleMajuscules& modele = MajusculesDuModele(reglages.Modele);
+NomGenere NomFichierGenere(const Catalogue& catalogue, const ReglagesModele& reglages,
+                           const FaitsFichier& faits) {
+    return NomFichierGenere(catalogue, ModelePrepare(reglages), faits);
+}
+
+NomGenere NomFichierGenere(const Catalogue& catalogue, const ModelePrepare& modele,
+                           const FaitsFichier& faits) {
+    const ReglagesModele& reglages = modele.reglages;
     QString travail = reglages.Modele;
     QString travailMajuscules = modele.majuscules;
     // Every character the working text may hold: those of the template and of each value put
@@ -254,23 +237,23 @@ NomGenere NomFichierGenere(const ReglagesModele& reglages, const FaitsFichier& f
             ErreurNom::NomTropLong,
             QStringLiteral("Le modèle fait plus de %1 caractères.").arg(kLongueurMaximaleTravail));
     qsizetype travailFait = 0;
-    for (const VariableModele& variable : lu.catalogue->variables) {
+    for (const VariableModele& variable : catalogue.variables) {
         if (!EstInclusDans(variable.masque, masqueTravail))
             continue;
         travailFait += travail.size();
         if (travailFait > kTravailMaximal)
-            return EchecTropDeTravail(reglages.CheminParametres);
+            return EchecTropDeTravail(catalogue.chemin);
         const qsizetype premier = Cherche(travailMajuscules, variable.jetonMajuscules, 0);
         if (premier < 0)
             continue;
-        const QString valeur = ValeurDe(variable, faits, dossier, regional);
+        const QString valeur = ValeurDe(variable, faits, modele.nomDossier, modele.regional);
         const QString valeurMajuscules = MajusculesSimples(valeur);
         const MasqueCaracteres masqueValeur = MasqueDe(valeurMajuscules);
         masqueTravail[0] |= masqueValeur[0];
         masqueTravail[1] |= masqueValeur[1];
         if (!RemplaceSansCasse(travail, travailMajuscules, premier, variable.jetonMajuscules,
                                valeur, valeurMajuscules))
-            return EchecNomTropLong(reglages.CheminParametres);
+            return EchecNomTropLong(catalogue.chemin);
         travailFait += 2 * travail.size(); // the text and its upper-cased form, written anew
         LeveDrapeau(variable.genre, drapeaux);
     }

@@ -2,6 +2,9 @@
 
 // The renaming engine: the expansion of a name template for one file.
 
+#include "engine/catalogue.h"
+#include "engine/date_picture.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -17,7 +20,7 @@ struct ReglagesModele {
     QString TextRempla1;
     QString TextRempla2;
     QString Dossier;          // the folder of Dir1, for the folder-name variable
-    QString CheminParametres; // full path of Parametres.dat
+    QString CheminParametres; // full path of Parametres.dat, read once by each run or refresh
 };
 
 // The facts of one file.
@@ -53,9 +56,28 @@ struct NomGenere {
 
 inline constexpr const char* TextePasAssezPrecis = "Renommage pas assez précis";
 
-// NomFichierGenere: expands the template with the facts of one file, reading the catalogue afresh
-// (a cache gives the parsed file again only while the file is provably unchanged). A catalogue
-// that cannot be read gives `erreur`, an empty name, and not precise enough.
+// The template and its options with what every expansion derives from them, prepared once per
+// run, dry run or preview refresh: the upper-cased template and its characters, the folder name
+// and the regional settings of the date pictures.
+struct ModelePrepare {
+    explicit ModelePrepare(ReglagesModele reglages);
+
+    ReglagesModele reglages;
+    QString majuscules;         // MajusculesSimples(reglages.Modele)
+    MasqueCaracteres masque{};  // MasqueDe(majuscules)
+    QString nomDossier;         // NomDuDossier(reglages.Dossier)
+    ReglagesRegionaux regional; // of LocaleUtilisateur() when prepared
+};
+
+// NomFichierGenere: expands the template with the facts of one file and the given catalogue.
+NomGenere NomFichierGenere(const Catalogue& catalogue, const ModelePrepare& modele,
+                           const FaitsFichier& faits);
+// The same, the template prepared for this one call.
+NomGenere NomFichierGenere(const Catalogue& catalogue, const ReglagesModele& reglages,
+                           const FaitsFichier& faits);
+// The form that reads the catalogue itself, from reglages.CheminParametres, for this one call: a
+// catalogue that cannot be read gives `erreur`, an empty name, and not precise enough. Kept for
+// the callers of one expansion (the example line); a run reads the catalogue once and passes it.
 NomGenere NomFichierGenere(const ReglagesModele& reglages, const FaitsFichier& faits);
 
 // The folder name of the folder-name variable: the last component of the path, "/" and "\" both

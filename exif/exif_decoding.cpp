@@ -54,15 +54,16 @@ QByteArrayView partieDans(QByteArrayView fenetre, qint64 position, qint64 n) {
 } // namespace
 
 // What one reading shares between its steps. The decimal point and exif.ini are fetched on first
-// use, once per reading.
+// use, once per reading, unless the reader was given its display rules.
 struct clsEXIF::Lecture {
     QByteArrayView fenetre;
     qint64 H = 0;
     QString iniPath;
-    std::span<const qint32> seulTags; // decode only what MetaInfo of these tags needs
-    quint64 seulTagsDecodes = 0;      // bit i: the first entry of seulTags[i] has been decoded
-    qint64 nombreEntrees = 0;         // entries met, decoded or not
-    bool finAtteinte = false; // a byte needed by what was decoded lies past the window's end
+    const IniFile* reglesAffichage = nullptr; // the reader's own, when it was given them
+    std::span<const qint32> seulTags;         // decode only what MetaInfo of these tags needs
+    quint64 seulTagsDecodes = 0; // bit i: the first entry of seulTags[i] has been decoded
+    qint64 nombreEntrees = 0;    // entries met, decoded or not
+    bool finAtteinte = false;    // a byte needed by what was decoded lies past the window's end
 
     // Every entry is decoded in a full reading; otherwise only the entries of the sought
     // ExifOffset tag (their text gives the sub-IFD) and the first entry of each asked tag.
@@ -86,13 +87,15 @@ struct clsEXIF::Lecture {
         return *m_pointDecimal;
     }
     const IniFile& ini() {
+        if (reglesAffichage)
+            return *reglesAffichage;
         if (!m_ini)
-            m_ini = IniFileEnCache(iniPath);
+            m_ini = IniFile::FromFile(iniPath);
         return *m_ini;
     }
 
     std::optional<QString> m_pointDecimal;
-    std::shared_ptr<const IniFile> m_ini;
+    std::optional<IniFile> m_ini;
 };
 
 quint16 clsEXIF::ReadWindow(QByteArrayView fenetre, std::span<const qint32> seulTags,
@@ -108,6 +111,7 @@ quint16 clsEXIF::ReadWindow(QByteArrayView fenetre, std::span<const qint32> seul
     lecture.fenetre = fenetre;
     lecture.H = qint64(p) + 6;
     lecture.iniPath = m_iniPath;
+    lecture.reglesAffichage = m_reglesAffichage.get();
     lecture.seulTags = seulTags;
     const qint64 H = lecture.H;
     m_intelByteAlignment = H + 2 <= fenetre.size() && fenetre[H] == 'I' && fenetre[H + 1] == 'I';

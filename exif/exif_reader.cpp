@@ -25,6 +25,12 @@ clsEXIF::clsEXIF() : m_iniPath(cheminIniParDefaut()) {}
 
 clsEXIF::clsEXIF(const QString& iniPath) : m_iniPath(iniPath) {}
 
+clsEXIF::clsEXIF(std::shared_ptr<const IniFile> reglesAffichage)
+    : m_reglesAffichage(std::move(reglesAffichage)) {
+    if (!m_reglesAffichage)
+        m_reglesAffichage = std::make_shared<const IniFile>();
+}
+
 QString clsEXIF::ImageFile() const {
     return m_imageFile;
 }

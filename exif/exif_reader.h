@@ -66,7 +66,10 @@ public:
     static constexpr qint64 TailleFenetre = exif::TailleFenetre;
 
     clsEXIF(); // IniPath: the data folder's "exif.ini"
+    // The display rules are read from the file at each reading that needs them.
     explicit clsEXIF(const QString& iniPath);
+    // The display rules already read, once for a whole run or command (IniPath is then empty).
+    explicit clsEXIF(std::shared_ptr<const IniFile> reglesAffichage);
 
     QString ImageFile() const;
     // Stores the path, then reads the file's first 4096 bytes in one read and decodes them (and
@@ -141,6 +144,7 @@ private:
     QString m_imageFile;
     bool m_intelByteAlignment = false;
     QString m_iniPath;
+    std::shared_ptr<const IniFile> m_reglesAffichage; // read from m_iniPath when null
     quint8 m_readStatus = 0;
     std::vector<ExifEntry> m_entries;
 };

@@ -7,18 +7,16 @@
 // a catalogue of one line of each kind). In the template, the bytes 0x01 to 0x09 stand for the
 // tokens of those nine lines, so that short inputs already hold tokens.
 //
-// The catalogue is one file rewritten for every input: each write is recent, so the expansion's
-// cache compares the lines at every call and never gives the previous input's catalogue.
+// The catalogue is compiled in memory from the input's lines, as a run compiles the file's once.
 
 #include "engine/renaming.h"
 #include "support/locale.h"
+#include "support/text_file.h"
 
 #include <QByteArray>
 #include <QDateTime>
-#include <QFile>
 #include <QLocale>
 #include <QString>
-#include <QTemporaryDir>
 
 #include <cstddef>
 #include <cstdint>
@@ -96,21 +94,6 @@ QString AvecJetons(const QByteArray& octets) {
     return QString::fromUtf8(texte);
 }
 
-const QString& CheminCatalogue() {
-    static QTemporaryDir dossier;
-    static const QString chemin = dossier.filePath(QStringLiteral("Parametres.dat"));
-    return chemin;
-}
-
-void EcritCatalogue(const QByteArray& lignes) {
-    QFile fichier(CheminCatalogue());
-    if (!fichier.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        fichier.write(kCatalogueDeBase + lignes) != kCatalogueDeBase.size() + lignes.size()) {
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(CheminCatalogue()));
-        std::abort();
-    }
-}
-
 volatile std::size_t puits = 0;
 
 } // namespace
@@ -146,12 +129,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
     faits.DateHeureModification = Date(dates >> 3);
     faits.DateHeureCliche = Date((dates >> 6) | (drapeaux << 2));
 
-    EcritCatalogue(lecteur.reste());
-    reglages.CheminParametres = CheminCatalogue();
+    QString erreur;
+    const std::shared_ptr<const kalvimbra::Catalogue> catalogue =
+        kalvimbra::CompileCatalogue(kalvimbra::DecoupeLignes(kCatalogueDeBase + lecteur.reste()),
+                                    QStringLiteral("Parametres.dat"), erreur);
+    if (!catalogue)
+        return 0; // a line too long to split: the run reports it before any expansion
 
-    const kalvimbra::NomGenere nom = kalvimbra::NomFichierGenere(reglages, faits);
-    // The same call again must give the same name: the catalogue has not changed.
-    const kalvimbra::NomGenere encore = kalvimbra::NomFichierGenere(reglages, faits);
+    const kalvimbra::ModelePrepare modele(reglages);
+    const kalvimbra::NomGenere nom = kalvimbra::NomFichierGenere(*catalogue, modele, faits);
+    // The same facts again, and the template prepared again, must give the same name: an
+    // expansion keeps nothing from one call to the next.
+    const kalvimbra::NomGenere encore = kalvimbra::NomFichierGenere(*catalogue, reglages, faits);
     if (nom.nom != encore.nom || nom.assezPrecis != encore.assezPrecis ||
         nom.erreur != encore.erreur) {
         std::fprintf(stderr, "two expansions of one input differ\n");

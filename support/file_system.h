@@ -94,6 +94,9 @@ public:
     virtual qsizetype longueurMaximaleNom(const QString& dossier) = 0;
     // Every name of the folder (files, folders, links, hidden ones included), unsorted.
     virtual std::vector<NomNatif> nomsDuDossier(const QString& dossier, Resultat& erreur) = 0;
+    // True when existe, dates and litDebut may be called from several threads at once (the other
+    // operations are always called from one thread). A relay says false unless it says otherwise.
+    virtual bool lecturesSimultanees() const { return false; }
     // Lets go of whatever is held open on the last folder used (so that its volume can be
     // unmounted); the next operation opens it again. Call it at the end of a run.
     virtual void relacheDossier() {}

@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <mutex>
+#include <shared_mutex>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -206,16 +207,10 @@ public:
     bool existe(const QString& dossier, const NomNatif& nom) override {
         if (!EstNomSimple(nom))
             return false;
-        const std::lock_guard verrou(mutex_);
-        for (bool reessai : {false, true}) {
-            const int fd = ouvreDossier(dossier, reessai);
+        return litDans(dossier, [&nom](int fd) {
             struct stat etat;
-            if (fd >= 0 && fstatat(fd, nom.octets.constData(), &etat, AT_SYMLINK_NOFOLLOW) == 0)
-                return true;
-            if (fd < 0 || !aReessayer(reessai))
-                return false;
-        }
-        return false;
+            return fstatat(fd, nom.octets.constData(), &etat, AT_SYMLINK_NOFOLLOW) == 0;
+        });
     }
 
     Resultat renommeSansEcraser(const QString& dossier, const NomNatif& ancien,
@@ -236,36 +231,31 @@ public:
     DatesFichier dates(const QString& dossier, const NomNatif& nom) override {
         if (!EstNomSimple(nom))
             return {};
-        const std::lock_guard verrou(mutex_);
-        for (bool reessai : {false, true}) {
-            const int fd = ouvreDossier(dossier, reessai);
-            if (fd < 0)
-                return {};
-            DatesFichier dates = LitDates(fd, nom.octets.constData());
-            if (dates.ok || !aReessayer(reessai))
-                return dates;
-        }
-        return {};
+        DatesFichier dates;
+        litDans(dossier, [&](int fd) {
+            dates = LitDates(fd, nom.octets.constData());
+            return dates.ok;
+        });
+        return dates;
     }
 
     QByteArray litDebut(const QString& dossier, const NomNatif& nom, qsizetype taille) override {
         if (!EstNomSimple(nom) || taille <= 0)
             return {};
-        const std::lock_guard verrou(mutex_);
-        for (bool reessai : {false, true}) {
-            const int dossierFd = ouvreDossier(dossier, reessai);
-            if (dossierFd < 0)
-                return {};
+        QByteArray octets;
+        litDans(dossier, [&](int dossierFd) {
             // O_NONBLOCK: a FIFO put at the name must not hang the program.
             const int fd = openat(dossierFd, nom.octets.constData(),
                                   O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-            if (fd >= 0)
-                return LitUneFois(fd, taille);
-            if (!aReessayer(reessai))
-                return {};
-        }
-        return {};
+            if (fd < 0)
+                return false;
+            octets = LitUneFois(fd, taille);
+            return true;
+        });
+        return octets;
     }
+
+    bool lecturesSimultanees() const override { return true; }
 
     std::unique_ptr<FichierAjout> creeFichierAjout(const QString& dossier, const NomNatif& nom,
                                                    bool executable, Resultat& erreur) override {
@@ -424,6 +414,35 @@ public:
     }
 
 private:
+    // `lecture` of the folder's descriptor, true when it succeeded. On the descriptor already open
+    // for that path, under a shared lock, so that the reads of several threads run side by side;
+    // otherwise on one opened now. A lookup that fails in a folder removed since it was opened is
+    // tried once more in whatever folder now has the path.
+    template <typename Lecture> bool litDans(const QString& dossier, Lecture&& lecture) {
+        bool rouvre = false;
+        {
+            const std::shared_lock partage(mutex_);
+            if (fd_ >= 0 && dossier == chemin_) {
+                if (lecture(fd_))
+                    return true;
+                if (!aReessayer(false))
+                    return false;
+                rouvre = true;
+            }
+        }
+        const std::lock_guard verrou(mutex_);
+        for (bool reessai : {rouvre, true}) {
+            const int fd = ouvreDossier(dossier, reessai);
+            if (fd < 0)
+                return false;
+            if (lecture(fd))
+                return true;
+            if (!aReessayer(reessai))
+                return false;
+        }
+        return false;
+    }
+
     void fermeDossier() {
         if (fd_ >= 0)
             close(fd_);
@@ -437,39 +456,34 @@ private:
     // (Qt calls tzset, which stats /etc/localtime when TZ is not set); the files of a folder
     // often share their times to the second, so within one run (from nomsDuDossier to
     // relacheDossier) the last two seconds converted are kept. The zone is taken to stay the same
-    // during a run.
+    // during a run. Called under a lock of mutex_, shared or not.
     QDateTime EnHeureLocale(qint64 secondes) {
-        for (const Conversion& conversion : conversions_) {
-            if (enRun_ && conversion.faite && conversion.secondes == secondes)
-                return conversion.locale;
+        {
+            const std::lock_guard verrou(mutexConversions_);
+            for (const Conversion& conversion : conversions_) {
+                if (enRun_ && conversion.faite && conversion.secondes == secondes)
+                    return conversion.locale;
+            }
         }
         QDateTime locale = QDateTime::fromSecsSinceEpoch(secondes, Qt::LocalTime);
         if (enRun_) {
+            const std::lock_guard verrou(mutexConversions_);
             conversions_[prochaine_] = {true, secondes, locale};
             prochaine_ = 1 - prochaine_;
         }
         return locale;
     }
 
-    // The path without the separators at its end: the engine names the folder both as "/x" and
-    // as "/x/" (Repert), which must not cost a new descriptor at every call. "/" stays "/".
-    static QStringView SansSeparateurFinal(const QString& chemin) {
-        QStringView vue(chemin);
-        while (vue.size() > 1 && vue.endsWith(u'/'))
-            vue.chop(1);
-        return vue;
-    }
-
     // The descriptor of the folder, opened again when the path differs from the last one, or
     // when `rouvre`; -1 with errno set on failure.
+    // Called under the exclusive lock of mutex_.
     int ouvreDossier(const QString& chemin, bool rouvre) {
-        const QStringView sansFin = SansSeparateurFinal(chemin);
-        if (fd_ >= 0 && !rouvre && sansFin == chemin_)
+        if (fd_ >= 0 && !rouvre && chemin == chemin_)
             return fd_;
         fermeDossier();
         fd_ = open(OctetsDepuisTexte(chemin).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (fd_ >= 0)
-            chemin_ = sansFin.toString();
+            chemin_ = chemin;
         return fd_;
     }
 
@@ -538,7 +552,9 @@ private:
     };
 
     const EtapeRenommage premiere_;
-    std::mutex mutex_;
+    // Shared by the lookups on the open folder (existe, dates, litDebut), exclusive for the rest.
+    std::shared_mutex mutex_;
+    std::mutex mutexConversions_; // conversions_ and prochaine_, between lookups
     QString chemin_;
     int fd_ = -1;
     bool enRun_ = false;

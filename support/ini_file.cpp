@@ -1,11 +1,9 @@
 #include "support/ini_file.h"
 
 #include "support/code_tables.h"
-#include "support/file_state.h"
 #include "support/text_file.h"
 
 #include <algorithm>
-#include <mutex>
 #include <optional>
 
 namespace kalvimbra {
@@ -114,40 +112,6 @@ QString IniFile::Value(QStringView section, QStringView cle) const {
 
 QString LitValeurIni(const QString& chemin, QStringView section, QStringView cle) {
     return IniFile::FromFile(chemin).Value(section, cle);
-}
-
-namespace {
-
-struct Cache {
-    std::mutex verrou;
-    QString chemin;
-    EtatFichier etat;
-    bool reutilisable = false;
-    std::shared_ptr<const IniFile> fichier;
-};
-
-Cache& cache() {
-    static Cache instance;
-    return instance;
-}
-
-} // namespace
-
-std::shared_ptr<const IniFile> IniFileEnCache(const QString& chemin) {
-    static const auto vide = std::make_shared<const IniFile>();
-    const qint64 lecture = MaintenantNs();
-    const EtatFichier etat = EtatDuFichier(chemin);
-    if (!etat.existe)
-        return vide;
-    Cache& c = cache();
-    std::lock_guard verrou(c.verrou);
-    if (c.reutilisable && c.etat == etat && c.chemin == chemin)
-        return c.fichier;
-    c.fichier = std::make_shared<const IniFile>(IniFile::FromFile(chemin));
-    c.chemin = chemin;
-    c.etat = etat;
-    c.reutilisable = EtatProbant(etat, lecture);
-    return c.fichier;
 }
 
 } // namespace kalvimbra

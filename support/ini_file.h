@@ -12,7 +12,6 @@
 #include <QHash>
 #include <QString>
 #include <QStringView>
-#include <memory>
 
 namespace kalvimbra {
 
@@ -34,12 +33,6 @@ private:
     using Section = QHash<QString, QString>;
     QHash<QString, Section> m_sections;
 };
-
-// The parsed file at the path, shared between calls while the file is provably unchanged (same
-// size, modification and change times to the nanosecond, inode and device, and last modified
-// long enough before it was read that a later write would show in those times); read again
-// whenever that cannot be shown. A missing file costs one stat. Safe to call from any thread.
-std::shared_ptr<const IniFile> IniFileEnCache(const QString& chemin);
 
 // One lookup, as GetPrivateProfileStringA with an empty default.
 QString LitValeurIni(const QString& chemin, QStringView section, QStringView cle);

@@ -125,12 +125,10 @@ void frmPrincipal::File1_Click(bool nouvelleSelection) {
     Devient->setText(QStringLiteral("devient :"));
 
     messagesApercu_->avantApercu(Repert + nom.texte(), nouvelleSelection);
-    ContexteNommage contexte;
-    contexte.reglages = reglagesModele();
-    contexte.nombreFichiersListe = File1->count();
+    // One refresh reads the data files once.
+    ContexteNommage contexte = ContexteCharge(reglagesModele(), File1->count(), cheminExifIni());
     contexte.systeme = systeme_;
     contexte.dialogues = messagesApercu_.get();
-    contexte.cheminExifIni = cheminExifIni();
     const NomGenere resultat = NouveauNom(contexte, Repert, nom, position);
     appliqueNomGenere(resultat);
     const QString nouveau =

@@ -45,4 +45,10 @@ QString EcritCatalogue(const QString& dossier, const QStringList& lignes) {
     return chemin;
 }
 
+std::shared_ptr<const Catalogue> CatalogueEnMemoire(const QStringList& lignes,
+                                                    const QString& chemin) {
+    QString erreur;
+    return CompileCatalogue(lignes, chemin, erreur);
+}
+
 } // namespace kalvimbra::test

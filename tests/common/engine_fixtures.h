@@ -1,11 +1,14 @@
 #pragma once
 
 // Small fixtures shared by the engine's tests: a locale set for one test, and a variable
-// catalogue written into a temporary folder.
+// catalogue compiled in memory or written into a temporary folder.
+
+#include "engine/catalogue.h"
 
 #include <QLocale>
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 namespace kalvimbra::test {
 
@@ -27,6 +30,11 @@ QLocale LocaleAmericaine(); // en_US
 //   DateModif <DateModif> dd-mm-yyyy | HeureModif <HeureModif> hh-nn-ss
 //   DateCliché <DateCli> yyyy/mm/dd | HeureCliché <HeureCli> hh:nn
 QStringList LignesCatalogueDeTest();
+
+// The catalogue of the lines, compiled in memory; its messages name `chemin`.
+std::shared_ptr<const Catalogue>
+CatalogueEnMemoire(const QStringList& lignes,
+                   const QString& chemin = QStringLiteral("Parametres.dat"));
 
 // Writes the lines as Parametres.dat (Windows-1252, CR LF) into `dossier`; returns its path.
 QString EcritCatalogue(const QString& dossier, const QStringList& lignes);

@@ -1,4 +1,5 @@
-// The variable catalogue: line splitting, kinds, and the cache that must never hide an edit.
+// The variable catalogue: line splitting, kinds, and the one-call expansion that reads the file
+// afresh, so that no edit is ever hidden from it.
 
 #include "common/engine_fixtures.h"
 #include "engine/catalogue.h"
@@ -41,7 +42,7 @@ TEST(GenreVariable, LesNeufMotsExactementEtRienDAutre) {
     EXPECT_FALSE(GenreDepuisType(QStringLiteral("NumFichier ")));
 }
 
-class CacheDuCatalogue : public testing::Test {
+class LectureDuCatalogue : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dossier_.isValid());
@@ -74,102 +75,24 @@ protected:
     LocaleImposee locale_{test::LocaleFrancaise()};
 };
 
-TEST_F(CacheDuCatalogue, UneModificationDeMemeTailleEtMemeDateSeVoitAuProchainAppel) {
+TEST_F(LectureDuCatalogue, UneModificationDeMemeTailleEtMemeDateSeVoitAuProchainAppel) {
     EXPECT_EQ(expanse(), QStringLiteral("2003"));
     ReecritEnPlace(QByteArray("DateClich\xE9\td\t<D>\tmmdd\r\n"));
     EXPECT_EQ(expanse(), QStringLiteral("1129"));
 }
 
-TEST_F(CacheDuCatalogue, UnFichierRemplaceSeVoitAuProchainAppel) {
+TEST_F(LectureDuCatalogue, UnFichierRemplaceSeVoitAuProchainAppel) {
     EXPECT_EQ(expanse(), QStringLiteral("2003"));
     test::EcritCatalogue(dossier_.path(), {QStringLiteral("DateCliché\td\t<D>\tdd")});
     EXPECT_EQ(expanse(), QStringLiteral("29"));
 }
 
-TEST_F(CacheDuCatalogue, UnFichierDisparuDonneUneErreurPuisRevient) {
+TEST_F(LectureDuCatalogue, UnFichierDisparuDonneUneErreurPuisRevient) {
     EXPECT_EQ(expanse(), QStringLiteral("2003"));
     ASSERT_TRUE(QFile::remove(chemin_));
     EXPECT_FALSE(NomFichierGenere(reglages_, faits_).ok());
     test::EcritCatalogue(dossier_.path(), {QStringLiteral("DateCliché\td\t<D>\tyy")});
     EXPECT_EQ(expanse(), QStringLiteral("03"));
-}
-
-// The decision of the cache, with a scripted stat and clock.
-class DecisionDuCache : public testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(dossier_.isValid());
-        chemin_ = test::EcritCatalogue(dossier_.path(), {QStringLiteral("NumFichier\tn\t<N>")});
-        etat_.ok = true;
-        etat_.taille = 20;
-        etat_.modificationNs = kMaintenant - 3600 * kSeconde;
-        etat_.changementNs = etat_.modificationNs;
-    }
-
-    CacheCatalogue cache() {
-        return CacheCatalogue([this](const QString&) { return etat_; }, [] { return kMaintenant; });
-    }
-
-    static constexpr qint64 kSeconde = 1'000'000'000;
-    static constexpr qint64 kMaintenant = 1'700'000'000 * kSeconde;
-    QTemporaryDir dossier_;
-    QString chemin_;
-    EtatFichier etat_;
-};
-
-TEST_F(DecisionDuCache, UnFichierAncienEtInchangeNEstPasRelu) {
-    CacheCatalogue cache = this->cache();
-    ASSERT_TRUE(cache.lit(chemin_).catalogue);
-    ASSERT_TRUE(cache.lit(chemin_).catalogue);
-    EXPECT_EQ(cache.lectures(), 1);
-}
-
-TEST_F(DecisionDuCache, UnChangementDeLEtatFaitRelire) {
-    CacheCatalogue cache = this->cache();
-    cache.lit(chemin_);
-    ++etat_.inode;
-    cache.lit(chemin_);
-    etat_.changementNs += 1;
-    cache.lit(chemin_);
-    EXPECT_EQ(cache.lectures(), 3);
-    EXPECT_EQ(cache.compilations(), 1); // same lines: not compiled again
-}
-
-TEST_F(DecisionDuCache, UnFichierRecentEstComparePourUneModificationDansLeMemeTic) {
-    etat_.modificationNs = kMaintenant - kSeconde;
-    etat_.changementNs = etat_.modificationNs;
-    CacheCatalogue cache = this->cache();
-    EXPECT_EQ(cache.lit(chemin_).catalogue->variables.size(), 1u);
-    test::EcritCatalogue(dossier_.path(), {QStringLiteral("NumFichier\tn\t<M>"),
-                                           QStringLiteral("NumFichier\tn\t<N>")});
-    EXPECT_EQ(cache.lit(chemin_).catalogue->variables.size(), 2u);
-    EXPECT_EQ(cache.lectures(), 2);
-}
-
-TEST_F(DecisionDuCache, UnFichierAuxDatesFuturesEstToujoursCompare) {
-    etat_.modificationNs = kMaintenant + 3600 * kSeconde;
-    CacheCatalogue cache = this->cache();
-    cache.lit(chemin_);
-    cache.lit(chemin_);
-    EXPECT_EQ(cache.lectures(), 2);
-}
-
-TEST_F(DecisionDuCache, SansEtatDuFichierToujoursCompare) {
-    etat_ = EtatFichier{};
-    CacheCatalogue cache = this->cache();
-    cache.lit(chemin_);
-    cache.lit(chemin_);
-    EXPECT_EQ(cache.lectures(), 2);
-    EXPECT_EQ(cache.compilations(), 1);
-}
-
-TEST_F(DecisionDuCache, UnAutreCheminEstLu) {
-    CacheCatalogue cache = this->cache();
-    cache.lit(chemin_);
-    QTemporaryDir deuxieme;
-    const QString cheminDeux = test::EcritCatalogue(deuxieme.path(), {});
-    EXPECT_TRUE(cache.lit(cheminDeux).catalogue->variables.empty());
-    EXPECT_EQ(cache.lectures(), 2);
 }
 
 } // namespace

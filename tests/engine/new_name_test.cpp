@@ -20,29 +20,31 @@ const QString kRepert = QStringLiteral("/photos/vacances/");
 
 class NommageFichier : public testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(dossier_.isValid());
-        contexte_.reglages.CheminParametres =
-            test::EcritCatalogue(dossier_.path(), test::LignesCatalogueDeTest());
-        contexte_.reglages.Dossier = kRepert;
-        contexte_.nombreFichiersListe = 1;
-        contexte_.systeme = &systeme_;
-        contexte_.dialogues = &dialogues_;
-        contexte_.cheminExifIni = dossier_.filePath(QStringLiteral("exif.ini")); // no rules
+    void SetUp() override { reglages_.Dossier = kRepert; }
+
+    // The context of one call, the catalogue in memory and no display rules.
+    ContexteNommage contexte() {
+        ContexteNommage contexte(reglages_, nombreFichiers_,
+                                 {test::CatalogueEnMemoire(test::LignesCatalogueDeTest()), {}},
+                                 nullptr);
+        contexte.systeme = &systeme_;
+        contexte.dialogues = avecDialogues_ ? &dialogues_ : nullptr;
+        return contexte;
     }
 
     NomGenere nouveauNom(const QString& nom, qint32 t = 0) {
-        return NouveauNom(contexte_, kRepert, NomNatif::depuisTexte(nom), t);
+        return NouveauNom(contexte(), kRepert, NomNatif::depuisTexte(nom), t);
     }
 
     QDateTime dateCliche(const QString& nom) {
-        return DateCliche(contexte_, kRepert, NomNatif::depuisTexte(nom));
+        return DateCliche(contexte(), kRepert, NomNatif::depuisTexte(nom));
     }
 
-    QTemporaryDir dossier_;
     test::SystemeFichiersFactice systeme_;
     test::DialoguesFactices dialogues_;
-    ContexteNommage contexte_;
+    ReglagesModele reglages_;
+    int nombreFichiers_ = 1;
+    bool avecDialogues_ = true;
     LocaleImposee locale_{test::LocaleFrancaise()};
 };
 
@@ -61,8 +63,8 @@ class NumeroCourant : public NommageFichier, public testing::WithParamInterface<
 
 TEST_P(NumeroCourant, CompleteAuNombreDeChiffresDeLaListe) {
     systeme_.ajouteFichier(kRepert, QStringLiteral("a.jpg"));
-    contexte_.reglages.Modele = QStringLiteral("<Num>");
-    contexte_.nombreFichiersListe = GetParam().nombreFichiers;
+    reglages_.Modele = QStringLiteral("<Num>");
+    nombreFichiers_ = GetParam().nombreFichiers;
     EXPECT_EQ(nouveauNom(QStringLiteral("a.jpg"), GetParam().t).nom, GetParam().attendu);
 }
 
@@ -84,8 +86,7 @@ TEST_F(NommageFichier, LesDatesDuFichierEtLeNomSansExtension) {
     test::FichierFactice& fichier = systeme_.ajouteFichier(kRepert, QStringLiteral("IMG_0042.JPG"));
     fichier.modification = QDateTime(QDate(2004, 2, 3), QTime(4, 5, 6));
     fichier.creation = QDateTime(QDate(2001, 7, 8), QTime(9, 10, 11));
-    contexte_.reglages.Modele =
-        QStringLiteral("<Nom> <DateModif> <HeureModif> <DateCrea> <HeureCrea>");
+    reglages_.Modele = QStringLiteral("<Nom> <DateModif> <HeureModif> <DateCrea> <HeureCrea>");
     const NomGenere resultat = nouveauNom(QStringLiteral("IMG_0042.JPG"));
     ASSERT_TRUE(resultat.ok());
     EXPECT_EQ(resultat.nom, QStringLiteral("IMG_0042 03-02-2004 04-05-06 2001-07-08 09h10"));
@@ -106,7 +107,7 @@ class AncienNom : public NommageFichier, public testing::WithParamInterface<CasA
 
 TEST_P(AncienNom, PerdSaDerniereExtension) {
     systeme_.ajouteFichier(kRepert, GetParam().fichier);
-    contexte_.reglages.Modele = QStringLiteral("<Nom>");
+    reglages_.Modele = QStringLiteral("<Nom>");
     EXPECT_EQ(nouveauNom(GetParam().fichier).nom, GetParam().attendu);
 }
 
@@ -119,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<CasAncienNom>& info) { return std::string(info.param.nom); });
 
 TEST_F(NommageFichier, DatesIllisiblesDonnentUneErreurSansLireLaPhoto) {
-    contexte_.reglages.Modele = QStringLiteral("<Num>");
+    reglages_.Modele = QStringLiteral("<Num>");
     const NomGenere resultat = nouveauNom(QStringLiteral("absent.jpg"));
     EXPECT_EQ(
         resultat.erreur,
@@ -133,7 +134,7 @@ TEST_F(NommageFichier, DatesIllisiblesDonnentUneErreurSansLireLaPhoto) {
 TEST_F(NommageFichier, UnEchecDeLectureDesDatesInjecteDonneLErreur) {
     systeme_.ajouteFichier(kRepert, QStringLiteral("a.jpg"));
     systeme_.injecteEchec(test::OperationFichier::Dates, test::ResultatAccesRefuse());
-    contexte_.reglages.Modele = QStringLiteral("<Num>");
+    reglages_.Modele = QStringLiteral("<Num>");
     EXPECT_FALSE(nouveauNom(QStringLiteral("a.jpg")).ok());
     EXPECT_TRUE(nouveauNom(QStringLiteral("a.jpg")).ok());
 }
@@ -141,7 +142,7 @@ TEST_F(NommageFichier, UnEchecDeLectureDesDatesInjecteDonneLErreur) {
 TEST_F(NommageFichier, LaDateDuClicheArriveDansLeNom) {
     systeme_.ajouteFichier(kRepert, QStringLiteral("p.jpg"),
                            test::JpegAvecDateNumerisation("2003:11:29 07:55:00"));
-    contexte_.reglages.Modele = QStringLiteral("<DateCli> <HeureCli>");
+    reglages_.Modele = QStringLiteral("<DateCli> <HeureCli>");
     const NomGenere resultat = nouveauNom(QStringLiteral("p.jpg"));
     EXPECT_EQ(resultat.nom, QStringLiteral("2003-11-29 07 55"));
     EXPECT_TRUE(resultat.assezPrecis);
@@ -150,7 +151,7 @@ TEST_F(NommageFichier, LaDateDuClicheArriveDansLeNom) {
 TEST_F(NommageFichier, UneHeureDuSautDeLEteGardeSesChiffres) {
     systeme_.ajouteFichier(kRepert, QStringLiteral("p.jpg"),
                            test::JpegAvecDateNumerisation("2003:03:30 02:30:00"));
-    contexte_.reglages.Modele = QStringLiteral("<DateCli> <HeureCli>");
+    reglages_.Modele = QStringLiteral("<DateCli> <HeureCli>");
     EXPECT_EQ(nouveauNom(QStringLiteral("p.jpg")).nom, QStringLiteral("2003-03-30 02 30"));
     const QDateTime date = dateCliche(QStringLiteral("p.jpg"));
     EXPECT_EQ(date.date(), QDate(2003, 3, 30));
@@ -377,7 +378,7 @@ TEST_F(NommageFichier, LaDateParDefautEstLePremierJanvierDeuxMille) {
 }
 
 TEST_F(NommageFichier, SansDialoguesAucunMessageEtLaDateParDefaut) {
-    contexte_.dialogues = nullptr;
+    avecDialogues_ = false;
     systeme_.ajouteFichier(kRepert, QStringLiteral("photo.jpg"),
                            test::JpegAvecDateNumerisation("0000:00:00 00:00:00"));
     EXPECT_EQ(dateCliche(QStringLiteral("photo.jpg")), DateClicheParDefaut());
@@ -394,7 +395,7 @@ TEST_F(NommageFichier, UnePhotoIllisibleDonneLaDateParDefautSansMessage) {
 TEST_F(NommageFichier, LeMessageArriveAChaqueLecture) {
     systeme_.ajouteFichier(kRepert, QStringLiteral("photo.jpg"),
                            test::JpegAvecDateNumerisation("0000:00:00 00:00:00"));
-    contexte_.reglages.Modele = QStringLiteral("<Num>");
+    reglages_.Modele = QStringLiteral("<Num>");
     nouveauNom(QStringLiteral("photo.jpg"));
     nouveauNom(QStringLiteral("photo.jpg"));
     EXPECT_EQ(dialogues_.messages().size(), 2u);

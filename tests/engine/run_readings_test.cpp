@@ -1,6 +1,6 @@
-// What a rename run reads of each photo: its shot date once (the sort keeps each answer for the
-// new name, which still shows the photo's message again), its dates once, which also tell that it
-// exists. Nothing is kept from one run to the next.
+// What a rename run reads of each photo: its facts once, before anything is renamed (its dates,
+// which also tell that it exists, and its shot date, whose message the sort shows and the new
+// name shows again). Nothing is kept from one run to the next.
 
 #include "engine/batch_rename.h"
 #include "engine/new_name.h"
@@ -114,8 +114,8 @@ TEST_F(LecturesDuRenommage, TheDatesTellThatEachPhotoExists) {
 }
 
 // Outside a run every DateCliche reads the file afresh.
-TEST_F(LecturesDuRenommage, WithoutMemoryEveryCallReads) {
-    ContexteNommage contexte;
+TEST_F(LecturesDuRenommage, OutsideARunEveryCallReads) {
+    ContexteNommage contexte({}, 1, {}, nullptr);
     contexte.systeme = &systeme_;
     contexte.dialogues = &dialogues_;
     DateCliche(contexte, kDossier + "/", NomNatif{"a.jpg"});

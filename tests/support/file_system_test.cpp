@@ -353,20 +353,21 @@ TEST_F(SystemeLocal, FollowsTheFolderPathItIsGiven) {
     EXPECT_EQ(LitFichier(dossier(), "z.jpg"), "ici");
 }
 
-// The engine names the folder "/x" and "/x/" in turn: both are the folder the run holds, even
-// once its path names another folder.
-TEST_F(SystemeLocal, FinalSeparatorNamesTheHeldFolder) {
+// The engine names the folder one way for a whole run: the path is taken as given, and another
+// spelling of it opens whatever folder has that path now.
+TEST_F(SystemeLocal, AnotherSpellingOfThePathOpensTheFolderAgain) {
     const QString photos = dossier() + "/photos";
     ASSERT_TRUE(CreeDossier(dossier(), "photos"));
     ASSERT_TRUE(EcritFichier(photos, "a.jpg", "avant"));
     ASSERT_TRUE(systeme->existe(photos, {"a.jpg"}));
     ASSERT_TRUE(QDir(dossier()).rename("photos", "ailleurs"));
     ASSERT_TRUE(CreeDossier(dossier(), "photos"));
-    EXPECT_TRUE(systeme->existe(photos + "/", {"a.jpg"}));
-    EXPECT_EQ(systeme->litDebut(photos + "//", {"a.jpg"}, 100), "avant");
-    EXPECT_TRUE(systeme->dates(photos + "/", {"a.jpg"}).ok);
-    systeme->relacheDossier();
+    EXPECT_TRUE(systeme->existe(photos, {"a.jpg"})); // the folder held, now "ailleurs"
+    EXPECT_TRUE(systeme->dates(photos, {"a.jpg"}).ok);
     EXPECT_FALSE(systeme->existe(photos + "/", {"a.jpg"}));
+    EXPECT_EQ(systeme->litDebut(photos + "/", {"a.jpg"}, 100), "");
+    systeme->relacheDossier();
+    EXPECT_FALSE(systeme->existe(photos, {"a.jpg"}));
 }
 
 TEST_F(SystemeLocal, FolderReplacedWhileOpenIsFollowed) {

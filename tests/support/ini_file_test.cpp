@@ -102,9 +102,8 @@ TEST(FichierIni, MissingFileIsEmpty) {
     QTemporaryDir dossier;
     const QString chemin = dossier.filePath("absent.ini");
     EXPECT_TRUE(IniFile::FromFile(chemin).IsEmpty());
-    EXPECT_TRUE(IniFileEnCache(chemin)->IsEmpty());
     EXPECT_EQ(LitValeurIni(chemin, u"Flash", u"16"), "");
-    EXPECT_TRUE(IniFileEnCache(dossier.path())->IsEmpty());
+    EXPECT_TRUE(IniFile::FromFile(dossier.path()).IsEmpty());
 }
 
 TEST(FichierIni, ReadFromAFile) {
@@ -115,7 +114,7 @@ TEST(FichierIni, ReadFromAFile) {
     fichier.write("[Flash]\r\n16=off\r\n");
     fichier.close();
     EXPECT_EQ(LitValeurIni(chemin, u"flash", u"16"), "off");
-    EXPECT_EQ(IniFileEnCache(chemin)->Value(u"Flash", u"16"), "off");
+    EXPECT_EQ(IniFile::FromFile(chemin).Value(u"Flash", u"16"), "off");
 }
 
 } // namespace

@@ -1,0 +1,39 @@
+#pragma once
+
+// The first phase of a rename run: the facts of every listed file (its dates, its shot date and
+// the message that date calls for, its sort key), read on a bounded pool of worker threads into a
+// vector indexed by the file's place in the list. What the user sees is what a reading of one
+// file after another shows.
+
+#include "engine/new_name.h"
+#include "support/native_name.h"
+
+#include <QString>
+#include <cstddef>
+#include <vector>
+
+namespace kalvimbra {
+
+enum class TriFichiers { ParNom = 0, ParDateCliche = 1, ParDateCreation = 2 };
+
+struct FaitsListe {
+    FaitsLus lus;
+    QString cle; // the sort key: the name, or a date-time whose text order is the time order
+};
+
+inline constexpr int kFilsLectureMax = 16;
+
+// The threads that read `nombreFichiers` files: `demande` when it is positive, otherwise the
+// machine's cores (one where it has one); never more than kFilsLectureMax, nor more than the
+// files need.
+int NombreFilsLecture(int demande, std::size_t nombreFichiers);
+
+// The facts of each file of `fichiers` in `dossier`, at its index, read on `fils` threads (one
+// when the file system takes no simultaneous reads). With the sort by shot date, each file's
+// message is shown here, on the calling thread, in list order and once every file before it has
+// been read.
+std::vector<FaitsListe> RassembleFaits(const ContexteNommage& contexte, const QString& dossier,
+                                       const std::vector<NomNatif>& fichiers, TriFichiers tri,
+                                       int fils);
+
+} // namespace kalvimbra
