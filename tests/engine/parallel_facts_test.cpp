@@ -1,0 +1,250 @@
+// The facts phase on several threads against the same run on one: on a real folder with
+// collisions, photos without a date and photos with bad dates, both give the same report, the
+// same undo bytes, the same messages in the same order (all shown on the calling thread), the
+// same progress and the same folder afterwards.
+
+#include "engine/batch_rename.h"
+#include "engine/file_facts.h"
+
+#include "common/disk_fixtures.h"
+#include "common/fake_dialogs.h"
+#include "common/folder_snapshot.h"
+#include "engine/rename_fixture.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <set>
+#include <thread>
+
+namespace kalvimbra {
+namespace {
+
+using test::EcritFichier;
+
+// Everything a run shows or leaves.
+struct Trace {
+    QStringList rapport;
+    std::vector<std::pair<QByteArray, IssueFichier>> issues;
+    std::vector<std::pair<QString, bool>> dialogues; // text, and whether it was a question
+    std::vector<std::pair<int, int>> etapes;
+    std::map<QByteArray, QByteArray> dossier; // every file afterwards, undo files included
+    bool memeFil = true;                      // every dialogue came on the run's own thread
+};
+
+struct CasParallele {
+    const char* nom;
+    TriFichiers tri;
+    const char* modele;
+    bool simulation = false;
+    bool annulation = true;
+};
+
+void PrintTo(const CasParallele& cas, std::ostream* flux) {
+    *flux << cas.nom;
+}
+
+class FaitsEnParallele : public testing::TestWithParam<CasParallele> {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(photos_.isValid() && donnees_.isValid());
+        ASSERT_TRUE(test::EcritCatalogue(donnees_.filePath("Parametres.dat")));
+    }
+
+    QString dossier() const { return photos_.path(); }
+
+    // A folder of every kind of file a date sort meets, the same bytes at every call.
+    void remplit() {
+        for (int i = 0; i < 240; ++i) {
+            const QByteArray nom = QByteArray("p") + QByteArray::number(1000 + i) + ".jpg";
+            QByteArray contenu;
+            if (i % 7 == 0)
+                contenu = test::JpegSansExif();
+            else if (i % 11 == 0)
+                contenu = test::JpegDate("2003-11-29 07:55:00"); // message A
+            else if (i % 13 == 0)
+                contenu = test::JpegDate("0000:00:00 00:00:00"); // message B
+            else // pairs share a date: the second of each pair collides without a number
+                contenu = test::JpegDate("2003:11:" + QByteArray::number(10 + i % 17) +
+                                         " 07:" + QByteArray::number(10 + (i / 2) % 40) + ":00");
+            ASSERT_TRUE(EcritFichier(dossier(), nom, contenu));
+        }
+        ASSERT_TRUE(EcritFichier(dossier(), "image.png", "pas une photo"));
+        ASSERT_TRUE(EcritFichier(dossier(), "MAJ.JPG", test::JpegDate("2003:12:01 08:00:00")));
+        // Names the templates give to others: taken, or this very file's but for case.
+        ASSERT_TRUE(test::CreeDossier(dossier(), "050.JPG")); // not listed, never renamed
+        ASSERT_TRUE(EcritFichier(dossier(), "20031201_080000.jpg", "occupé"));
+    }
+
+    Trace lance(int fils) {
+        test::VideDossier(dossier());
+        remplit();
+        std::vector<NomNatif> fichiers;
+        for (const auto& [nom, contenu] : test::EtatDossier(dossier())) {
+            if (contenu != "[dossier]")
+                fichiers.push_back({nom});
+        }
+        fichiers.push_back({"disparu.jpg"}); // listed, gone before the run
+
+        DemandeRenommage demande = test::Demande(dossier(), fichiers, GetParam().modele,
+                                                 donnees_.filePath("Parametres.dat"));
+        demande.tri = GetParam().tri;
+        demande.simulation = GetParam().simulation;
+        demande.fichierAnnulation = GetParam().annulation;
+        demande.filsLecture = fils;
+
+        Trace trace;
+        const std::thread::id fil = std::this_thread::get_id();
+        test::DialoguesFactices dialogues;
+        dialogues.reponseParDefaut = true;
+        dialogues.pendantDialogue = [&](const test::DialoguesFactices::Echange&) {
+            trace.memeFil = trace.memeFil && std::this_thread::get_id() == fil;
+        };
+        test::ProgressionFactice progression;
+        const ResultatRenommage resultat =
+            RenommeFichiers(demande, dialogues, progression, SystemeFichiersLocal());
+
+        trace.rapport = resultat.rapport;
+        for (const ResultatFichier& fichier : resultat.fichiers)
+            trace.issues.emplace_back(fichier.ancien.octets, fichier.issue);
+        for (const auto& echange : dialogues.echanges())
+            trace.dialogues.emplace_back(echange.texte, echange.estQuestion);
+        trace.etapes = progression.etapes();
+        trace.dossier = test::EtatDossier(dossier());
+        return trace;
+    }
+
+    QTemporaryDir photos_;
+    QTemporaryDir donnees_;
+};
+
+TEST_P(FaitsEnParallele, SameRunAsOnOneThread) {
+    const Trace seul = lance(1);
+    const Trace plusieurs = lance(8);
+
+    EXPECT_EQ(plusieurs.rapport, seul.rapport);
+    EXPECT_EQ(plusieurs.issues, seul.issues);
+    EXPECT_EQ(plusieurs.dialogues, seul.dialogues);
+    EXPECT_EQ(plusieurs.etapes, seul.etapes);
+    EXPECT_EQ(plusieurs.dossier, seul.dossier); // the undo files' bytes among them
+    EXPECT_TRUE(seul.memeFil);
+    EXPECT_TRUE(plusieurs.memeFil);
+
+    // The folder holds what the comparison is about.
+    EXPECT_TRUE(seul.rapport.contains(test::Texte("disparu.jpg non trouvé !")));
+    const auto compte = [&](const char* morceau) {
+        return std::count_if(seul.dialogues.begin(), seul.dialogues.end(),
+                             [&](const auto& d) { return d.first.contains(morceau); });
+    };
+    const int parDate = GetParam().tri == TriFichiers::ParDateCliche ? 2 : 1;
+    EXPECT_EQ(compte("qui est 2003-11-29 07:55:00."), 18 * parDate); // i % 11 == 0, not % 7
+    EXPECT_EQ(compte("qui est '0000:00:00 00:00:00'."), 15 * parDate);
+    if (!QByteArray(GetParam().modele).contains("_<N>")) {
+        EXPECT_TRUE(std::any_of(seul.rapport.begin(), seul.rapport.end(), [](const QString& l) {
+            return l.endsWith(test::Texte(" existe déjà !"));
+        }));
+    }
+    EXPECT_EQ(seul.dossier.count(NomAnnulationBat) == 1,
+              GetParam().annulation && !GetParam().simulation);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, FaitsEnParallele,
+    testing::Values(CasParallele{"ShotDateWithoutNumber", TriFichiers::ParDateCliche, "<DC>_<HC>"},
+                    CasParallele{"ShotDateNumbered", TriFichiers::ParDateCliche, "<DC>_<HC>_<N>"},
+                    CasParallele{"NameNumbered", TriFichiers::ParNom, "<N>"},
+                    CasParallele{"NameWithoutUndo", TriFichiers::ParNom, "<DC>_<HC>", false, false},
+                    CasParallele{"DryRunShotDate", TriFichiers::ParDateCliche, "<DC>_<HC>", true}),
+    [](const testing::TestParamInfo<CasParallele>& info) { return std::string(info.param.nom); });
+
+// Records the folder named at each call, to show that a run names it one way throughout.
+class DossiersNommes : public SystemeFichiersRelais {
+public:
+    using SystemeFichiersRelais::SystemeFichiersRelais;
+    std::set<QString> dossiers;
+
+    bool existe(const QString& dossier, const NomNatif& nom) override {
+        dossiers.insert(dossier);
+        return SystemeFichiersRelais::existe(dossier, nom);
+    }
+    Resultat renommeSansEcraser(const QString& dossier, const NomNatif& ancien,
+                                const NomNatif& nouveau,
+                                const AvantReservation& avantReservation = {}) override {
+        dossiers.insert(dossier);
+        return SystemeFichiersRelais::renommeSansEcraser(dossier, ancien, nouveau,
+                                                         avantReservation);
+    }
+    DatesFichier dates(const QString& dossier, const NomNatif& nom) override {
+        dossiers.insert(dossier);
+        return SystemeFichiersRelais::dates(dossier, nom);
+    }
+    QByteArray litDebut(const QString& dossier, const NomNatif& nom, qsizetype taille) override {
+        dossiers.insert(dossier);
+        return SystemeFichiersRelais::litDebut(dossier, nom, taille);
+    }
+    std::unique_ptr<FichierAjout> creeFichierAjout(const QString& dossier, const NomNatif& nom,
+                                                   bool executable, Resultat& erreur) override {
+        dossiers.insert(dossier);
+        return SystemeFichiersRelais::creeFichierAjout(dossier, nom, executable, erreur);
+    }
+    std::unique_ptr<FichierTenu> tiensFichier(const QString& dossier, const NomNatif& nom,
+                                              bool exclusif, Resultat& erreur) override {
+        dossiers.insert(dossier);
+        return SystemeFichiersRelais::tiensFichier(dossier, nom, exclusif, erreur);
+    }
+    qsizetype longueurMaximaleNom(const QString& dossier) override {
+        dossiers.insert(dossier);
+        return SystemeFichiersRelais::longueurMaximaleNom(dossier);
+    }
+    std::vector<NomNatif> nomsDuDossier(const QString& dossier, Resultat& erreur) override {
+        dossiers.insert(dossier);
+        return SystemeFichiersRelais::nomsDuDossier(dossier, erreur);
+    }
+};
+
+TEST(DossierDuRenommage, NommeDUneSeuleFacon) {
+    QTemporaryDir photos;
+    QTemporaryDir donnees;
+    ASSERT_TRUE(test::EcritCatalogue(donnees.filePath("Parametres.dat")));
+    ASSERT_TRUE(EcritFichier(photos.path(), "a.jpg", test::JpegDate("2003:11:29 07:55:00")));
+    ASSERT_TRUE(EcritFichier(photos.path(), "b.jpg", test::JpegSansExif()));
+    DemandeRenommage demande = test::Demande(photos.path(), test::Noms({"a.jpg", "b.jpg"}),
+                                             "<DC>_<N>", donnees.filePath("Parametres.dat"));
+    demande.tri = TriFichiers::ParDateCliche;
+    demande.fichierAnnulation = true;
+    test::DialoguesFactices dialogues;
+    dialogues.reponseParDefaut = true;
+    SansProgression progression;
+    DossiersNommes systeme(SystemeFichiersLocal());
+    const ResultatRenommage resultat = RenommeFichiers(demande, dialogues, progression, systeme);
+    ASSERT_EQ(resultat.rapport.size(), 2);
+    EXPECT_EQ(systeme.dossiers, std::set<QString>{photos.path()});
+}
+
+struct CasFils {
+    const char* nom;
+    int demande;
+    std::size_t fichiers;
+    int attendu; // -1: the machine's cores, at most 16
+};
+
+class NombreDeFils : public testing::TestWithParam<CasFils> {};
+
+TEST_P(NombreDeFils, BorneParLesCoeursLesFichiersEtSeize) {
+    const int coeurs = std::min(16, std::max(1, int(std::thread::hardware_concurrency())));
+    const CasFils& cas = GetParam();
+    EXPECT_EQ(NombreFilsLecture(cas.demande, cas.fichiers), cas.attendu < 0 ? coeurs : cas.attendu);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cas, NombreDeFils,
+                         testing::Values(CasFils{"MachineEntiere", 0, 100'000, -1},
+                                         CasFils{"PeuDeFichiersUnFil", 0, 40, 1},
+                                         CasFils{"AucunFichier", 0, 0, 1},
+                                         CasFils{"DemandeBorneeASeize", 64, 100'000, 16},
+                                         CasFils{"PasPlusDeFilsQueDeFichiers", 8, 3, 3},
+                                         CasFils{"DemandeUn", 1, 100'000, 1}),
+                         [](const testing::TestParamInfo<CasFils>& info) {
+                             return std::string(info.param.nom);
+                         });
+
+} // namespace
+} // namespace kalvimbra
