@@ -1,6 +1,7 @@
 #include "engine/file_facts.h"
 
 #include "support/files.h"
+#include "support/processors.h"
 
 #include <algorithm>
 #include <atomic>
@@ -137,7 +138,7 @@ private:
 int NombreFilsLecture(int demande, std::size_t nombreFichiers) {
     int fils = demande;
     if (fils <= 0) {
-        fils = int(std::max(1u, std::thread::hardware_concurrency()));
+        fils = ProcesseursDisponibles();
         fils = int(std::min<std::size_t>(
             std::size_t(fils), std::max<std::size_t>(1, nombreFichiers / kFichiersParFil)));
     }

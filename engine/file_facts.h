@@ -24,8 +24,8 @@ struct FaitsListe {
 inline constexpr int kFilsLectureMax = 16;
 
 // The threads that read `nombreFichiers` files: `demande` when it is positive, otherwise the
-// machine's cores (one where it has one); never more than kFilsLectureMax, nor more than the
-// files need.
+// processors the program may run on (one where it has one); never more than kFilsLectureMax, nor
+// more than the files need.
 int NombreFilsLecture(int demande, std::size_t nombreFichiers);
 
 // The facts of each file of `fichiers` in `dossier`, at its index, read on `fils` threads (one

@@ -11,6 +11,8 @@
 #include "common/folder_snapshot.h"
 #include "engine/rename_fixture.h"
 
+#include "support/processors.h"
+
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <set>
@@ -230,7 +232,7 @@ struct CasFils {
 class NombreDeFils : public testing::TestWithParam<CasFils> {};
 
 TEST_P(NombreDeFils, BorneParLesCoeursLesFichiersEtSeize) {
-    const int coeurs = std::min(16, std::max(1, int(std::thread::hardware_concurrency())));
+    const int coeurs = std::min(16, ProcesseursDisponibles());
     const CasFils& cas = GetParam();
     EXPECT_EQ(NombreFilsLecture(cas.demande, cas.fichiers), cas.attendu < 0 ? coeurs : cas.attendu);
 }
