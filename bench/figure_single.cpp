@@ -4,9 +4,11 @@
 
 #include "engine/renaming.h"
 #include "exif/exif_reader.h"
+#include "support/ini_file.h"
 
 #include <QDir>
 #include <QFile>
+#include <memory>
 
 namespace kalvimbra::bench {
 
@@ -25,15 +27,16 @@ template <class Appel> double TempsParAppel(int appels, Appel&& appel) {
     return Mediane(mesures) / appels;
 }
 
-// One photo read as the engine reads it: a fresh reader, one reading, the shot date asked.
+// One photo read as the engine reads it: a fresh reader given the display rules that the run
+// read once, one reading, the shot date asked.
 struct LectureExif {
-    QString iniPath;
+    std::shared_ptr<const IniFile> regles;
     QString chemin;
     QByteArray octets;
     bool depuisFichier;
     QString date;
     void operator()() {
-        clsEXIF exif(iniPath);
+        clsEXIF exif(regles);
         if (depuisFichier)
             exif.setImageFile(chemin);
         else
@@ -72,8 +75,9 @@ void MesureExif(const ParametresBanc& p, const Planchers& planchers, Rapport& ra
     for (const auto& [ini, libelle] :
          {std::pair{sansIni, QString("no exif.ini")},
           std::pair{p.exifIni50, QString("exif.ini of 50 sections")}}) {
+        const auto regles = std::make_shared<const IniFile>(IniFile::FromFile(ini));
         for (const bool depuisFichier : {false, true}) {
-            LectureExif lecture{ini, chemin, photo, depuisFichier, {}};
+            LectureExif lecture{regles, chemin, photo, depuisFichier, {}};
             const double temps = TempsParAppel(depuisFichier ? 2000 : 5000, lecture);
             const QString figure =
                 QString("clsEXIF %1, %2")
@@ -93,15 +97,22 @@ void MesureNomFichierGenere(const ParametresBanc& p, const Planchers& planchers,
         rapport.lignes.push_back({figure, 1, -1, NAN, {}, p.erreurCatalogue});
         return;
     }
+    const CatalogueLu catalogue = LitCatalogue(p.catalogue.chemin);
+    if (!catalogue.catalogue) {
+        rapport.lignes.push_back({figure, 1, -1, NAN, {}, catalogue.erreur});
+        return;
+    }
     ReglagesModele reglages;
     reglages.Modele = ModeleCinqJetons(p.catalogue);
     reglages.Dossier = p.racine + "/Vacances d'été";
-    reglages.CheminParametres = p.catalogue.chemin;
+    // The catalogue and the prepared template are a run's, read and made once.
+    const ModelePrepare modele(reglages);
     const FaitsFichier faits{"00042", QDateTime(QDate(2021, 3, 2), QTime(18, 4, 5)),
                              QDateTime(QDate(2021, 3, 2), QTime(18, 4, 5)),
                              QDateTime(QDate(2021, 3, 1), QTime(9, 30, 0)), "IMG_00042"};
     NomGenere nom;
-    const double temps = TempsParAppel(10000, [&] { nom = NomFichierGenere(reglages, faits); });
+    const double temps =
+        TempsParAppel(10000, [&] { nom = NomFichierGenere(*catalogue.catalogue, modele, faits); });
     rapport.lignes.push_back(
         {figure, 1, temps, temps / planchers.renommage, "open+read+close+rename of one file",
          nom.ok() ? "\"" + reglages.Modele + "\" → \"" + nom.nom + "\"" : nom.erreur});

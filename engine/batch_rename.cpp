@@ -3,6 +3,7 @@
 #include "engine/new_name.h"
 #include "engine/undo_files.h"
 #include "engine/undo_script.h"
+#include "engine/worker_pool.h"
 #include "support/files.h"
 #include "support/name_index.h"
 #include "support/sorted_list.h"
@@ -114,17 +115,19 @@ public:
           nomsAnnulation_(annulation_.noms()) {}
 
     // The whole run, top to bottom: its questions, its inputs read once, the facts of every file
-    // (on worker threads), the order of numbering, the renames one after another, its end.
+    // (on worker threads), the order of numbering, the new names (on worker threads too), the
+    // renames one after another, its end.
     void execute() {
         if (!prepare())
             return;
         resultat_.lance = true;
         const ContexteNommage contexte = chargeEntrees();
+        const int fils = NombreFilsLecture(demande_.filsLecture, demande_.fichiers.size());
         const std::vector<FaitsListe> faits =
-            RassembleFaits(contexte, demande_.dossier, demande_.fichiers, demande_.tri,
-                           NombreFilsLecture(demande_.filsLecture, demande_.fichiers.size()));
+            RassembleFaits(contexte, demande_.dossier, demande_.fichiers, demande_.tri, fils);
         const std::vector<qsizetype> ordre = OrdreDeNumerotation(faits);
-        renommeDansLOrdre(contexte, faits, ordre);
+        const std::vector<NomGenere> noms = NomsDansLOrdre(contexte, faits, ordre, fils);
+        renommeDansLOrdre(contexte, faits, ordre, noms);
         termine();
     }
 
@@ -175,14 +178,32 @@ private:
         return contexte;
     }
 
+    // The new name of each file in the order of numbering, made ahead: a name depends on nothing
+    // but the file's facts and its place. The renames then take them in turn and show each
+    // file's message at that moment, as a name made there would.
+    std::vector<NomGenere> NomsDansLOrdre(const ContexteNommage& contexte,
+                                          const std::vector<FaitsListe>& faits,
+                                          const std::vector<qsizetype>& ordre, int fils) const {
+        std::vector<NomGenere> noms(ordre.size());
+        EnParallele(ordre.size(), fils, [&](std::size_t position) {
+            const std::size_t index = static_cast<std::size_t>(ordre[position]);
+            if (faits[index].lus.existe) {
+                noms[position] = NomDesFaits(contexte, Repert_, demande_.fichiers[index],
+                                             static_cast<qint32>(position), faits[index].lus);
+            }
+        });
+        return noms;
+    }
+
     void renommeDansLOrdre(const ContexteNommage& contexte, const std::vector<FaitsListe>& faits,
-                           const std::vector<qsizetype>& ordre) {
+                           const std::vector<qsizetype>& ordre,
+                           const std::vector<NomGenere>& noms) {
         const int total = static_cast<int>(ordre.size());
         qsizetype position = 0;
         for (; position < total; ++position) {
             const std::size_t index = static_cast<size_t>(ordre[position]);
-            if (!traiteFichier(contexte, demande_.fichiers[index], static_cast<qint32>(position),
-                               faits[index].lus)) {
+            if (!traiteFichier(contexte, demande_.fichiers[index], faits[index].lus,
+                               noms[static_cast<std::size_t>(position)])) {
                 ++position;
                 break;
             }
@@ -244,8 +265,8 @@ private:
     }
 
     // One step 10 of the run, this file's outcome recorded; false when the run must stop.
-    bool traiteFichier(const ContexteNommage& contexte, const NomNatif& Nom, qint32 t,
-                       const FaitsLus& faits) {
+    bool traiteFichier(const ContexteNommage& contexte, const NomNatif& Nom, const FaitsLus& faits,
+                       const NomGenere& genere) {
         // Not in the index: gone before the run began, or renamed by it already (a name listed
         // twice).
         if (!faits.existe || !dossier_.occupe(Nom)) {
@@ -258,7 +279,7 @@ private:
                                               : kFichierAnnulationPrecedent);
             return true;
         }
-        const NomGenere genere = NouveauNom(contexte, Repert_, Nom, t, faits);
+        MontreMessageCliche(contexte, faits);
         if (!genere.ok()) {
             if (genere.genreErreur == ErreurNom::DatesIllisibles) {
                 refuse(Nom, {}, genere.erreur);

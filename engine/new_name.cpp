@@ -200,13 +200,22 @@ NomGenere NouveauNom(const ContexteNommage& contexte, const QString& Repert, con
 
 NomGenere NouveauNom(const ContexteNommage& contexte, const QString& Repert, const NomNatif& Nom,
                      qint32 t, const FaitsLus& lus) {
+    MontreMessageCliche(contexte, lus);
+    return NomDesFaits(contexte, Repert, Nom, t, lus);
+}
+
+void MontreMessageCliche(const ContexteNommage& contexte, const FaitsLus& lus) {
+    if (lus.dates.ok && !lus.message.isEmpty())
+        Previent(contexte, lus.message);
+}
+
+NomGenere NomDesFaits(const ContexteNommage& contexte, const QString& Repert, const NomNatif& Nom,
+                      qint32 t, const FaitsLus& lus) {
     if (!lus.dates.ok) {
         return NomGenere::Echec(ErreurNom::DatesIllisibles,
                                 QStringLiteral("Impossible de lire les dates du fichier %1.")
                                     .arg(Repert + Nom.texte()));
     }
-    if (!lus.message.isEmpty())
-        Previent(contexte, lus.message);
     // NombreEnTexte of a whole number below 10^15 is its decimal digits, as QString::number
     // writes them.
     QString numero = t >= 0 ? QString::number(qint64(t) + 1) : NombreEnTexte(double(t) + 1);

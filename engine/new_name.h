@@ -82,6 +82,12 @@ inline QString CleDateHeure(const QDateTime& dateHeure) {
 // is shown.
 NomGenere NouveauNom(const ContexteNommage& contexte, const QString& Repert, const NomNatif& Nom,
                      qint32 t, const FaitsLus& faits);
+// The two halves of that NouveauNom, for a run that makes the names of its files ahead on several
+// threads: the name alone, which shows nothing and reads nothing; then, on the calling thread when
+// the file's turn comes, its message (none when the dates could not be read).
+NomGenere NomDesFaits(const ContexteNommage& contexte, const QString& Repert, const NomNatif& Nom,
+                      qint32 t, const FaitsLus& faits);
+void MontreMessageCliche(const ContexteNommage& contexte, const FaitsLus& faits);
 // The same, the file read now (the preview's form).
 NomGenere NouveauNom(const ContexteNommage& contexte, const QString& Repert, const NomNatif& Nom,
                      qint32 t);

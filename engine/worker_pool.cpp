@@ -1,0 +1,110 @@
+#include "engine/worker_pool.h"
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+namespace kalvimbra {
+
+namespace {
+
+// The most indices one claim of work takes: enough to make claims rare, few enough to share the
+// end of the work between the threads.
+constexpr std::size_t kParBlocMax = 32;
+
+class Lot {
+public:
+    Lot(std::size_t nombre, int fils, const std::function<void(std::size_t)>& travail,
+        const std::function<void(std::size_t, std::size_t)>& pret)
+        : nombre_(nombre), travail_(travail), pret_(pret),
+          parBloc_(std::clamp<std::size_t>(nombre / (std::size_t(fils) * 8), 1, kParBlocMax)),
+          nombreBlocs_((nombre + parBloc_ - 1) / parBloc_), blocFait_(nombreBlocs_, 0) {}
+
+    void execute(int fils) {
+        {
+            std::vector<std::jthread> aides;
+            for (int index = 1; index < fils; ++index) {
+                try {
+                    aides.emplace_back([this] {
+                        for (std::size_t bloc; (bloc = prochainBloc_.fetch_add(1)) < nombreBlocs_;)
+                            faitBloc(bloc);
+                    });
+                } catch (const std::system_error&) {
+                    break; // the threads that started, and this one, do everything
+                }
+            }
+            for (std::size_t bloc; (bloc = prochainBloc_.fetch_add(1)) < nombreBlocs_;) {
+                faitBloc(bloc);
+                annoncePrets(false);
+            }
+            annoncePrets(true);
+        } // every helper has ended here
+        if (erreur_)
+            std::rethrow_exception(erreur_);
+    }
+
+private:
+    void faitBloc(std::size_t bloc) {
+        try {
+            const std::size_t fin = std::min(nombre_, (bloc + 1) * parBloc_);
+            for (std::size_t index = bloc * parBloc_; index < fin; ++index)
+                travail_(index);
+        } catch (...) {
+            const std::lock_guard verrou(verrou_);
+            if (!erreur_)
+                erreur_ = std::current_exception();
+        }
+        {
+            const std::lock_guard verrou(verrou_);
+            blocFait_[bloc] = 1;
+        }
+        signal_.notify_all();
+    }
+
+    // The leading blocks that are done; with `attendre`, every block, waiting for each in turn.
+    void annoncePrets(bool attendre) {
+        while (blocsAnnonces_ < nombreBlocs_) {
+            {
+                std::unique_lock verrou(verrou_);
+                if (attendre)
+                    signal_.wait(verrou, [this] { return blocFait_[blocsAnnonces_] != 0; });
+                else if (!blocFait_[blocsAnnonces_])
+                    return;
+            }
+            if (pret_) {
+                pret_(blocsAnnonces_ * parBloc_,
+                      std::min(nombre_, (blocsAnnonces_ + 1) * parBloc_));
+            }
+            ++blocsAnnonces_;
+        }
+    }
+
+    const std::size_t nombre_;
+    const std::function<void(std::size_t)>& travail_;
+    const std::function<void(std::size_t, std::size_t)>& pret_;
+    const std::size_t parBloc_;
+    const std::size_t nombreBlocs_;
+    std::atomic<std::size_t> prochainBloc_{0};
+    std::mutex verrou_;
+    std::condition_variable signal_;
+    std::vector<char> blocFait_;    // under verrou_
+    std::exception_ptr erreur_;     // under verrou_
+    std::size_t blocsAnnonces_ = 0; // the calling thread's own
+};
+
+} // namespace
+
+void EnParallele(std::size_t nombre, int fils, const std::function<void(std::size_t)>& travail,
+                 const std::function<void(std::size_t, std::size_t)>& pret) {
+    if (nombre == 0)
+        return;
+    fils = std::max(1, fils);
+    Lot(nombre, fils, travail, pret).execute(fils);
+}
+
+} // namespace kalvimbra
