@@ -4,6 +4,10 @@
 #include "bench/timing.h"
 
 #include <QDir>
+#include <QProcess>
+#include <QStandardPaths>
+#include <algorithm>
+#include <sched.h>
 
 namespace kalvimbra::bench {
 
@@ -29,6 +33,54 @@ double LanceCommande(const QString& dossier, const QStringList& noms,
     return erreur.isEmpty() ? secondes : -1;
 }
 
+// jhead renaming the folder's photos by their EXIF date, as a peer to measure against; -1 when it
+// is not installed or did not rename every photo.
+double LanceJhead(const QString& dossier, const QStringList& noms) {
+    static const QString programme = QStandardPaths::findExecutable("jhead");
+    if (programme.isEmpty())
+        return -1;
+    QProcess processus;
+    processus.setWorkingDirectory(dossier);
+    processus.setStandardOutputFile(QProcess::nullDevice());
+    processus.setStandardErrorFile(QProcess::nullDevice());
+    const double secondes = Chronometre([&] {
+        processus.start(programme, QStringList{"-q", "-n%Y%m%d-%H%M%S"} + noms);
+        processus.waitForFinished(-1);
+    });
+    const bool ok = processus.exitStatus() == QProcess::NormalExit &&
+                    QDir(dossier).entryList({"IMG_*"}, QDir::Files).isEmpty();
+    return ok ? secondes : -1;
+}
+
+// The command with the process held to its first two processors, as `taskset -c 0,1` would.
+double LanceSurDeuxCoeurs(const QString& dossier, const QStringList& noms,
+                          const JetonsCatalogue& catalogue, QString& erreur) {
+    cpu_set_t avant;
+    if (sched_getaffinity(0, sizeof avant, &avant) != 0 || CPU_COUNT(&avant) < 2)
+        return -1;
+    cpu_set_t deux;
+    CPU_ZERO(&deux);
+    for (int cpu = 0, pris = 0; cpu < CPU_SETSIZE && pris < 2; ++cpu) {
+        if (CPU_ISSET(cpu, &avant)) {
+            CPU_SET(cpu, &deux);
+            ++pris;
+        }
+    }
+    if (sched_setaffinity(0, sizeof deux, &deux) != 0)
+        return -1;
+    const double secondes = LanceCommande(dossier, noms, catalogue, false, erreur);
+    sched_setaffinity(0, sizeof avant, &avant);
+    return secondes;
+}
+
+// A fresh folder of `n` photos for one figure; its names, empty on failure.
+QStringList NouveauDossier(const QString& dossier, int n) {
+    QDir().mkpath(dossier);
+    const QStringList noms = EcritDossierPhotos(dossier, n);
+    VideCachesEcriture(dossier);
+    return noms;
+}
+
 } // namespace
 
 MesuresRenommage MesureRenommage(const ParametresBanc& p, int n) {
@@ -38,16 +90,16 @@ MesuresRenommage MesureRenommage(const ParametresBanc& p, int n) {
         m.erreur = p.erreurCatalogue;
         return m;
     }
-    std::vector<double> planchers, lectures, commandes, simulations;
+    std::vector<double> planchers, lectures, commandes, simulations, jheads, deuxCoeurs;
+    std::vector<double> planchersFroids, commandesFroides;
+    const bool grand = n == 10000;
     for (int r = 0; r < RepetitionsPour(n, p.repetitions); ++r) {
         const QString dossier = QString("%1/renommage-%2-%3").arg(p.racine).arg(n).arg(r);
-        QDir().mkpath(dossier);
-        const QStringList noms = EcritDossierPhotos(dossier, n);
+        const QStringList noms = NouveauDossier(dossier, n);
         if (noms.isEmpty()) {
             m.erreur = "impossible d'écrire les photos dans " + dossier;
             break;
         }
-        VideCachesEcriture(dossier);
         lectures.push_back(PlancherLecture(dossier, noms));
         simulations.push_back(LanceCommande(dossier, noms, p.catalogue, true, m.erreur));
         planchers.push_back(PlancherRenommage(dossier, noms));
@@ -57,17 +109,54 @@ MesuresRenommage MesureRenommage(const ParametresBanc& p, int n) {
         SupprimeDossier(dossier);
         if (!m.erreur.isEmpty())
             break;
+        if (n <= 10000 && !NouveauDossier(dossier, n).isEmpty()) {
+            jheads.push_back(LanceJhead(dossier, noms));
+            SupprimeDossier(dossier);
+        }
+        if (grand && !NouveauDossier(dossier, n).isEmpty()) {
+            deuxCoeurs.push_back(LanceSurDeuxCoeurs(dossier, noms, p.catalogue, m.erreur));
+            SupprimeDossier(dossier);
+        }
+        if (grand && p.froid && r < 3 && m.noteFroid.isEmpty() &&
+            !NouveauDossier(dossier, n).isEmpty()) {
+            if (VideCachesLecture(dossier)) {
+                planchersFroids.push_back(PlancherRenommage(dossier, noms));
+                AnnulePlancherRenommage(dossier, noms);
+                VideCachesLecture(dossier);
+                commandesFroides.push_back(
+                    LanceCommande(dossier, noms, p.catalogue, false, m.erreur));
+            } else {
+                m.noteFroid = "the page cache could not be dropped (needs root)";
+            }
+            SupprimeDossier(dossier);
+        }
+        if (!m.erreur.isEmpty())
+            break;
     }
     if (!m.erreur.isEmpty())
         return m;
+    const auto mediane = [](const std::vector<double>& valeurs) {
+        const bool mesure = !valeurs.empty() && std::none_of(valeurs.begin(), valeurs.end(),
+                                                             [](double v) { return v < 0; });
+        return mesure ? Mediane(valeurs) : -1.0;
+    };
     m.plancher = Mediane(planchers);
     m.plancherLecture = Mediane(lectures);
     m.commande = Mediane(commandes);
     m.simulation = Mediane(simulations);
+    m.jhead = mediane(jheads);
+    m.deuxCoeurs = mediane(deuxCoeurs);
+    m.plancherFroid = mediane(planchersFroids);
+    m.commandeFroide = mediane(commandesFroides);
+    if (grand && !p.froid && m.noteFroid.isEmpty())
+        m.noteFroid = "measured by the full run only";
     return m;
 }
 
 void AjouteLignes(const MesuresRenommage& m, Rapport& rapport) {
+    const auto ratio = [](double temps, double plancher) {
+        return temps < 0 || plancher <= 0 ? NAN : temps / plancher;
+    };
     const QString nomPlancher = "open+read+close+rename";
     const QString nomLecture = "open+read+close";
     rapport.lignes.push_back({"floor: open, read 4096, close, no-replace rename", m.n, m.plancher,
@@ -78,6 +167,22 @@ void AjouteLignes(const MesuresRenommage& m, Rapport& rapport) {
                               m.commande / m.plancher, nomPlancher, m.erreur});
     rapport.lignes.push_back({"the same as a dry run", m.n, m.simulation,
                               m.simulation / m.plancherLecture, nomLecture, m.erreur});
+    if (m.n <= 10000) {
+        rapport.lignes.push_back(
+            {"jhead -n (renames by EXIF date), the same kind of folder", m.n, m.jhead,
+             ratio(m.jhead, m.plancher), nomPlancher,
+             m.jhead < 0 ? QString("jhead not installed (Debian package jhead)") : QString()});
+    }
+    if (m.n != 10000)
+        return;
+    rapport.lignes.push_back({"rename command on 2 processors (as taskset -c 0,1)", m.n,
+                              m.deuxCoeurs, ratio(m.deuxCoeurs, m.plancher), nomPlancher,
+                              m.deuxCoeurs < 0 ? QString("fewer than 2 processors") : QString()});
+    rapport.lignes.push_back({"cold floor: the same, page cache dropped before", m.n,
+                              m.plancherFroid, ratio(m.plancherFroid, m.plancherFroid),
+                              "cold floor", m.noteFroid});
+    rapport.lignes.push_back({"rename command, page cache dropped before", m.n, m.commandeFroide,
+                              ratio(m.commandeFroide, m.plancherFroid), "cold floor", m.noteFroid});
 }
 
 } // namespace kalvimbra::bench

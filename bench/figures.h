@@ -15,6 +15,7 @@ struct ParametresBanc {
     QString erreurCatalogue; // non-empty: the figures that need the catalogue are skipped
     QString exifIni50;       // an exif.ini of 50 sections, written by the caller
     int repetitions = 0;     // 0: chosen by the size of the run
+    bool froid = false;      // also measure with the page cache dropped (root only)
 };
 
 // Medians in seconds of one size of the rename command and its floors.
@@ -24,6 +25,11 @@ struct MesuresRenommage {
     double plancherLecture = -1; // open, read 4096, close
     double commande = -1;        // the whole command, sorted by shot date, undo files on
     double simulation = -1;      // the same as a dry run
+    double jhead = -1;           // jhead renaming the same kind of folder by date, where installed
+    double deuxCoeurs = -1;      // the command on two processors (10,000 photos only)
+    double plancherFroid = -1;   // the floor, page cache dropped before it (10,000 photos only)
+    double commandeFroide = -1;  // the command, page cache dropped before it
+    QString noteFroid;           // why the cold figures are missing
     QString erreur;
 };
 

@@ -94,6 +94,7 @@ int Banc(const Options& o) {
     ParametresBanc p;
     p.racine = temporaire.path();
     p.repetitions = o.repetitions;
+    p.froid = !o.rapide;
     p.catalogue = LitJetons(o.catalogue, p.erreurCatalogue);
     if (!p.erreurCatalogue.isEmpty())
         Annonce("Catalogue : " + p.erreurCatalogue);

@@ -90,4 +90,14 @@ void VideCachesEcriture(const QString& dossier) {
     ::close(fd);
 }
 
+bool VideCachesLecture(const QString& dossier) {
+    VideCachesEcriture(dossier);
+    ::sync();
+    const int fd = ::open("/proc/sys/vm/drop_caches", O_WRONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool ecrit = ::write(fd, "3\n", 2) == 2;
+    return ::close(fd) == 0 && ecrit;
+}
+
 } // namespace kalvimbra::bench

@@ -19,5 +19,8 @@ double PlancherListage(const QString& dossier);
 // Writes back what the file system holds in memory, so that a measure does not pay for the
 // writing of the previous one.
 void VideCachesEcriture(const QString& dossier);
+// Writes everything back, then drops the page cache, dentries and inodes (root only): the next
+// measure reads from the disk. False when the system refused.
+bool VideCachesLecture(const QString& dossier);
 
 } // namespace kalvimbra::bench

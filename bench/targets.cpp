@@ -1,5 +1,9 @@
 #include "bench/targets.h"
 
+#include "support/processors.h"
+
+#include <cmath>
+
 namespace kalvimbra::bench {
 
 namespace {
@@ -42,11 +46,33 @@ void JugeObjectifs(const Mesures& m, Rapport& rapport) {
     const MesuresRenommage* dix = Taille(m, 10000);
     const MesuresRenommage* cent = Taille(m, 100000);
     auto& o = rapport.objectifs;
+    const int coeurs = ProcesseursDisponibles();
+    const QString surCoeurs = QString(" (%1 processors here)").arg(coeurs);
+    const auto mesure = [](double temps) { return temps >= 0; };
     o.push_back(Juge("rename command, 10,000 photos, shot-date sort, both undo files",
-                     "≤ 1.5× the floor", dix ? dix->commande / dix->plancher : NAN, 1.5,
+                     "≤ 1.25× the floor on 4 processors or more" + surCoeurs,
+                     dix ? dix->commande / dix->plancher : NAN, coeurs >= 4 ? 1.25 : INFINITY,
                      dix != nullptr));
-    o.push_back(Juge("dry run, 10,000 photos", "≤ 2× the read-only floor",
-                     dix ? dix->simulation / dix->plancherLecture : NAN, 2.0, dix != nullptr));
+    o.push_back(Juge("rename command against jhead renaming by date, 10,000 photos",
+                     "ahead of jhead (< 1× its time)",
+                     dix && mesure(dix->jhead) ? dix->commande / dix->jhead : NAN, 0.999,
+                     dix && mesure(dix->jhead),
+                     dix && mesure(dix->jhead) ? Fois(dix->commande / dix->jhead) + " jhead's time"
+                                               : QString()));
+    o.push_back(Juge("rename command on 2 processors, 10,000 photos", "reported",
+                     dix && mesure(dix->deuxCoeurs) ? dix->deuxCoeurs / dix->plancher : NAN,
+                     INFINITY, dix && mesure(dix->deuxCoeurs),
+                     dix && mesure(dix->deuxCoeurs)
+                         ? Fois(dix->deuxCoeurs / dix->plancher) + " the floor"
+                         : QString()));
+    o.push_back(Juge("dry run, 10,000 photos",
+                     "≤ 1.0× the read-only floor on 4 processors or more" + surCoeurs,
+                     dix ? dix->simulation / dix->plancherLecture : NAN,
+                     coeurs >= 4 ? 1.0 : INFINITY, dix != nullptr));
+    o.push_back(Juge(
+        "rename command, cold cache (page cache dropped before each run)", "≤ 0.7× the cold floor",
+        dix && mesure(dix->commandeFroide) ? dix->commandeFroide / dix->plancherFroid : NAN, 0.7,
+        dix && mesure(dix->commandeFroide) && mesure(dix->plancherFroid)));
     const auto lineaire = [&](double grand, double petit, double plancherGrand,
                               double plancherPetit) {
         return Fois(grand / petit) + " (its floor: " + Fois(plancherGrand / plancherPetit) + ")";
