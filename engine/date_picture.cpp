@@ -209,12 +209,8 @@ ReglagesRegionaux::ReglagesRegionaux(const QLocale& locale_) : locale(locale_) {
     formatHeure = FormatHeureSansFuseau(locale.timeFormat(QLocale::LongFormat));
 }
 
-const ReglagesRegionaux& ReglagesRegionaux::Courants() {
-    thread_local std::optional<ReglagesRegionaux> enCache;
-    const QLocale locale = LocaleUtilisateur();
-    if (!enCache || !(enCache->locale == locale))
-        enCache.emplace(locale);
-    return *enCache;
+ReglagesRegionaux ReglagesRegionaux::Courants() {
+    return ReglagesRegionaux(LocaleUtilisateur());
 }
 
 ImageDateHeure::ImageDateHeure() : elements_{{Code::DateHeureComplete, {}}} {}

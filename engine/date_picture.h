@@ -48,8 +48,9 @@ namespace kalvimbra {
 struct ReglagesRegionaux {
     explicit ReglagesRegionaux(const QLocale& locale);
 
-    // The settings of LocaleUtilisateur(), rebuilt only when that locale changes.
-    static const ReglagesRegionaux& Courants();
+    // The settings of LocaleUtilisateur() now. A run takes them once (ModelePrepare); this is for
+    // the forms of one call.
+    static ReglagesRegionaux Courants();
 
     QLocale locale;
     QString separateurDate;

@@ -4,6 +4,7 @@
 #include "support/text_file.h"
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
 
 namespace kalvimbra {
@@ -14,14 +15,11 @@ bool estBlanc(QChar c) {
     return c == u' ' || c == u'\t';
 }
 
-// The name as Qt's comparison without regard to case sees it, into `replie`: each code point
-// case-folded, so that two names are equal here exactly when QStringView::compare(…,
-// Qt::CaseInsensitive) finds them equal.
-void ReplieNom(QStringView nom, QString& replie) {
-    // Case folding keeps each character in its plane, so the folded name has as many UTF-16
-    // units as the name; the buffer keeps its capacity, and a lookup allocates nothing.
-    replie.resize(nom.size());
-    QChar* sortie = replie.data();
+// The name as Qt's comparison without regard to case sees it, into `sortie` (as many UTF-16 units
+// as the name: case folding keeps each character in its plane): each code point case-folded, so
+// that two names are equal here exactly when QStringView::compare(…, Qt::CaseInsensitive) finds
+// them equal.
+void ReplieNom(QStringView nom, QChar* sortie) {
     for (qsizetype i = 0; i < nom.size(); ++i) {
         const char16_t u = nom[i].unicode();
         if (u < 0x80) {
@@ -37,6 +35,32 @@ void ReplieNom(QStringView nom, QString& replie) {
         }
     }
 }
+
+void ReplieNom(QStringView nom, QString& replie) {
+    replie.resize(nom.size());
+    ReplieNom(nom, replie.data());
+}
+
+// The folded name of one lookup: in a buffer of its own on the stack when it is short (as section
+// and key names are), so that a lookup allocates nothing; the key it gives points into it.
+class NomCherche {
+public:
+    explicit NomCherche(QStringView nom) {
+        if (nom.size() <= qsizetype(std::size(court_))) {
+            ReplieNom(nom, court_);
+            cle_ = QString::fromRawData(court_, nom.size());
+        } else {
+            ReplieNom(nom, cle_);
+        }
+    }
+    NomCherche(const NomCherche&) = delete;
+    NomCherche& operator=(const NomCherche&) = delete;
+    const QString& cle() const { return cle_; }
+
+private:
+    QChar court_[128];
+    QString cle_;
+};
 
 QString NomReplie(QStringView nom) {
     QString replie;
@@ -101,13 +125,10 @@ IniFile IniFile::FromFile(const QString& chemin) {
 QString IniFile::Value(QStringView section, QStringView cle) const {
     if (m_sections.isEmpty())
         return {};
-    thread_local QString nom; // lookups fold into one buffer per thread, without allocating
-    ReplieNom(SansBlancs(section), nom);
-    const auto trouvee = m_sections.constFind(nom);
+    const auto trouvee = m_sections.constFind(NomCherche(SansBlancs(section)).cle());
     if (trouvee == m_sections.cend())
         return {};
-    ReplieNom(SansBlancs(cle), nom);
-    return trouvee->value(nom);
+    return trouvee->value(NomCherche(SansBlancs(cle)).cle());
 }
 
 QString LitValeurIni(const QString& chemin, QStringView section, QStringView cle) {
