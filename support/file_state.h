@@ -1,7 +1,8 @@
 #pragma once
 
-// Proof that a file has not changed since it was read, for the caches that must see an edit at
-// the next use (the catalogue, the EXIF display rules, the preview's last picture).
+// Proof that a file has not changed since it was read, for the window's preview, which shows its
+// last picture again without decoding it while the file is provably the same. (The engine keeps
+// no such cache: a run reads its data files once, at its start.)
 
 #include <QString>
 #include <QtGlobal>
