@@ -126,7 +126,7 @@ public:
         const std::vector<FaitsListe> faits =
             RassembleFaits(contexte, demande_.dossier, demande_.fichiers, demande_.tri, fils);
         const std::vector<qsizetype> ordre = OrdreDeNumerotation(faits);
-        const std::vector<NomGenere> noms = NomsDansLOrdre(contexte, faits, ordre, fils);
+        const std::vector<NomGenere> noms = nomsDansLOrdre(contexte, faits, ordre, fils);
         renommeDansLOrdre(contexte, faits, ordre, noms);
         termine();
     }
@@ -181,7 +181,7 @@ private:
     // The new name of each file in the order of numbering, made ahead: a name depends on nothing
     // but the file's facts and its place. The renames then take them in turn and show each
     // file's message at that moment, as a name made there would.
-    std::vector<NomGenere> NomsDansLOrdre(const ContexteNommage& contexte,
+    std::vector<NomGenere> nomsDansLOrdre(const ContexteNommage& contexte,
                                           const std::vector<FaitsListe>& faits,
                                           const std::vector<qsizetype>& ordre, int fils) const {
         std::vector<NomGenere> noms(ordre.size());
