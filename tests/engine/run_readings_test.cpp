@@ -9,6 +9,7 @@
 #include "common/fake_file_system.h"
 #include "engine/rename_fixture.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -111,6 +112,34 @@ TEST_F(LecturesDuRenommage, TheDatesTellThatEachPhotoExists) {
     EXPECT_EQ(systeme_.appels("existe "), 1); // b.jpg, whose dates could not be read
     EXPECT_EQ(systeme_.appels("dates a.jpg"), 1);
     EXPECT_TRUE(resultat.rapport.contains("b.jpg non trouvé !"));
+}
+
+// The data files are read once, at the start of a run: an edit made while it runs (here at the
+// first shot-date message, when the sort reads the photos) is seen by the next run only.
+TEST_F(LecturesDuRenommage, DataFilesEditedDuringARunTakeEffectAtTheNext) {
+    const QString exifIni = donnees_.filePath("exif.ini");
+    bool edite = false;
+    dialogues_.pendantDialogue = [&](const DialoguesFactices::Echange& echange) {
+        if (edite || echange.estQuestion)
+            return;
+        edite = true;
+        QFile catalogue(donnees_.filePath("Parametres.dat"));
+        ASSERT_TRUE(catalogue.open(QIODevice::WriteOnly));
+        catalogue.write("NomFichier\tNom\t<N>\t\r\nDateClich\xE9\td\t<DC>\tyyyy\r\n");
+        catalogue.close();
+        QFile regles(exifIni);
+        ASSERT_TRUE(regles.open(QIODevice::WriteOnly));
+        regles.write("[DateTimeDigitized]\r\nFormat=@X!\r\n");
+    };
+    DemandeRenommage d = demande(TriFichiers::ParDateCliche, true);
+    d.cheminExifIni = exifIni;
+    const ResultatRenommage pendant = lance(d);
+    ASSERT_TRUE(edite);
+    EXPECT_TRUE(pendant.rapport.contains("a.jpg -> 20031129075500_5.JPG"));
+    const ResultatRenommage apres = lance(d);
+    // The new rules make every stored date a text of the wrong shape (the fallback date), the new
+    // catalogue has no time and names the old name by <N>.
+    EXPECT_TRUE(apres.rapport.contains("a.jpg -> 2000 HC _a.JPG"));
 }
 
 // Outside a run every DateCliche reads the file afresh.
