@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <condition_variable>
 #include <exception>
+#include <memory>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -23,7 +23,8 @@ public:
         const std::function<void(std::size_t, std::size_t)>& pret)
         : nombre_(nombre), travail_(travail), pret_(pret),
           parBloc_(std::clamp<std::size_t>(nombre / (std::size_t(fils) * 8), 1, kParBlocMax)),
-          nombreBlocs_((nombre + parBloc_ - 1) / parBloc_), blocFait_(nombreBlocs_, 0) {}
+          nombreBlocs_((nombre + parBloc_ - 1) / parBloc_),
+          blocFait_(std::make_unique<std::atomic<bool>[]>(nombreBlocs_)) {}
 
     void execute(int fils) {
         {
@@ -40,10 +41,10 @@ public:
             }
             for (std::size_t bloc; (bloc = prochainBloc_.fetch_add(1)) < nombreBlocs_;) {
                 faitBloc(bloc);
-                annoncePrets(false);
+                annoncePrets();
             }
-            annoncePrets(true);
-        } // every helper has ended here
+        } // every helper has ended here: every block is done
+        annoncePrets();
         if (erreur_)
             std::rethrow_exception(erreur_);
     }
@@ -55,27 +56,17 @@ private:
             for (std::size_t index = bloc * parBloc_; index < fin; ++index)
                 travail_(index);
         } catch (...) {
-            const std::lock_guard verrou(verrou_);
+            const std::lock_guard verrou(verrouErreur_);
             if (!erreur_)
                 erreur_ = std::current_exception();
         }
-        {
-            const std::lock_guard verrou(verrou_);
-            blocFait_[bloc] = 1;
-        }
-        signal_.notify_all();
+        blocFait_[bloc].store(true, std::memory_order_release);
     }
 
-    // The leading blocks that are done; with `attendre`, every block, waiting for each in turn.
-    void annoncePrets(bool attendre) {
-        while (blocsAnnonces_ < nombreBlocs_) {
-            {
-                std::unique_lock verrou(verrou_);
-                if (attendre)
-                    signal_.wait(verrou, [this] { return blocFait_[blocsAnnonces_] != 0; });
-                else if (!blocFait_[blocsAnnonces_])
-                    return;
-            }
+    // The leading blocks that are done and not yet announced, in order.
+    void annoncePrets() {
+        while (blocsAnnonces_ < nombreBlocs_ &&
+               blocFait_[blocsAnnonces_].load(std::memory_order_acquire)) {
             if (pret_) {
                 pret_(blocsAnnonces_ * parBloc_,
                       std::min(nombre_, (blocsAnnonces_ + 1) * parBloc_));
@@ -90,10 +81,9 @@ private:
     const std::size_t parBloc_;
     const std::size_t nombreBlocs_;
     std::atomic<std::size_t> prochainBloc_{0};
-    std::mutex verrou_;
-    std::condition_variable signal_;
-    std::vector<char> blocFait_;    // under verrou_
-    std::exception_ptr erreur_;     // under verrou_
+    std::unique_ptr<std::atomic<bool>[]> blocFait_; // set by the thread that did the block
+    std::mutex verrouErreur_;
+    std::exception_ptr erreur_;     // under verrouErreur_ until the helpers have ended
     std::size_t blocsAnnonces_ = 0; // the calling thread's own
 };
 

@@ -10,8 +10,9 @@ namespace kalvimbra {
 // travail(i) for every i from 0 to nombre - 1, on `fils` threads of which the calling thread is
 // one; returns when every call has returned. The indices are handed out in increasing order, in
 // blocks. `pret(debut, fin)`, when given, is called on the calling thread for each block [debut,
-// fin), in order, as soon as that block and every one before it are done. An exception thrown by
-// travail is thrown again here, after every thread has ended.
+// fin), in order, once that block and every one before it are done: between the blocks the
+// calling thread does itself, and for the rest when the other threads have ended. An exception
+// thrown by travail is thrown again here, after every thread has ended.
 void EnParallele(std::size_t nombre, int fils, const std::function<void(std::size_t)>& travail,
                  const std::function<void(std::size_t, std::size_t)>& pret = {});
 
