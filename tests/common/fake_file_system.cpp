@@ -87,7 +87,7 @@ public:
     }
 
 private:
-    QString cle() const { return SystemeFichiersFactice::Cle(dossier_); }
+    QString cle() const { return dossier_; }
 
     void prendVerrou() {
         int& etat = systeme_.verrous[{cle(), nom_.octets}];
@@ -128,27 +128,20 @@ Resultat ResultatDisquePlein() {
     return EchecSysteme(ENOSPC);
 }
 
-QString SystemeFichiersFactice::Cle(const QString& dossier) {
-    QString cle = dossier;
-    while (cle.size() > 1 && (cle.endsWith(u'/') || cle.endsWith(u'\\')))
-        cle.chop(1);
-    return cle;
-}
-
 SystemeFichiersFactice::Dossier* SystemeFichiersFactice::dossier(const QString& chemin) {
-    const auto trouve = dossiers_.find(Cle(chemin));
+    const auto trouve = dossiers_.find(chemin);
     return trouve == dossiers_.end() ? nullptr : &trouve->second;
 }
 
 const SystemeFichiersFactice::Dossier*
 SystemeFichiersFactice::dossier(const QString& chemin) const {
-    const auto trouve = dossiers_.find(Cle(chemin));
+    const auto trouve = dossiers_.find(chemin);
     return trouve == dossiers_.end() ? nullptr : &trouve->second;
 }
 
 FichierFactice& SystemeFichiersFactice::ajouteFichier(const QString& dossier, const NomNatif& nom,
                                                       const QByteArray& contenu) {
-    FichierFactice& fichier = dossiers_[Cle(dossier)][nom.octets];
+    FichierFactice& fichier = dossiers_[dossier][nom.octets];
     fichier.contenu = contenu;
     fichier.estDossier = false;
     return fichier;
@@ -160,7 +153,7 @@ FichierFactice& SystemeFichiersFactice::ajouteFichier(const QString& dossier, co
 }
 
 void SystemeFichiersFactice::ajouteDossier(const QString& dossier, const NomNatif& nom) {
-    dossiers_[Cle(dossier)][nom.octets].estDossier = true;
+    dossiers_[dossier][nom.octets].estDossier = true;
 }
 
 void SystemeFichiersFactice::retire(const QString& chemin, const NomNatif& nom) {
@@ -324,7 +317,7 @@ std::unique_ptr<FichierTenu> SystemeFichiersFactice::tiensFichier(const QString&
         return nullptr;
     }
     if (present) {
-        const auto verrou = verrous.find({Cle(chemin), nom.octets});
+        const auto verrou = verrous.find({chemin, nom.octets});
         if (verrou != verrous.end() && (exclusif || verrou->second < 0)) {
             erreur = {EWOULDBLOCK, QStringLiteral("un autre programme tient ce fichier")};
             return nullptr;

@@ -39,7 +39,8 @@ struct FichierFactice {
 
 class SystemeFichiersFactice : public SystemeFichiers {
 public:
-    // Folders are keys: "/photos" and "/photos/" are the same folder. Names are exact bytes.
+    // Folders are keys, taken as given (the engine names its folder one way): "/photos" and
+    // "/photos/" are two folders. Names are exact bytes.
     FichierFactice& ajouteFichier(const QString& dossier, const NomNatif& nom,
                                   const QByteArray& contenu = {});
     FichierFactice& ajouteFichier(const QString& dossier, const QString& nom,
@@ -97,8 +98,6 @@ public:
 
     // For the appending file: the injected failure of Ajoute or Ferme, if any, and the journal.
     std::optional<Resultat> echecPour(OperationFichier operation, const NomNatif& nom);
-
-    static QString Cle(const QString& dossier);
 
 private:
     struct Echec {

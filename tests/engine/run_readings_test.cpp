@@ -147,9 +147,9 @@ TEST_F(LecturesDuRenommage, OutsideARunEveryCallReads) {
     ContexteNommage contexte({}, 1, {}, nullptr);
     contexte.systeme = &systeme_;
     contexte.dialogues = &dialogues_;
-    DateCliche(contexte, kDossier + "/", NomNatif{"a.jpg"});
+    DateCliche(contexte, kDossier, NomNatif{"a.jpg"});
     systeme_.ajouteFichier(kDossier, "a.jpg", test::JpegDate("2004:01:02 03:04:05"));
-    EXPECT_EQ(DateCliche(contexte, kDossier + "/", NomNatif{"a.jpg"}),
+    EXPECT_EQ(DateCliche(contexte, kDossier, NomNatif{"a.jpg"}),
               QDateTime(QDate(2004, 1, 2), QTime(3, 4, 5)));
     EXPECT_EQ(lecturesDe("a.jpg"), 2);
 }
