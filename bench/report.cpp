@@ -93,10 +93,10 @@ QString Markdown(const Rapport& rapport) {
           "in the same run on the same folder: the bare system calls, with every path built "
           "beforehand. The photos are 16x16 JPEGs with a camera-like EXIF block (22 entries, the "
           "shot date in DateTimeDigitized), written into a fresh folder, in the page cache "
-          "(warm), their shot dates shuffled against their names.\n\n"
+          "(warm) but for the cold-cache rows, their shot dates shuffled against their names. "
+          "The jhead rows are that peer measured in this same run, where it is installed.\n\n"
           "For scale, measured elsewhere on this kind of machine on 10,000 small JPEGs, as "
-          "multiples of the same floor: a C program that only reads each date and renames, 1.0; "
-          "jhead renaming by date, 1.6; exiv2's rename, 2.6; ExifTool's rename, about 115.\n\n";
+          "multiples of the same floor: exiv2's rename, 2.6; ExifTool's rename, about 115.\n\n";
     md += "## Machine\n\n";
     for (const QString& l : rapport.machine)
         md += "- " + l + "\n";
