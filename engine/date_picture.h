@@ -115,7 +115,8 @@ private:
     bool douzeHeures_ = false;
 };
 
-// Writes `dateHeure` with `motif` under the user's locale (compiles the picture each time).
+// Writes `dateHeure` with `motif` under the user's locale (compiles the picture each time). No
+// caller in the program: the expansion compiles each picture once (ImageDateHeure) instead.
 QString FormateDateHeure(const QDateTime& dateHeure, const QString& motif);
 
 } // namespace kalvimbra

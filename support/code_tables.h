@@ -11,7 +11,8 @@ namespace kalvimbra {
 
 using TableCodes = std::array<quint16, 256>;
 
-// The four tables, built together on first use and never changed afterwards.
+// The four tables, built together on first use and never changed afterwards. Only TableAnsiAscii
+// has a caller (the batch undo file); the identity and EBCDIC tables have none.
 const TableCodes& TableAnsiAscii();   // Windows-1252 code -> code page 850 code
 const TableCodes& TableIdentite();    // every code to itself
 const TableCodes& TableAsciiEbcdic(); // ASCII code -> EBCDIC code

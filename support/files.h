@@ -49,6 +49,9 @@ bool OuvreEnLecture(QFile& fichier, const QString& chemin,
 // nothing.
 QString CheminReel(const QString& chemin);
 
+// AttributsFichier, ChercheFichier, DateCreationFichier and DateModificationFichier have no caller
+// in the program: the engine asks SystemeFichiers (exists, dates) instead.
+//
 // The attributes of the Windows meaning. On POSIX: read-only when the owner may not write, hidden
 // when the name begins with ".", a folder, a symbolic link (reparse point); normal when none.
 constexpr quint32 AttributLectureSeule = 0x01;
@@ -85,7 +88,8 @@ QDateTime DateCreationFichier(const QString& chemin);
 // The last-modification date-time in local time, to the second; the zero date when missing.
 QDateTime DateModificationFichier(const QString& chemin);
 
-// --- Deletion and creation ---
+// --- Deletion, creation and writing: file_writing.cpp. No caller in the program; the undo files
+// are written through SystemeFichiers::creeFichierAjout. ---
 // True when nothing is at the path afterwards. A symbolic link is removed itself, never its
 // target; a folder is not deleted (false).
 bool SupprimeFichier(const QString& chemin, bool corbeille);
@@ -96,7 +100,7 @@ int EnvoieCorbeille(const QStringList& chemins);
 // link and fails if something appeared at the path in between.
 bool CreeFichierVide(const QString& chemin);
 
-// --- Writing (Windows-1252 bytes; failures raise KalvimbraError) ---
+// Writing: Windows-1252 bytes; failures raise KalvimbraError.
 // Appends the line and CR LF (or puts it at the beginning when `insereAuDebut`), after recreating
 // the file empty when `recree` (a file that cannot be recreated raises too: appending to the old
 // one would mix two contents). Byte positions are 1-based, rounded half to even; a position below

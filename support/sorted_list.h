@@ -2,6 +2,8 @@
 
 // ListeAuto: a growable list of texts indexed from 0, with optional re-sorting after each change,
 // case-folding quick sorts, duplicate removal, and a sort that carries a second list along.
+// The rename run uses AjoutElement, TriRapideSuivi, RenvoieElement and NbElementsListe; the other
+// methods have no caller in the program.
 
 #include <QString>
 #include <QStringList>

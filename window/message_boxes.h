@@ -25,7 +25,6 @@ std::unique_ptr<QMessageBox> ConstruitBoiteMessage(QWidget* parent, const QStrin
 class BoitesMessages : public Dialogues {
 public:
     explicit BoitesMessages(QWidget* parent = nullptr) : parent_(parent) {}
-    void definitParent(QWidget* parent) { parent_ = parent; }
 
     bool demandeOuiNon(const QString& question) override;
     void affiche(const QString& message, IconeMessage icone) override;

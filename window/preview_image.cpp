@@ -3,10 +3,7 @@
 #include "support/file_state.h"
 #include "support/files.h"
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QImageReader>
-#include <QThread>
 #include <QThreadPool>
 #include <mutex>
 
@@ -160,21 +157,6 @@ void ChargeurApercu::recoit(const Cle& cle, Garde garde) {
     } else if (enCours_ && gardeValable(demandee_)) {
         enCours_ = false; // the request that waited was for the picture just decoded
         emit pret(garde_->image);
-    }
-}
-
-bool AttendApercus(const QObject& fenetre, int millisecondes) {
-    const QDeadlineTimer limite(millisecondes);
-    for (;;) {
-        bool enCours = false;
-        for (const ChargeurApercu* chargeur : fenetre.findChildren<ChargeurApercu*>())
-            enCours = enCours || chargeur->enCours();
-        if (!enCours)
-            return true;
-        if (limite.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-        QThread::msleep(2);
     }
 }
 

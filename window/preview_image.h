@@ -67,8 +67,4 @@ private:
     std::unique_ptr<Garde> garde_;
 };
 
-// Waits, handling events, until the preview loaders of `fenetre` have given their answer; false
-// when `millisecondes` pass first. For tests.
-bool AttendApercus(const QObject& fenetre, int millisecondes = 10000);
-
 } // namespace kalvimbra

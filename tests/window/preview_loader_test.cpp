@@ -2,6 +2,7 @@
 // answered, a replaced file decoded again; and the window's frame filled when the picture is
 // ready.
 
+#include "common/preview_wait.h"
 #include "window/folder_controls.h"
 #include "window/preview_image.h"
 #include "window_test_support.h"
