@@ -563,8 +563,8 @@ TEST_F(RenommageDisque, TriParDateDeClicheAvecDateParDefautEtMessages) {
     ecrit("a.jpg", test::JpegDate("2003:12:25 10:00:00"));
     ecrit("b.jpg", test::JpegDate("2003:11:29 07:55:00"));
     ecrit("c.tif", "pas une photo datée");
-    ecrit("d.jpg", test::JpegDate("0000:00:00 00:00:00")); // message B
-    ecrit("e.jpg", test::JpegDate("2003-11-29 07:55:00")); // message A
+    ecrit("d.jpg", test::JpegDate("0000:00:00 00:00:00")); // a date that does not exist
+    ecrit("e.jpg", test::JpegDate("2003-11-29 07:55:00")); // a text of another shape
     ecrit("f.jpg", test::JpegSansExif());
     const auto avant = ContenusDuDossier(dossier());
     DemandeRenommage d = demande("<N>");

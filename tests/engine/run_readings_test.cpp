@@ -30,8 +30,8 @@ protected:
         dialogues_.reponseParDefaut = true;
         photo("b.jpg", "2003:12:01 08:00:00");
         photo("a.jpg", "2003:11:29 07:55:00");
-        photo("zero.jpg", "0000:00:00 00:00:00");  // message B
-        photo("tiret.jpg", "2003-11-29 07:55:00"); // message A
+        photo("zero.jpg", "0000:00:00 00:00:00");  // a date that does not exist
+        photo("tiret.jpg", "2003-11-29 07:55:00"); // a text of another shape
         photo("sans_date.jpg", "");
         systeme_.ajouteFichier(kDossier, "image.png", "pas une photo");
         noms_.push_back(NomNatif{"image.png"});
