@@ -4,6 +4,7 @@
 #include "bench/timing.h"
 
 #include "support/folder_listing.h"
+#include "support/program_folder.h"
 #include "window/folder_controls.h"
 #include "window/preview_image.h"
 
@@ -17,7 +18,6 @@ namespace kalvimbra::bench {
 namespace {
 
 constexpr int kRepetitions = 5;
-const QString kFiltreParDefaut = "*.jpg;*.jpeg;*.gif;*.tif;*.tiff;*.bmp;*.raw";
 // The preview frame of the window.
 constexpr QSize kCadre(201, 137);
 
@@ -48,8 +48,7 @@ MesuresListe MesureListe(const ParametresBanc& p, int n, Rapport& rapport) {
         planchers.push_back(PlancherListage(dossier));
         bool ok = false;
         std::vector<NomNatif> noms;
-        listes.push_back(
-            Chronometre([&] { noms = ListeFichiers(dossier, kFiltreParDefaut, &ok); }));
+        listes.push_back(Chronometre([&] { noms = ListeFichiers(dossier, FiltreParDefaut, &ok); }));
         if (!ok || int(noms.size()) != n) {
             m.erreur = QString("ListeFichiers : %1 noms sur %2").arg(noms.size()).arg(n);
             break;

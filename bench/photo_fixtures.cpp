@@ -1,8 +1,9 @@
 #include "bench/photo_fixtures.h"
 
+#include "common/exif_builder.h"
+
 #include <QBuffer>
 #include <QImage>
-#include <QtEndian>
 #include <algorithm>
 #include <fcntl.h>
 #include <filesystem>
@@ -15,100 +16,38 @@ namespace kalvimbra::bench {
 
 namespace {
 
-enum TypeTiff : quint16 {
-    Ascii = 2,
-    Short = 3,
-    Long = 4,
-    Rational = 5,
-    Undefined = 7,
-    SRational = 10
-};
+using test::ConstructeurExif;
+using test::Ifd;
 
-struct EntreeTiff {
-    quint16 tag;
-    quint16 type;
-    quint32 nombre;
-    QByteArray valeur; // little-endian bytes; up to 4 stay in the entry, longer go behind the IFD
-};
-
-QByteArray Octets16(quint16 v) {
-    QByteArray o(2, '\0');
-    qToLittleEndian(v, o.data());
-    return o;
-}
-
-QByteArray Octets32(quint32 v) {
-    QByteArray o(4, '\0');
-    qToLittleEndian(v, o.data());
-    return o;
-}
-
-EntreeTiff Texte(quint16 tag, const QByteArray& texte) {
-    QByteArray valeur = texte + '\0';
-    return {tag, Ascii, quint32(valeur.size()), valeur};
-}
-EntreeTiff Court(quint16 tag, quint16 v) {
-    return {tag, Short, 1, Octets16(v) + Octets16(0)};
-}
-EntreeTiff Long32(quint16 tag, quint32 v) {
-    return {tag, Long, 1, Octets32(v)};
-}
-EntreeTiff Fraction(quint16 tag, quint32 n, quint32 d, quint16 type = Rational) {
-    return {tag, type, 1, Octets32(n) + Octets32(d)};
-}
-
-// One IFD at `debut` (an offset from the TIFF header), its long values right behind it, and no
-// next IFD.
-QByteArray Ifd(const std::vector<EntreeTiff>& entrees, quint32 debut) {
-    QByteArray table = Octets16(quint16(entrees.size()));
-    QByteArray donnees;
-    const quint32 debutDonnees = debut + 2 + 12 * quint32(entrees.size()) + 4;
-    for (const EntreeTiff& e : entrees) {
-        table += Octets16(e.tag) + Octets16(e.type) + Octets32(e.nombre);
-        if (e.valeur.size() <= 4) {
-            table += e.valeur.leftJustified(4, '\0');
-        } else {
-            table += Octets32(debutDonnees + quint32(donnees.size()));
-            donnees += e.valeur;
-            if (donnees.size() % 2)
-                donnees += '\0';
-        }
-    }
-    return table + Octets32(0) + donnees;
-}
-
-QByteArray BlocTiff(const QDateTime& cliche, int tailleMakerNote) {
+QByteArray SegmentExif(const QDateTime& cliche, int tailleMakerNote) {
     const QByteArray date = cliche.toString("yyyy:MM:dd HH:mm:ss").toLatin1();
-    std::vector<EntreeTiff> ifd0 = {
-        Texte(0x010F, "Canon"),  Texte(0x0110, "Canon EOS 400D DIGITAL"),
-        Court(0x0112, 1),        Fraction(0x011A, 72, 1),
-        Fraction(0x011B, 72, 1), Court(0x0128, 2),
-        Texte(0x0132, date),     Long32(0x8769, 0),
-    };
-    std::vector<EntreeTiff> exif = {
-        Fraction(0x829A, 1, 250),
-        Fraction(0x829D, 28, 10),
-        Court(0x8827, 400),
-        {0x9000, Undefined, 4, "0221"},
-        Texte(0x9003, date),
-        Texte(0x9004, date),
-        {0x9101, Undefined, 4, QByteArray("\x01\x02\x03\x00", 4)},
-        Fraction(0x9201, 8, 1, SRational),
-        Fraction(0x9202, 3, 1),
-        Court(0x9209, 16),
-        Fraction(0x920A, 50, 1),
-        Court(0xA001, 1),
-        Court(0xA002, 16),
-        Court(0xA003, 16),
-    };
+    ConstructeurExif exif;
+    exif.valeursIfd0AvantExif()
+        .ascii(Ifd::Zero, 0x010F, "Canon")
+        .ascii(Ifd::Zero, 0x0110, "Canon EOS 400D DIGITAL")
+        .court(Ifd::Zero, 0x0112, 1)
+        .rationnel(Ifd::Zero, 0x011A, 72, 1)
+        .rationnel(Ifd::Zero, 0x011B, 72, 1)
+        .court(Ifd::Zero, 0x0128, 2)
+        .ascii(Ifd::Zero, 0x0132, date);
     if (tailleMakerNote > 0) // its value is stored first, before those of the dates
-        exif.insert(exif.begin(), {0x927C, Undefined, quint32(tailleMakerNote),
-                                   QByteArray(tailleMakerNote, 'm')});
-    const quint32 debutIfd0 = 8;
-    const quint32 debutExif = debutIfd0 + quint32(Ifd(ifd0, debutIfd0).size());
-    ifd0.back() = Long32(0x8769, debutExif);
-    return QByteArray("II") + Octets16(42) + Octets32(debutIfd0) + Ifd(ifd0, debutIfd0) +
-           Ifd(exif, debutExif);
+        exif.entree(Ifd::Exif, 0x927C, test::type::Undefined, quint32(tailleMakerNote),
+                    QByteArray(tailleMakerNote, 'm'));
+    exif.rationnel(Ifd::Exif, 0x829A, 1, 250)
+        .rationnel(Ifd::Exif, 0x829D, 28, 10)
+        .court(Ifd::Exif, 0x8827, 400)
+        .entree(Ifd::Exif, 0x9000, test::type::Undefined, 4, "0221")
+        .ascii(Ifd::Exif, 0x9003, date)
+        .ascii(Ifd::Exif, 0x9004, date)
+        .entree(Ifd::Exif, 0x9101, test::type::Undefined, 4, QByteArray("\x01\x02\x03\x00", 4))
+        .rationnelSigne(Ifd::Exif, 0x9201, 8, 1)
+        .rationnel(Ifd::Exif, 0x9202, 3, 1)
+        .court(Ifd::Exif, 0x9209, 16)
+        .rationnel(Ifd::Exif, 0x920A, 50, 1)
+        .court(Ifd::Exif, 0xA001, 1)
+        .court(Ifd::Exif, 0xA002, 16)
+        .court(Ifd::Exif, 0xA003, 16);
+    return exif.segment();
 }
 
 const QByteArray& PetitJpeg() {
@@ -138,11 +77,8 @@ bool EcritFichier(const QByteArray& chemin, const QByteArray& octets) {
 
 QByteArray PhotoAvecDate(const QDateTime& cliche, int tailleMakerNote) {
     const QByteArray& jpeg = PetitJpeg();
-    const QByteArray charge = QByteArray("Exif\0\0", 6) + BlocTiff(cliche, tailleMakerNote);
-    QByteArray app1 = QByteArray("\xFF\xE1", 2);
-    app1 += char((charge.size() + 2) >> 8);
-    app1 += char((charge.size() + 2) & 0xFF);
-    return jpeg.left(2) + app1 + charge + jpeg.mid(2); // right behind the start-of-image marker
+    // right behind the start-of-image marker
+    return jpeg.left(2) + SegmentExif(cliche, tailleMakerNote) + jpeg.mid(2);
 }
 
 QStringList NomsPhotos(int nombre) {

@@ -3,6 +3,7 @@
 #include "cli/command_line.h"
 #include "exif/exif_reader.h"
 #include "support/ini_file.h"
+#include "support/program_folder.h"
 
 #include <algorithm>
 #include <memory>
@@ -67,7 +68,7 @@ int CommandeExif(const QStringList& arguments, Terminal& terminal) {
 
     // The display rules are read once for all the files.
     const auto regles = std::make_shared<const IniFile>(
-        IniFile::FromFile(DossierDonneesChoisi(analyseur) + QStringLiteral("exif.ini")));
+        IniFile::FromFile(DossierDonneesChoisi(analyseur) + NomFichierExifIni));
     int etatLePlusHaut = 0;
     for (const QString& fichier : fichiers) {
         clsEXIF lecteur(regles);

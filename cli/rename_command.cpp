@@ -5,6 +5,7 @@
 #include "support/file_system.h"
 #include "support/files.h"
 #include "support/folder_listing.h"
+#include "support/program_folder.h"
 
 #include <QDir>
 #include <algorithm>
@@ -13,8 +14,6 @@
 namespace kalvimbra {
 
 namespace {
-
-const QString kFiltreParDefaut = QStringLiteral("*.jpg;*.jpeg;*.gif;*.tif;*.tiff;*.bmp;*.raw");
 
 QCommandLineOption Option(const QStringList& noms, const QString& description,
                           const QString& valeur = {}) {
@@ -125,7 +124,7 @@ DescriptionCommande DescriptionRenommer() {
         Option({QStringLiteral("f"), QStringLiteral("filter")},
                QStringLiteral("Les fichiers à renommer, motifs séparés par « ; », casse ignorée\n"
                               "(par défaut : %1).")
-                   .arg(kFiltreParDefaut),
+                   .arg(FiltreParDefaut),
                QStringLiteral("MOTIFS")),
         Option({QStringLiteral("s"), QStringLiteral("sort")},
                QStringLiteral("Le tri avant la numérotation : name (par nom de fichier, par "
@@ -228,8 +227,8 @@ int CommandeRenommer(const QStringList& arguments, Terminal& terminal) {
 
     // The window's start-up checks, in its order.
     const QString donnees = DossierDonneesChoisi(analyseur);
-    const QString cheminModeles = donnees + QStringLiteral("Modeles.dat");
-    const QString cheminParametres = donnees + QStringLiteral("Parametres.dat");
+    const QString cheminModeles = donnees + NomFichierModeles;
+    const QString cheminParametres = donnees + NomFichierParametres;
     if (!VerifieFichierDonnees(cheminModeles, terminal) ||
         !VerifieFichierDonnees(cheminParametres, terminal))
         return SortieRienFait;
@@ -248,7 +247,7 @@ int CommandeRenommer(const QStringList& arguments, Terminal& terminal) {
 
     const QString filtre = analyseur.isSet(QStringLiteral("filter"))
                                ? analyseur.value(QStringLiteral("filter"))
-                               : kFiltreParDefaut;
+                               : QString(FiltreParDefaut);
     std::optional<std::vector<NomNatif>> fichiers = FichiersDuDossier(dossier, filtre, terminal);
     if (!fichiers)
         return SortieRienFait;
@@ -258,7 +257,7 @@ int CommandeRenommer(const QStringList& arguments, Terminal& terminal) {
     demande.tri = *tri;
     demande.fichierAnnulation = analyseur.isSet(QStringLiteral("undo"));
     demande.simulation = analyseur.isSet(QStringLiteral("dry-run"));
-    demande.cheminExifIni = donnees + QStringLiteral("exif.ini");
+    demande.cheminExifIni = donnees + NomFichierExifIni;
     const bool ouiATout = analyseur.isSet(QStringLiteral("yes"));
     DialoguesTerminal dialogues(terminal, ouiATout);
     ProgressionAvecRapport progression(terminal);

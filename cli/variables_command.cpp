@@ -1,6 +1,7 @@
 #include "cli/variables_command.h"
 
 #include "cli/command_line.h"
+#include "support/program_folder.h"
 #include "support/text.h"
 
 namespace kalvimbra {
@@ -27,8 +28,7 @@ int CommandeVariables(const QStringList& arguments, Terminal& terminal) {
                                  QStringLiteral("Argument inattendu : « %1 ».")
                                      .arg(analyseur.positionalArguments().first()));
 
-    const QString cheminParametres =
-        DossierDonneesChoisi(analyseur) + QStringLiteral("Parametres.dat");
+    const QString cheminParametres = DossierDonneesChoisi(analyseur) + NomFichierParametres;
     const std::optional<QStringList> parametres = LitFichierDonnees(cheminParametres, terminal);
     if (!parametres)
         return SortieRienFait;

@@ -2,16 +2,13 @@
 
 #include "engine/catalogue.h"
 #include "engine/date_picture.h"
+#include "support/files.h"
 #include "support/locale.h"
 #include "support/text.h"
 
 namespace kalvimbra {
 
 namespace {
-
-bool EstSeparateur(QChar caractere) {
-    return caractere == u'/' || caractere == u'\\';
-}
 
 // The working text may be longer than the name it becomes (the options can remove spaces or
 // replace a text by a shorter one), but not by much: eight times the longest file name of the
@@ -58,21 +55,6 @@ void LeveDrapeau(GenreVariable genre, Drapeaux& drapeaux) {
         drapeaux.date = true;
     else if (EstGenreHeure(genre))
         drapeaux.heure = true;
-}
-
-// An exact search that suits a short text and a short token: the first character is found with
-// the vectorised character search, the rest compared in place (QString's substring search sets up
-// tables that cost more than the search itself here).
-qsizetype Cherche(QStringView dans, QStringView quoi, qsizetype depuis) {
-    const QChar premier = quoi.front();
-    const QStringView suite = quoi.sliced(1);
-    const qsizetype dernierDebut = dans.size() - quoi.size();
-    for (qsizetype index = dans.indexOf(premier, depuis); index >= 0 && index <= dernierDebut;
-         index = dans.indexOf(premier, index + 1)) {
-        if (dans.sliced(index + 1, suite.size()) == suite)
-            return index;
-    }
-    return -1;
 }
 
 // RemplaceTexte in its ignore-case mode, without a count limit, keeping the upper-cased form of

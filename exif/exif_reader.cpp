@@ -15,7 +15,7 @@ namespace {
 // The data folder does not move while the program runs; looking it up costs a few stats, which
 // the engine would otherwise pay for every photo.
 const QString& cheminIniParDefaut() {
-    static const QString chemin = DossierDonnees() + QStringLiteral("exif.ini");
+    static const QString chemin = DossierDonnees() + NomFichierExifIni;
     return chemin;
 }
 

@@ -23,11 +23,11 @@
 
 namespace kalvimbra {
 
-namespace {
-
 bool EstSeparateur(QChar caractere) {
     return caractere == u'/' || caractere == u'\\';
 }
+
+namespace {
 
 // Index of the last separator at or after index `depuis`, or -1.
 qsizetype DernierSeparateur(QStringView texte, qsizetype depuis) {

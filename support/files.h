@@ -22,6 +22,7 @@ QDateTime DateZero();
 bool EstDateZero(const QDateTime& date);
 
 // --- Path rules (never fail) ---
+bool EstSeparateur(QChar caractere); // "/" or "\\"
 bool EstCheminReseau(const QString& chemin);
 QString RacineChemin(const QString& chemin, bool& estAdresse);
 bool EstAdresseInternet(const QString& texte);

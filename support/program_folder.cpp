@@ -19,11 +19,11 @@ QString DossierProgramme() {
 
 QString DossierDonnees() {
     const QString programme = DossierProgramme();
-    if (FichierExiste(programme + QStringLiteral("Modeles.dat")))
+    if (FichierExiste(programme + NomFichierModeles))
         return programme;
     const QString installe = AjouteSeparateur(QDir::toNativeSeparators(
         QDir::cleanPath(programme + QStringLiteral("../share/kalvimbra"))));
-    if (FichierExiste(installe + QStringLiteral("Modeles.dat")))
+    if (FichierExiste(installe + NomFichierModeles))
         return installe;
     return programme;
 }

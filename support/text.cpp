@@ -21,14 +21,6 @@ QString ChangeCasse(const QString& texte, QChar (QChar::*conversion)() const) {
     return resultat;
 }
 
-// 0-based index of `cherche` in `texte` from `depuis`, or -1; nothing is found at or beyond the
-// end, even an empty text, so that a search loop always ends.
-qsizetype Cherche(QStringView texte, QStringView cherche, qsizetype depuis) {
-    if (depuis >= texte.size())
-        return -1;
-    return texte.indexOf(cherche, depuis);
-}
-
 struct Accent {
     char16_t accentue;
     char16_t simple;
@@ -52,6 +44,25 @@ constexpr std::array<Accent, 15> kAccents = {{
 }};
 
 } // namespace
+
+// The first character is found with the vectorised character search and the rest compared in
+// place: QString's substring search sets up tables that cost more than the search itself for the
+// short texts and tokens of a name.
+qsizetype Cherche(QStringView dans, QStringView quoi, qsizetype depuis) {
+    if (depuis >= dans.size())
+        return -1;
+    if (quoi.isEmpty())
+        return dans.indexOf(quoi, depuis);
+    const QChar premier = quoi.front();
+    const QStringView suite = quoi.sliced(1);
+    const qsizetype dernierDebut = dans.size() - quoi.size();
+    for (qsizetype index = dans.indexOf(premier, depuis); index >= 0 && index <= dernierDebut;
+         index = dans.indexOf(premier, index + 1)) {
+        if (dans.sliced(index + 1, suite.size()) == suite)
+            return index;
+    }
+    return -1;
+}
 
 QString MajusculesSimples(const QString& texte) {
     return ChangeCasse(texte, &QChar::toUpper);

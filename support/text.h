@@ -9,6 +9,10 @@
 
 namespace kalvimbra {
 
+// 0-based index of `quoi` in `dans` from `depuis`, or -1; exact. Nothing is found at or beyond the
+// end, even an empty text, so that a search loop always ends.
+qsizetype Cherche(QStringView dans, QStringView quoi, qsizetype depuis);
+
 // Upper-cases (lower-cases) every UTF-16 unit with its simple case mapping, so the result has the
 // same length as the text: positions found in the folded text are positions in the text. Accented
 // letters pair (é and É).

@@ -81,7 +81,7 @@ frmPrincipal::frmPrincipal(OptionsFenetre options) : options_(std::move(options)
     messagesApercu_ = std::make_unique<MessagesApercu>(*dialogues_);
     systeme_ = options_.systeme ? options_.systeme : &SystemeFichiersLocal();
     lancement_ = options_.lancement ? options_.lancement : &SystemeLancementBureau();
-    CheminParametres_ = options_.dossierDonnees + QStringLiteral("Parametres.dat");
+    CheminParametres_ = options_.dossierDonnees + NomFichierParametres;
 
     setObjectName(QStringLiteral("frmPrincipal"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -181,7 +181,7 @@ bool frmPrincipal::VerifieFichierDonnees(const QString& chemin) {
 }
 
 bool frmPrincipal::Form_Load() {
-    const QString CheminModeles = options_.dossierDonnees + QStringLiteral("Modeles.dat");
+    const QString CheminModeles = options_.dossierDonnees + NomFichierModeles;
     if (!VerifieFichierDonnees(CheminModeles) || !VerifieFichierDonnees(CheminParametres_))
         return false;
     SSTab1->setCurrentIndex(0);

@@ -131,9 +131,8 @@ QString CheminReglages(const QString& dossierProgramme, const QString& dossierCo
     const QFileInfo programme(dossierProgramme);
     // An installed program (its data files in ../share/kalvimbra) never writes beside itself,
     // even for a user who may, such as root in /usr/bin.
-    const bool portable =
-        programme.isDir() && programme.isWritable() &&
-        FichierExiste(AjouteSeparateur(dossierProgramme) + QStringLiteral("Modeles.dat"));
+    const bool portable = programme.isDir() && programme.isWritable() &&
+                          FichierExiste(AjouteSeparateur(dossierProgramme) + NomFichierModeles);
     const QString dossier = portable ? dossierProgramme : dossierConfiguration;
     return QDir(dossier).filePath(QString::fromUtf8(NomFichierReglages));
 }

@@ -3,6 +3,7 @@
 #include "engine/new_name.h"
 #include "support/files.h"
 #include "support/folder_listing.h"
+#include "support/program_folder.h"
 #include "window/folder_controls.h"
 #include "window/main_window.h"
 #include "window/message_boxes.h"
@@ -52,7 +53,7 @@ ReglagesModele frmPrincipal::reglagesModele() const {
 }
 
 QString frmPrincipal::cheminExifIni() const {
-    return options_.dossierDonnees + QStringLiteral("exif.ini");
+    return options_.dossierDonnees + NomFichierExifIni;
 }
 
 void frmPrincipal::appliqueNomGenere(const NomGenere& resultat) {

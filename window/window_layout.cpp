@@ -1,6 +1,7 @@
 // The controls of the three tabs, with their names, start texts and places. The window has a fixed
 // size, so each control has a fixed place, as on the classic form.
 
+#include "support/program_folder.h"
 #include "window/focus_wheel.h"
 #include "window/folder_controls.h"
 #include "window/labels.h"
@@ -79,7 +80,7 @@ void frmPrincipal::construitOngletFichiers(QWidget* onglet) {
     Dir1->setAccessibleName(QStringLiteral("Répertoire"));
     Text1 = Place(new QLineEdit(onglet), "Text1", {6, 200, 270, 21});
     Text1->setAccessibleName(QStringLiteral("Filtre des fichiers"));
-    Text1->setText(QStringLiteral("*.jpg;*.jpeg;*.gif;*.tif;*.tiff;*.bmp;*.raw"));
+    Text1->setText(FiltreParDefaut);
     File1 = Place(new VueListeFichiers(onglet), "File1", {6, 225, 270, 106});
     File1->setAccessibleName(QStringLiteral("Fichiers à renommer"));
     File1->setUniformItemSizes(true);
