@@ -20,14 +20,31 @@ QCommandLineOption Option(const QStringList& noms, const QString& description,
     return QCommandLineOption(noms, description, valeur);
 }
 
-std::optional<TriFichiers> TriNomme(const QString& nom) {
-    if (nom == QStringLiteral("name"))
-        return TriFichiers::ParNom;
-    if (nom == QStringLiteral("shot"))
-        return TriFichiers::ParDateCliche;
-    if (nom == QStringLiteral("creation"))
-        return TriFichiers::ParDateCreation;
-    return std::nullopt;
+// The sort words in the window's order, the default first, each followed by `suite` of its order
+// and joined as "a, b ou c" (`virgule` between the first ones, `ou` before the last).
+template <class Suite>
+QString ListeDesTris(const QString& virgule, const QString& ou, Suite suite) {
+    QString liste;
+    for (std::size_t index = 0; index < kOrdresTri.size(); ++index) {
+        if (index > 0)
+            liste += index + 1 < kOrdresTri.size() ? virgule : ou;
+        liste += QString::fromUtf16(kOrdresTri[index].motCli) + suite(kOrdresTri[index], index);
+    }
+    return liste;
+}
+
+QString AideTri() {
+    const auto description = [](const OrdreTri& ordre, std::size_t index) {
+        return QStringLiteral(" (") + QString::fromUtf16(ordre.aideCli) +
+               (index == 0 ? QStringLiteral(", par défaut)") : QStringLiteral(")"));
+    };
+    return QStringLiteral("Le tri avant la numérotation : ") +
+           ListeDesTris(QStringLiteral(",\n"), QStringLiteral(" ou\n"), description) + u'.';
+}
+
+QString MotsDesTris() {
+    return ListeDesTris(QStringLiteral(", "), QStringLiteral(" ou "),
+                        [](const OrdreTri&, std::size_t) { return QString(); });
 }
 
 // The template given with -t, or the first one of Modeles.dat, as the window starts with it.
@@ -126,11 +143,7 @@ DescriptionCommande DescriptionRenommer() {
                               "(par défaut : %1).")
                    .arg(FiltreParDefaut),
                QStringLiteral("MOTIFS")),
-        Option({QStringLiteral("s"), QStringLiteral("sort")},
-               QStringLiteral("Le tri avant la numérotation : name (par nom de fichier, par "
-                              "défaut),\nshot (par date/heure de cliché) ou creation (par "
-                              "date/heure\nde création)."),
-               QStringLiteral("TRI")),
+        Option({QStringLiteral("s"), QStringLiteral("sort")}, AideTri(), QStringLiteral("TRI")),
         Option({QStringLiteral("strip-accents")}, QStringLiteral("Enlever les accents.")),
         Option({QStringLiteral("replace-spaces")},
                QStringLiteral("Remplacer les espaces par TEXTE (qui peut être vide)."),
@@ -216,11 +229,11 @@ int CommandeRenommer(const QStringList& arguments, Terminal& terminal) {
                                      : QStringLiteral("Un seul dossier à la fois."));
     const QString nomTri = analyseur.value(QStringLiteral("sort"));
     const std::optional<TriFichiers> tri =
-        analyseur.isSet(QStringLiteral("sort")) ? TriNomme(nomTri) : TriFichiers::ParNom;
+        analyseur.isSet(QStringLiteral("sort")) ? TriDuMotCli(nomTri) : kOrdresTri.front().tri;
     if (!tri)
         return ErreurUtilisation(
             terminal, commande.nom,
-            QStringLiteral("Tri inconnu : « %1 » (name, shot ou creation).").arg(nomTri));
+            QStringLiteral("Tri inconnu : « %1 » (%2).").arg(nomTri, MotsDesTris()));
     if (analyseur.isSet(QStringLiteral("by")) && !analyseur.isSet(QStringLiteral("replace")))
         return ErreurUtilisation(terminal, commande.nom,
                                  QStringLiteral("L'option --by va avec --replace."));

@@ -7,6 +7,7 @@
 #include "engine/dialogs.h"
 #include "engine/file_facts.h"
 #include "engine/renaming.h"
+#include "engine/sort_orders.h"
 #include "support/file_system.h"
 #include "support/native_name.h"
 

@@ -6,6 +6,7 @@
 // file after another shows.
 
 #include "engine/new_name.h"
+#include "engine/sort_orders.h"
 #include "support/native_name.h"
 
 #include <QString>
@@ -13,8 +14,6 @@
 #include <vector>
 
 namespace kalvimbra {
-
-enum class TriFichiers { ParNom = 0, ParDateCliche = 1, ParDateCreation = 2 };
 
 struct FaitsListe {
     FaitsLus lus;

@@ -188,9 +188,8 @@ bool frmPrincipal::Form_Load() {
     setWindowTitle(TitreFenetre());
     RemplitVariables();
     cboTriFichiers->clear();
-    cboTriFichiers->addItems({QStringLiteral("Tri par nom de fichier"),
-                              QStringLiteral("Tri par date/heure de cliché (JPG)"),
-                              QStringLiteral("Tri par date/heure de création")});
+    for (const OrdreTri& ordre : kOrdresTri)
+        cboTriFichiers->addItem(QString::fromUtf16(ordre.libelle), int(ordre.tri));
     cboTriFichiers->setCurrentIndex(0);
     if (List2->count() > 0)
         List2->setCurrentRow(0);
@@ -248,6 +247,10 @@ void frmPrincipal::RestaureReglages() {
 ControlesReglages frmPrincipal::controlesReglages() const {
     return {Combo1,      SansAccent,  SansEspa,       RempEspa, RemplTexte,
             TextRempla1, TextRempla2, cboTriFichiers, Text1,    CreeFichierAnnul};
+}
+
+TriFichiers frmPrincipal::triChoisi() const {
+    return TriFichiers(cboTriFichiers->currentData().toInt());
 }
 
 bool frmPrincipal::Form_Unload() {

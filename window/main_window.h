@@ -104,6 +104,7 @@ private:
     void RemplitVariables();
     void RemplitModeles(const QString& cheminModeles);
     void RestaureReglages();
+    TriFichiers triChoisi() const;
 
     ControlesReglages controlesReglages() const;
     ReglagesModele reglagesModele() const;

@@ -1,5 +1,6 @@
 #include "window/saved_settings.h"
 
+#include "engine/sort_orders.h"
 #include "support/code_tables.h"
 #include "support/files.h"
 #include "support/program_folder.h"
@@ -32,7 +33,8 @@ ReglagesSauves LitControles(const ControlesReglages& controles) {
     reglages.remplTexte = controles.RemplTexte->isChecked();
     reglages.textRempla1 = controles.TextRempla1->text();
     reglages.textRempla2 = controles.TextRempla2->text();
-    reglages.tri = controles.cboTriFichiers->currentText();
+    reglages.tri = QString::fromUtf16(
+        OrdreDe(TriFichiers(controles.cboTriFichiers->currentData().toInt())).texteSauve);
     reglages.filtre = controles.Text1->text();
     reglages.fichierAnnulation = controles.CreeFichierAnnul->isChecked();
     return reglages;
@@ -46,8 +48,10 @@ void AppliqueAuxControles(const ReglagesSauves& reglages, const ControlesReglage
     controles.RemplTexte->setChecked(reglages.remplTexte);
     DefinitTexteZone(controles.TextRempla1, reglages.textRempla1);
     DefinitTexteZone(controles.TextRempla2, reglages.textRempla2);
-    if (!SelectionneElementCombo(*controles.cboTriFichiers, reglages.tri))
-        controles.cboTriFichiers->setCurrentIndex(0);
+    // The entry of the saved text's order; the first entry when no order has that text.
+    const TriFichiers tri = TriDuTexteSauve(reglages.tri).value_or(kOrdresTri.front().tri);
+    controles.cboTriFichiers->setCurrentIndex(
+        qMax(controles.cboTriFichiers->findData(int(tri)), 0));
     controles.Text1->setText(reglages.filtre);
     controles.CreeFichierAnnul->setChecked(reglages.fichierAnnulation);
 }

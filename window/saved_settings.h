@@ -33,7 +33,7 @@ struct ReglagesSauves {
     bool remplTexte = false;
     QString textRempla1;
     QString textRempla2;
-    QString tri; // the caption of the sort entry
+    QString tri; // the saved text of the sort order (kOrdresTri)
     // Kalvimbra.conf
     QString filtre;
     bool fichierAnnulation = false;
@@ -55,7 +55,7 @@ struct ControlesReglages {
 
 ReglagesSauves LitControles(const ControlesReglages& controles);
 // Each value set as its control's own (a text box's whole text, whatever its typing limit); a
-// sort caption that matches no entry, case ignored, selects the first entry.
+// saved sort text that names no order, case ignored, selects the first entry.
 void AppliqueAuxControles(const ReglagesSauves& reglages, const ControlesReglages& controles);
 // The template and its options as the engine takes them (without folder and catalogue).
 ReglagesModele ModeleDesReglages(const ReglagesSauves& reglages);

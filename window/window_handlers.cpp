@@ -191,7 +191,7 @@ void frmPrincipal::Renomme(bool simulation) {
     demande.dossier = dossierFichiers_;
     demande.fichiers = NomsDeLaListe(*File1);
     demande.reglages = reglagesModele();
-    demande.tri = static_cast<TriFichiers>(cboTriFichiers->currentIndex());
+    demande.tri = triChoisi();
     demande.fichierAnnulation = CreeFichierAnnul->isChecked();
     demande.simulation = simulation;
     demande.cheminExifIni = cheminExifIni();
