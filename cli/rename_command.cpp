@@ -104,10 +104,11 @@ std::optional<std::vector<NomNatif>> FichiersDuDossier(const QString& dossier,
         return std::nullopt;
     }
     bool lu = false;
-    std::vector<NomNatif> fichiers = ListeFichiers(dossier, filtre, &lu);
+    QString raison;
+    std::vector<NomNatif> fichiers = ListeFichiers(dossier, filtre, &lu, &raison);
     if (!lu) {
         EcritLigne(terminal.erreurs,
-                   QStringLiteral("Impossible de lire le dossier %1.").arg(dossier));
+                   QStringLiteral("Impossible de lire le dossier %1 : %2.").arg(dossier, raison));
         return std::nullopt;
     }
     return fichiers;

@@ -1,5 +1,6 @@
 #include "support/folder_listing.h"
 
+#include "support/system_reason.h"
 #include "support/text.h"
 
 #include <QFile>
@@ -96,16 +97,23 @@ bool CorrespondAuFiltre(const QString& nom, const QString& filtre) {
 #if defined(__unix__) || defined(__APPLE__)
 // Raw names from readdir: QDir drops names that are not valid UTF-8. The entry type spares a
 // stat for every plain file; links and unknown types are looked up, following links.
-std::vector<NomNatif> ListeFichiers(const QString& dossier, const QString& filtre, bool* ok) {
+std::vector<NomNatif> ListeFichiers(const QString& dossier, const QString& filtre, bool* ok,
+                                    QString* raison) {
     if (ok)
         *ok = false;
+    const auto echec = [raison](int code) {
+        if (raison)
+            *raison = RaisonSysteme(code);
+        return std::vector<NomNatif>();
+    };
     const int fd = open(OctetsDepuisTexte(dossier).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
-        return {};
+        return echec(errno);
     DIR* flux = fdopendir(fd);
     if (!flux) {
+        const int code = errno;
         close(fd);
-        return {};
+        return echec(code);
     }
     const FiltreFichiers filtreFichiers(filtre);
     std::vector<Entree> entrees;
@@ -123,10 +131,10 @@ std::vector<NomNatif> ListeFichiers(const QString& dossier, const QString& filtr
         if (filtreFichiers.correspondNomPlie(cle) && EstFichierOrdinaire(dirfd(flux), *entree))
             entrees.push_back({std::move(cle), {octets}});
     }
-    const bool lu = errno == 0;
+    const int code = errno;
     closedir(flux);
-    if (!lu)
-        return {};
+    if (code != 0)
+        return echec(code);
 
     // Ties between names that fold alike are settled by their bytes, so the order is total.
     std::sort(entrees.begin(), entrees.end(), [](const Entree& a, const Entree& b) {

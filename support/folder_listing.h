@@ -29,8 +29,9 @@ private:
 
 // The regular files of the folder (a link to a regular file counts) whose name matches the filter,
 // hidden ones (a name beginning with ".") left out, sorted by name with case ignored. The names
-// are the raw ones the system gives. `ok` is false when the folder cannot be read.
+// are the raw ones the system gives. `ok` is false when the folder cannot be read, and `raison`
+// then says why ("permission refusée", ...).
 std::vector<NomNatif> ListeFichiers(const QString& dossier, const QString& filtre,
-                                    bool* ok = nullptr);
+                                    bool* ok = nullptr, QString* raison = nullptr);
 
 } // namespace kalvimbra

@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <algorithm>
+#include <exception>
 
 namespace kalvimbra {
 
@@ -198,16 +199,27 @@ void frmPrincipal::Renomme(bool simulation) {
 
     // Once past its questions, the run hides the report list, so that it is not redrawn at
     // every line; the report is shown when the files are done, before the run's closing message.
-    {
+    // An error that escapes the engine ends the run here: the window must never go on thinking a
+    // rename is still going (it would refuse every other run and its own closing).
+    QString erreur;
+    try {
         ProgressionFenetre progression(
             this, [this] { List1->hide(); },
             [this, simulation](const ResultatRenommage& resultat) {
                 MontreRapport(resultat, simulation);
             });
         RenommeFichiers(demande, *dialogues_, progression, *systeme_);
+    } catch (const std::exception& exception) {
+        erreur = QString::fromUtf8(exception.what());
     }
     List1->show();
     renommageEnCours_ = false;
+    if (!erreur.isNull()) {
+        if (!simulation)
+            RafraichitListeFichiers();
+        dialogues_->affiche(QStringLiteral("Le renommage s'est arrêté sur une erreur : ") + erreur,
+                            IconeMessage::Erreur);
+    }
 }
 
 void frmPrincipal::MontreRapport(const ResultatRenommage& resultat, bool simulation) {
