@@ -1,6 +1,7 @@
 #include "engine/undo_files.h"
 
 #include "engine/undo_script.h"
+#include "support/file_error.h"
 #include "support/files.h"
 
 #include <cerrno>
@@ -101,8 +102,7 @@ bool FichiersAnnulation::tiens(bool exclusif, bool avecAnnulation, QString& mess
             return false;
         }
         if (!fichier.tenu && avecAnnulation) {
-            message = QStringLiteral("Impossible de créer le fichier ") + chemin(fichier) + " : " +
-                      erreur.raison + ".";
+            message = MessageCreationImpossible(chemin(fichier), erreur.raison) + u'.';
             return false;
         }
     }
@@ -169,8 +169,7 @@ bool FichiersAnnulation::cree(QString& message) {
             if (!fichier.flux) {
                 message = erreur.code == EWOULDBLOCK
                               ? kAutreRenommage.arg(chemin(fichier))
-                              : QStringLiteral("Impossible de créer le fichier ") +
-                                    chemin(fichier) + " : " + erreur.raison + ".";
+                              : MessageCreationImpossible(chemin(fichier), erreur.raison) + u'.';
                 ferme();
                 return false;
             }
@@ -180,8 +179,7 @@ bool FichiersAnnulation::cree(QString& message) {
         const Resultat ecrit =
             fichier.flux->ajoute(fichier.posix ? DebutAnnulationSh() : DebutAnnulationBat());
         if (!ecrit.ok()) {
-            message = QStringLiteral("Impossible de créer le fichier ") + chemin(fichier) + " : " +
-                      ecrit.raison + ".";
+            message = MessageCreationImpossible(chemin(fichier), ecrit.raison) + u'.';
             ferme();
             return false;
         }
@@ -231,8 +229,7 @@ bool FichiersAnnulation::termine(QString& message) {
         if (ecrit.ok())
             ecrit = fermeture;
         if (!ecrit.ok() && ok) {
-            message = QStringLiteral("Impossible d'écrire dans le fichier ") + chemin(fichier) +
-                      " : " + ecrit.raison + ".";
+            message = MessageEcritureImpossible(chemin(fichier), ecrit.raison) + u'.';
             ok = false;
         }
     }
@@ -249,8 +246,8 @@ bool FichiersAnnulation::ajoutePour(bool posix, const QByteArray& ligne, QString
         const Resultat ecrit = fichier.flux->ajoute(ligne);
         if (!ecrit.ok()) {
             raison = ecrit.raison;
-            message = QStringLiteral("Impossible d'écrire dans le fichier ") + chemin(fichier) +
-                      " : " + ecrit.raison + ".\r\nLe renommage a été arrêté.";
+            message = MessageEcritureImpossible(chemin(fichier), ecrit.raison) +
+                      QStringLiteral(".\r\nLe renommage a été arrêté.");
             return false;
         }
     }

@@ -36,4 +36,12 @@ QString RaisonEchecFichier(const QFileDevice& fichier, const QString& chemin) {
     return QStringLiteral("erreur inconnue");
 }
 
+QString MessageCreationImpossible(const QString& chemin, const QString& raison) {
+    return QStringLiteral("Impossible de créer le fichier %1 : %2").arg(chemin, raison);
+}
+
+QString MessageEcritureImpossible(const QString& chemin, const QString& raison) {
+    return QStringLiteral("Impossible d'écrire dans le fichier %1 : %2").arg(chemin, raison);
+}
+
 } // namespace kalvimbra

@@ -12,4 +12,9 @@ namespace kalvimbra {
 // "fichier introuvable", "c'est un dossier", "accès refusé", "erreur d'écriture", ...
 QString RaisonEchecFichier(const QFileDevice& fichier, const QString& chemin);
 
+// "Impossible de créer le fichier <chemin> : <raison>" and "Impossible d'écrire dans le fichier
+// <chemin> : <raison>", without a final point.
+QString MessageCreationImpossible(const QString& chemin, const QString& raison);
+QString MessageEcritureImpossible(const QString& chemin, const QString& raison);
+
 } // namespace kalvimbra

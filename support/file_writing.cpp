@@ -21,9 +21,7 @@ namespace {
 constexpr qint64 kTailleMorceau = 10000;
 
 [[noreturn]] void EchecEcriture(const QString& chemin, const QString& raison) {
-    throw KalvimbraError(QStringLiteral("Impossible d'écrire dans le fichier %1 : %2")
-                             .arg(chemin, raison)
-                             .toStdString());
+    throw KalvimbraError(MessageEcritureImpossible(chemin, raison).toStdString());
 }
 
 // A 1-based byte position travels as a double; files take it rounded half to even, as a 32-bit
