@@ -2,6 +2,7 @@
 
 #include "exif/exif_reader.h"
 
+#include "exif/exif_tags.h"
 #include "exif/number_patterns.h"
 #include "support/code_tables.h"
 #include "support/ini_file.h"
@@ -21,21 +22,7 @@ constexpr qint64 Max32 = std::numeric_limits<qint32>::max();
 // window holds. It also bounds the work of a reading (at most 32,767 entries decoded).
 constexpr qint64 EntreesMax = 32767;
 
-enum TypeTiff : qint32 {
-    Aucun = 0,
-    Byte = 1,
-    Ascii = 2,
-    Short = 3,
-    Long = 4,
-    Rational = 5,
-    SByte = 6,
-    Undefined = 7,
-    SShort = 8,
-    SLong = 9,
-    SRational = 10,
-    Float = 11,
-    Double = 12,
-};
+using namespace TypesTiff;
 
 bool estUnDe(qint32 tag, std::initializer_list<qint32> tags) {
     for (qint32 t : tags)

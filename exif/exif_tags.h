@@ -15,6 +15,13 @@ struct ExifTagName {
     QStringView name;
 };
 
+// The field types of an IFD entry (TIFF 6.0); 0 is no type of the standard.
+namespace TypesTiff {
+inline constexpr quint16 Aucun = 0, Byte = 1, Ascii = 2, Short = 3, Long = 4, Rational = 5,
+                         SByte = 6, Undefined = 7, SShort = 8, SLong = 9, SRational = 10,
+                         Float = 11, Double = 12;
+}
+
 // The pointer of IFD0 to the Exif sub-IFD, and the two shot dates of the sub-IFD.
 inline constexpr qint32 TagExifOffset = 0x8769;
 inline constexpr qint32 TagDateTimeOriginal = 0x9003;

@@ -9,6 +9,8 @@
 // IFD0 and the sub-IFD instead. When the sub-IFD has entries and IFD0 has no entry 0x8769, an
 // ExifOffset entry (LONG) pointing to it is appended to IFD0.
 
+#include "exif/exif_tags.h"
+
 #include <QByteArray>
 #include <QString>
 #include <optional>
@@ -20,10 +22,7 @@ namespace kalvimbra::test {
 enum class Ordre { Intel, Motorola };
 enum class Ifd { Zero, Exif };
 
-namespace type {
-constexpr quint16 Byte = 1, Ascii = 2, Short = 3, Long = 4, Rational = 5, SByte = 6, Undefined = 7,
-                  SShort = 8, SLong = 9, SRational = 10, Float = 11, Double = 12;
-}
+namespace type = kalvimbra::TypesTiff;
 
 class ConstructeurExif {
 public:
