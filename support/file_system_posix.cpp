@@ -2,7 +2,9 @@
 // the folder, so a run works on one folder even if its path is changed meanwhile; a name is only
 // ever used as a name inside that folder.
 
-#if defined(__unix__) || defined(__APPLE__)
+#include <QtGlobal>
+
+#ifdef Q_OS_UNIX
 
 #include "support/file_system_posix.h"
 
@@ -36,12 +38,12 @@ bool MemeFichier(const struct stat& a, const struct stat& b) {
 
 // 0, or -1 with errno set; EINVAL where the file system (or the system) lacks the exclusive rename.
 int RenommeExclusif(int dossierFd, const char* ancien, const char* nouveau) {
-#if defined(__linux__)
+#if defined(Q_OS_LINUX)
     const int retour = renameat2(dossierFd, ancien, dossierFd, nouveau, RENAME_NOREPLACE);
     if (retour != 0 && errno == ENOSYS)
         errno = EINVAL;
     return retour;
-#elif defined(__APPLE__)
+#elif defined(Q_OS_DARWIN)
     return renameatx_np(dossierFd, ancien, dossierFd, nouveau, RENAME_EXCL);
 #else
     (void)dossierFd, (void)ancien, (void)nouveau;
@@ -497,7 +499,7 @@ private:
     }
 
     DatesFichier LitDates(int dossierFd, const char* nom) {
-#if defined(__linux__) && defined(STATX_BTIME)
+#if defined(Q_OS_LINUX) && defined(STATX_BTIME)
         struct statx etat;
         if (statx(dossierFd, nom, AT_STATX_SYNC_AS_STAT, STATX_MTIME | STATX_BTIME, &etat) != 0 ||
             !(etat.stx_mask & STATX_MTIME))

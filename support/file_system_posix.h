@@ -3,7 +3,9 @@
 // The POSIX side of SystemeFichiersLocal, open to the tests: the no-replace rename with its
 // fallbacks, each of which the tests can force, and a fresh instance of the local file system.
 
-#if defined(__unix__) || defined(__APPLE__)
+#include <QtGlobal>
+
+#ifdef Q_OS_UNIX
 
 #include "support/file_system.h"
 

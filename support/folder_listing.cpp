@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 
-#if defined(__unix__) || defined(__APPLE__)
+#ifdef Q_OS_UNIX
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -53,7 +53,7 @@ bool CorrespondMotif(QStringView motif, QStringView nom) {
     return m == motif.size();
 }
 
-#if defined(__unix__) || defined(__APPLE__)
+#ifdef Q_OS_UNIX
 struct Entree {
     QString cle; // the name upper-cased
     NomNatif nom;
@@ -94,7 +94,7 @@ bool CorrespondAuFiltre(const QString& nom, const QString& filtre) {
     return FiltreFichiers(filtre).correspond(nom);
 }
 
-#if defined(__unix__) || defined(__APPLE__)
+#ifdef Q_OS_UNIX
 // Raw names from readdir: QDir drops names that are not valid UTF-8. The entry type spares a
 // stat for every plain file; links and unknown types are looked up, following links.
 std::vector<NomNatif> ListeFichiers(const QString& dossier, const QString& filtre, bool* ok,

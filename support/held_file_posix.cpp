@@ -4,7 +4,9 @@
 // a new one is locked right after its exclusive creation, and a process that reaches it in that
 // instant and locks it first wins, the creator giving up.
 
-#if defined(__unix__) || defined(__APPLE__)
+#include <QtGlobal>
+
+#ifdef Q_OS_UNIX
 
 #include "support/held_file_posix.h"
 

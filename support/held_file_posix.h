@@ -2,7 +2,9 @@
 
 // The POSIX side of SystemeFichiers::tiensFichier: a name of an open folder held under flock.
 
-#if defined(__unix__) || defined(__APPLE__)
+#include <QtGlobal>
+
+#ifdef Q_OS_UNIX
 
 #include "support/file_system.h"
 

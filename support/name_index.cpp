@@ -50,7 +50,7 @@ bool EstNomSimple(const NomNatif& nom) {
     if (std::memchr(octets.constData(), '\0', taille) ||
         std::memchr(octets.constData(), '/', taille))
         return false;
-#ifdef _WIN32
+#ifdef Q_OS_WIN
     if (std::memchr(octets.constData(), '\\', taille) ||
         std::memchr(octets.constData(), ':', taille))
         return false;
