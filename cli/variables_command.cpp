@@ -1,8 +1,8 @@
 #include "cli/variables_command.h"
 
 #include "cli/command_line.h"
+#include "engine/catalogue_listing.h"
 #include "support/program_folder.h"
-#include "support/text.h"
 
 namespace kalvimbra {
 
@@ -13,7 +13,9 @@ DescriptionCommande DescriptionVariables() {
     commande.description = QStringLiteral(
         "Liste les variables des modèles, une par ligne de Parametres.dat : le texte à écrire\n"
         "dans le modèle, une tabulation, puis sa description telle qu'elle est enregistrée\n"
-        "(« # » y marque un changement de paragraphe).");
+        "(« # » y marque un changement de paragraphe).\n"
+        "Code de sortie : 0, 1 si une ligne n'a pas pu être lue (les autres sont listées),\n"
+        "2 si le fichier n'a pas pu être lu.");
     commande.options = {OptionDossierDonnees(), OptionAide()};
     return commande;
 }
@@ -29,15 +31,16 @@ int CommandeVariables(const QStringList& arguments, Terminal& terminal) {
                                      .arg(analyseur.positionalArguments().first()));
 
     const QString cheminParametres = DossierDonneesChoisi(analyseur) + NomFichierParametres;
-    const std::optional<QStringList> parametres = LitFichierDonnees(cheminParametres, terminal);
-    if (!parametres)
+    if (!VerifieFichierDonnees(cheminParametres, terminal))
         return SortieRienFait;
-    const QString tabulation(u'\t');
-    for (const QString& ligne : *parametres)
-        EcritLigne(terminal.sortie, EchappeControles(ExtraitChamp(ligne, 3, tabulation)) +
-                                        tabulation +
-                                        EchappeControles(ExtraitChamp(ligne, 2, tabulation)));
-    return SortieReussie;
+    const ListeVariables liste = ListeCatalogue(cheminParametres);
+    for (const VariableListee& variable : liste.variables)
+        EcritLigne(terminal.sortie, EchappeControles(variable.jeton) + u'\t' +
+                                        EchappeControles(variable.description));
+    if (liste.erreur.isEmpty())
+        return SortieReussie;
+    EcritLigne(terminal.erreurs, liste.erreur);
+    return liste.lu ? SortiePartielle : SortieRienFait;
 }
 
 } // namespace kalvimbra

@@ -50,6 +50,12 @@ LigneParametres DecoupeLigneParametres(const QString& ligne) {
             ExtraitChamp(ligne, 4, tab)};
 }
 
+QString MessageLigneTropLongue(const QString& chemin, qsizetype numero) {
+    return QStringLiteral("Impossible de lire le fichier %1 : la ligne %2 est trop longue.")
+        .arg(chemin)
+        .arg(numero);
+}
+
 std::shared_ptr<const Catalogue> CompileCatalogue(const QStringList& lignes, const QString& chemin,
                                                   QString& erreur) {
     auto catalogue = std::make_shared<Catalogue>();
@@ -59,10 +65,7 @@ std::shared_ptr<const Catalogue> CompileCatalogue(const QStringList& lignes, con
         try {
             ligne = DecoupeLigneParametres(lignes[numero]);
         } catch (const KalvimbraError&) {
-            erreur =
-                QStringLiteral("Impossible de lire le fichier %1 : la ligne %2 est trop longue.")
-                    .arg(chemin)
-                    .arg(numero + 1);
+            erreur = MessageLigneTropLongue(chemin, numero + 1);
             return nullptr;
         }
         const std::optional<GenreVariable> genre = GenreDepuisType(ligne.type);

@@ -42,6 +42,8 @@ struct LigneParametres {
     QString motif;
 };
 LigneParametres DecoupeLigneParametres(const QString& ligne);
+// "Impossible de lire le fichier <chemin> : la ligne <numero> est trop longue." (numero from 1)
+QString MessageLigneTropLongue(const QString& chemin, qsizetype numero);
 
 // One line that takes part in an expansion: a known kind and a token that is not empty.
 // The characters of a text as a set of 128 bits, one per code modulo 128: a text can only hold a

@@ -2,7 +2,7 @@
 
 #include "window/main_window.h"
 
-#include "support/error.h"
+#include "engine/catalogue_listing.h"
 #include "support/files.h"
 #include "support/program_folder.h"
 #include "support/text.h"
@@ -54,14 +54,6 @@ void CompleteOptions(OptionsFenetre& options) {
         options.cheminReglages = CheminReglagesParDefaut();
     if (options.dossierDepart.isEmpty())
         options.dossierDepart = QDir::currentPath();
-}
-
-QString ChampCatalogue(const QString& ligne, qint16 numero) {
-    try {
-        return ExtraitChamp(ligne, numero, QStringLiteral("\t"));
-    } catch (const KalvimbraError&) {
-        return {}; // a line beyond the field helper's reach stands for nothing
-    }
 }
 
 } // namespace
@@ -203,9 +195,11 @@ bool frmPrincipal::Form_Load() {
 
 void frmPrincipal::RemplitVariables() {
     List2->clear();
-    const LectureTexte catalogue = LitFichierTexte(CheminParametres_);
-    for (const QString& ligne : catalogue.lignes)
-        List2->addItem(ChampCatalogue(ligne, 3));
+    const ListeVariables liste = ListeCatalogue(CheminParametres_);
+    for (const VariableListee& variable : liste.variables)
+        List2->addItem(variable.jeton);
+    if (!liste.erreur.isEmpty())
+        dialogues_->affiche(liste.erreur, IconeMessage::Erreur);
 }
 
 void frmPrincipal::List2_Click() {
@@ -213,11 +207,10 @@ void frmPrincipal::List2_Click() {
     const QListWidgetItem* choisie = List2->currentItem();
     if (!choisie)
         return;
-    const LectureTexte catalogue = LitFichierTexte(CheminParametres_);
-    for (const QString& ligne : catalogue.lignes) {
-        if (ChampCatalogue(ligne, 3) != choisie->text())
+    for (const VariableListee& variable : ListeCatalogue(CheminParametres_).variables) {
+        if (variable.jeton != choisie->text())
             continue;
-        QString description = ChampCatalogue(ligne, 2);
+        QString description = variable.description;
         RemplaceTexte(description, QStringLiteral("#"), QStringLiteral("\r\n\r\n"), false, -1);
         Label1[2]->setText(description.replace(QLatin1String("\r\n"), QLatin1String("\n")));
     }

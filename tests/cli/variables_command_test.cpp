@@ -2,6 +2,8 @@
 
 #include "cli_fixture.h"
 
+#include "support/text_file.h"
+
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
@@ -45,6 +47,21 @@ TEST_F(CliTest, ParametresDatIllisibleDonneLaRaison) {
         << execution.erreurs.toStdString();
     EXPECT_EQ(execution.sortie, QString());
     EXPECT_EQ(execution.code, 2);
+}
+
+TEST_F(CliTest, UneLigneTropLongueLesAutresEtLeMessageDuRenommage) {
+    const QString chemin = donnees() + QStringLiteral("/Parametres.dat");
+    ASSERT_TRUE(EcritFichierTexte(
+        chemin, {QStringLiteral("NomFichier\ta\t<A>"),
+                 QStringLiteral("NomFichier\t") + QString(40000, u'x') + QStringLiteral("\t<L>\t"),
+                 QStringLiteral("NumFichier\tb\t<B>")}));
+    const ExecutionCli execution =
+        LanceCli({QStringLiteral("variables"), QStringLiteral("--data-dir"), donnees()});
+    EXPECT_EQ(execution.sortie, QStringLiteral("<A>\ta\n<B>\tb\n"));
+    EXPECT_EQ(execution.erreurs,
+              QStringLiteral("Impossible de lire le fichier %1 : la ligne 2 est trop longue.\n")
+                  .arg(chemin));
+    EXPECT_EQ(execution.code, 1);
 }
 
 } // namespace
