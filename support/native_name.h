@@ -37,7 +37,6 @@ struct NomNatif {
     static NomNatif depuisTexte(const QString& texte) { return {OctetsDepuisTexte(texte)}; }
     QString texte() const { return TexteDepuisOctets(octets); }
     QString texteAffiche() const { return TexteAffichable(texte()); }
-    bool estUtf8Valide() const { return EstUtf8Valide(octets); }
     bool operator==(const NomNatif&) const = default;
 };
 
