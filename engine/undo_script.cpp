@@ -81,14 +81,6 @@ QByteArray NomPourRem(const NomNatif& nom) {
 
 // An ASCII name is its own Windows-1252 text, and the table to the console's code page leaves
 // ASCII as it is, so its bytes go into the batch file unchanged: no conversion is needed.
-bool EstAscii(const QByteArray& octets) {
-    for (const char octet : octets) {
-        if (static_cast<uchar>(octet) >= 0x80)
-            return false;
-    }
-    return true;
-}
-
 bool TableGardeLAscii() {
     static const bool garde = [] {
         const TableCodes& table = TableAnsiAscii();

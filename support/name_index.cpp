@@ -8,14 +8,6 @@ namespace kalvimbra {
 
 namespace {
 
-bool EstAscii(const QByteArray& octets) {
-    for (const char octet : octets) {
-        if (static_cast<uchar>(octet) >= 0x80)
-            return false;
-    }
-    return true;
-}
-
 // The folded key of a name: MajusculesSimples of its text, where a byte that is not part of valid
 // UTF-8 is a character of its own that no case mapping changes; the text gives back the bytes,
 // so two names share a key only when they differ by case alone. For an ASCII name, whose text

@@ -8,14 +8,6 @@ bool EstSuite(uchar octet) {
     return (octet & 0xC0) == 0x80;
 }
 
-bool EstAscii(QByteArrayView octets) {
-    for (const char octet : octets) {
-        if (static_cast<uchar>(octet) >= 0x80)
-            return false;
-    }
-    return true;
-}
-
 // The character at `index` stands for a byte: an escape that does not end a surrogate pair.
 bool EstEchappeSeul(QStringView texte, qsizetype index) {
     return EstOctetEchappe(texte[index]) && (index == 0 || !texte[index - 1].isHighSurrogate());
@@ -34,6 +26,14 @@ QString DepuisUtf8Valide(QByteArrayView octets) {
 }
 
 } // namespace
+
+bool EstAscii(QByteArrayView octets) {
+    for (const char octet : octets) {
+        if (static_cast<uchar>(octet) >= 0x80)
+            return false;
+    }
+    return true;
+}
 
 qsizetype LongueurSequenceUtf8(QByteArrayView octets) {
     if (octets.isEmpty())

@@ -18,6 +18,8 @@ QString TexteDepuisOctets(QByteArrayView octets);
 // the rest is UTF-8. OctetsDepuisTexte(TexteDepuisOctets(b)) == b for all bytes b.
 QByteArray OctetsDepuisTexte(QStringView texte);
 
+// True when every byte is below 0x80.
+bool EstAscii(QByteArrayView octets);
 // True when the bytes are valid UTF-8 (no overlong forms, no surrogates, nothing beyond U+10FFFF).
 bool EstUtf8Valide(QByteArrayView octets);
 // Length of the valid UTF-8 sequence that starts the bytes (1 to 4), or 0 when they start none.
