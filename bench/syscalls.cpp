@@ -1,5 +1,6 @@
 #include "bench/syscalls.h"
 #include "bench/photo_fixtures.h"
+#include "common/file_system_relay.h"
 
 #include <QCoreApplication>
 #include <QDir>

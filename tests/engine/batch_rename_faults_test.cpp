@@ -10,6 +10,7 @@
 #include "common/folder_snapshot.h"
 #include "engine/rename_fixture.h"
 
+#include "common/file_system_relay.h"
 #include "support/system_reason.h"
 
 #include <QTemporaryDir>

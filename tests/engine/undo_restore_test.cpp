@@ -6,6 +6,7 @@
 #include "engine/undo_script.h"
 
 #include "common/disk_fixtures.h"
+#include "common/file_system_relay.h"
 #include "common/folder_snapshot.h"
 
 #include <QTemporaryDir>

@@ -1,6 +1,7 @@
 // An error that escapes the engine during a rename: the window says so, shows what the files
 // are now, and takes the next run and its own closing as before.
 
+#include "common/file_system_relay.h"
 #include "support/error.h"
 #include "window/folder_controls.h"
 #include "window_test_support.h"

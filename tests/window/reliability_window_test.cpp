@@ -5,6 +5,7 @@
 #include "window/folder_controls.h"
 #include "window_test_support.h"
 
+#include "common/file_system_relay.h"
 #include "support/text_file.h"
 
 #include <QBuffer>

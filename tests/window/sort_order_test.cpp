@@ -1,6 +1,7 @@
 // The sort list: each entry numbers the files in its own order.
 
 #include "common/exif_builder.h"
+#include "common/file_system_relay.h"
 #include "engine/sort_orders.h"
 #include "window/folder_controls.h"
 #include "window_test_support.h"
