@@ -264,7 +264,8 @@ private:
         ajouteLigne(Nom, {}, IssueFichier::NonTrouve, Nom.texte() + " non trouvé !");
     }
 
-    // One step 10 of the run, this file's outcome recorded; false when the run must stop.
+    // One file of the run, in its turn: the checks of its new name, the rename and its report
+    // line; false when the run must stop.
     bool traiteFichier(const ContexteNommage& contexte, const NomNatif& Nom, const FaitsLus& faits,
                        const NomGenere& genere) {
         // Not in the index: gone before the run began, or renamed by it already (a name listed

@@ -105,7 +105,7 @@ QString TexteDateCliche(const clsEXIF& exif) {
 
 struct ReponseCliche {
     ChampsDateHeure champs;
-    QString message; // message A or B, empty when none is called for
+    QString message; // the shot-date message, empty when none is called for
 };
 
 // DateCliche without its message: the answer and the message it calls for.

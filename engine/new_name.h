@@ -52,17 +52,20 @@ struct FaitsLus {
     bool existe = false;
     DatesFichier dates;     // ok when they could be read
     ChampsDateHeure cliche; // DateCliche's answer
-    QString message;        // message A or B of that answer; empty when it calls for none
+    QString message;        // the shot-date message of that answer; empty when it calls for none
 };
 // The facts of `dossier` + Nom. A file that is not there is not read further.
 FaitsLus LitFaits(const ContexteNommage& contexte, const QString& dossier, const NomNatif& Nom);
 
 // The shot date-time of the photo Repert + Nom (extension JPG, JPEG or JPE in any case), from
 // its EXIF DateTimeDigitized (0x9004), or DateTimeOriginal (0x9003) when the first is missing,
-// "?" or empty; never fails: DateClicheParDefaut() when there is none, after message A or B when
-// the stored text cannot be understood. Years 100 to 9999 are accepted. A local time that falls
-// into a daylight-saving gap gives a QDateTime that is not valid but whose date() and time() hold
-// the photo's own fields: build sort keys from those, not from toString() or comparisons.
+// "?" or empty; never fails: DateClicheParDefaut() when there is none, after a message when the
+// stored text cannot be understood ("... qui est <texte>." for a text of another shape than
+// "YYYY:MM:DD HH:MM:SS", "... qui est '<texte>'." for a date that does not exist). Years 100 to
+// 9999 are accepted. A local time that falls into a daylight-saving gap gives a QDateTime that is
+// not valid but whose date() and time() hold the photo's own fields: build sort keys from those,
+// not from toString() or comparisons. DateCliche and ChampsDateCliche have no caller in the
+// program: the run and the preview read the shot date with the other facts (LitFaits).
 QDateTime DateCliche(const ContexteNommage& contexte, const QString& Repert, const NomNatif& Nom);
 // The same reading and messages, as fields: DateCliche gives QDateTime(jour, heure).
 ChampsDateHeure ChampsDateCliche(const ContexteNommage& contexte, const QString& Repert,

@@ -63,9 +63,9 @@ protected:
             if (i % 7 == 0)
                 contenu = test::JpegSansExif();
             else if (i % 11 == 0)
-                contenu = test::JpegDate("2003-11-29 07:55:00"); // message A
+                contenu = test::JpegDate("2003-11-29 07:55:00"); // a text of another shape
             else if (i % 13 == 0)
-                contenu = test::JpegDate("0000:00:00 00:00:00"); // message B
+                contenu = test::JpegDate("0000:00:00 00:00:00"); // a date that does not exist
             else // pairs share a date: the second of each pair collides without a number
                 contenu = test::JpegDate("2003:11:" + QByteArray::number(10 + i % 17) +
                                          " 07:" + QByteArray::number(10 + (i / 2) % 40) + ":00");
