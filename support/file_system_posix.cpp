@@ -8,6 +8,7 @@
 
 #include "support/file_system_posix.h"
 
+#include "support/folder_entries_posix.h"
 #include "support/held_file_posix.h"
 #include "support/name_index.h"
 #include "support/system_reason.h"
@@ -320,17 +321,10 @@ public:
         // The run's conversions of file times start here.
         enRun_ = true;
         std::vector<NomNatif> noms;
-        for (;;) {
-            errno = 0;
-            const dirent* entree = readdir(flux);
-            if (!entree)
-                break;
-            const QByteArray octets(entree->d_name);
-            if (octets != "." && octets != "..")
-                noms.push_back({octets});
-        }
-        if (errno != 0) {
-            erreur = EchecSysteme(errno);
+        const int code = LitEntreesDossier(
+            flux, [&noms](const dirent& entree) { noms.push_back({QByteArray(entree.d_name)}); });
+        if (code != 0) {
+            erreur = EchecSysteme(code);
             noms.clear();
         }
         closedir(flux);

@@ -1,5 +1,6 @@
 #include "support/folder_listing.h"
 
+#include "support/folder_entries_posix.h"
 #include "support/system_reason.h"
 #include "support/text.h"
 
@@ -117,21 +118,16 @@ std::vector<NomNatif> ListeFichiers(const QString& dossier, const QString& filtr
     }
     const FiltreFichiers filtreFichiers(filtre);
     std::vector<Entree> entrees;
-    for (;;) {
-        errno = 0;
-        const dirent* entree = readdir(flux);
-        if (!entree)
-            break;
-        if (entree->d_name[0] == '.')
-            continue; // hidden, and "." and ".."
-        if (entree->d_type != DT_REG && entree->d_type != DT_UNKNOWN && entree->d_type != DT_LNK)
-            continue;
-        const QByteArray octets(entree->d_name);
+    const int code = LitEntreesDossier(flux, [&](const dirent& entree) {
+        if (entree.d_name[0] == '.')
+            return; // hidden
+        if (entree.d_type != DT_REG && entree.d_type != DT_UNKNOWN && entree.d_type != DT_LNK)
+            return;
+        const QByteArray octets(entree.d_name);
         QString cle = MajusculesSimples(TexteDepuisOctets(octets));
-        if (filtreFichiers.correspondNomPlie(cle) && EstFichierOrdinaire(dirfd(flux), *entree))
+        if (filtreFichiers.correspondNomPlie(cle) && EstFichierOrdinaire(dirfd(flux), entree))
             entrees.push_back({std::move(cle), {octets}});
-    }
-    const int code = errno;
+    });
     closedir(flux);
     if (code != 0)
         return echec(code);
