@@ -23,33 +23,6 @@ struct Reservation {
     NomNatif ancien;
 };
 
-// One word of the script's registration lines: single-quoted parts, each "'" written '\'' and
-// each newline '"$nl"'.
-bool LitMotCite(const QByteArray& texte, qsizetype& position, QByteArray& mot) {
-    mot.clear();
-    bool lu = false;
-    while (position < texte.size()) {
-        const QByteArrayView reste = QByteArrayView(texte).sliced(position);
-        if (reste.startsWith('\'')) {
-            const qsizetype fin = texte.indexOf('\'', position + 1);
-            if (fin < 0)
-                return false;
-            mot += texte.mid(position + 1, fin - position - 1);
-            position = fin + 1;
-        } else if (reste.startsWith("\\'")) {
-            mot += '\'';
-            position += 2;
-        } else if (reste.startsWith("\"$nl\"")) {
-            mot += '\n';
-            position += 5;
-        } else {
-            break;
-        }
-        lu = true;
-    }
-    return lu;
-}
-
 // The reservations that the script registers (a forgotten rename keeps its reservation: the
 // script removes only a placeholder that was never filled).
 std::vector<Reservation> ReservationsDuScript(const QByteArray& script) {

@@ -15,41 +15,16 @@ namespace {
 // Far beyond any real run (about 100 bytes per file): the script is read whole into memory.
 constexpr qsizetype kTailleMaxScript = qsizetype(256) << 20;
 
-// One word of a registration, as CiteePourSh writes it: quoted runs joined by \' and "$nl".
-// Lenient here: the caller checks that the line is exactly what the program would write.
-bool LitMot(QByteArrayView ligne, qsizetype& position, QByteArray& mot) {
-    if (position >= ligne.size() || ligne[position] != '\'')
-        return false;
-    while (position < ligne.size() && ligne[position] == '\'') {
-        const qsizetype fin = ligne.indexOf('\'', position + 1);
-        if (fin < 0)
-            return false;
-        mot += ligne.sliced(position + 1, fin - position - 1);
-        position = fin + 1;
-        const QByteArrayView reste = ligne.sliced(position);
-        if (reste.startsWith("\\'")) {
-            mot += '\'';
-            position += 2;
-        } else if (reste.startsWith("\"$nl\"")) {
-            mot += '\n';
-            position += 5;
-        } else {
-            break;
-        }
-    }
-    return true;
-}
-
 // The two names of a line "VERB 'a' 'b'", checked to be the very line `ecrit` gives for them.
 bool LitDeuxNoms(QByteArrayView ligne, qsizetype debut,
                  QByteArray (*ecrit)(const NomNatif&, const NomNatif&), RenommageEnregistre& lu) {
     qsizetype position = debut;
     QByteArray premier;
     QByteArray second;
-    if (!LitMot(ligne, position, premier) || position >= ligne.size() || ligne[position] != ' ')
+    if (!LitMotCite(ligne, position, premier) || position >= ligne.size() || ligne[position] != ' ')
         return false;
     ++position;
-    if (!LitMot(ligne, position, second) || position != ligne.size())
+    if (!LitMotCite(ligne, position, second) || position != ligne.size())
         return false;
     lu = {{premier}, {second}};
     // The run never gives a file the name of an undo file.

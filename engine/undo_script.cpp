@@ -378,6 +378,31 @@ QByteArray CiteePourSh(const QByteArray& octets) {
     return sortie;
 }
 
+bool LitMotCite(QByteArrayView texte, qsizetype& position, QByteArray& mot) {
+    mot.clear();
+    bool lu = false;
+    while (position < texte.size()) {
+        const QByteArrayView reste = texte.sliced(position);
+        if (reste.startsWith('\'')) {
+            const qsizetype fin = texte.indexOf('\'', position + 1);
+            if (fin < 0)
+                return false;
+            mot += texte.sliced(position + 1, fin - position - 1);
+            position = fin + 1;
+        } else if (reste.startsWith("\\'")) {
+            mot += '\'';
+            position += 2;
+        } else if (reste.startsWith("\"$nl\"")) {
+            mot += '\n';
+            position += 5;
+        } else {
+            break;
+        }
+        lu = true;
+    }
+    return lu;
+}
+
 QByteArray DebutAnnulationSh() {
     return QByteArray(kDebutSh);
 }

@@ -58,5 +58,9 @@ QByteArray FinAnnulationSh();
 // The bytes in single quotes for sh, each "'" written '\'' and each newline '"$nl"' (the script
 // defines nl), so that the quoted name holds no line end.
 QByteArray CiteePourSh(const QByteArray& octets);
+// Reads back one word as CiteePourSh writes it, from `position`: single-quoted parts, each "'"
+// written '\'' and each newline '"$nl"'; `position` ends past it. False when no such word starts
+// there. Lenient: a caller that must refuse other spellings compares with CiteePourSh.
+bool LitMotCite(QByteArrayView texte, qsizetype& position, QByteArray& mot);
 
 } // namespace kalvimbra
