@@ -7,6 +7,7 @@
 #include "cli/rename_command.h"
 #include "cli/undo_command.h"
 #include "cli/variables_command.h"
+#include "engine/sort_orders.h"
 
 #include <QDir>
 #include <QFile>
@@ -135,10 +136,15 @@ TEST_F(CompletionBash, LesCommandesPuisLesMotsDuTri) {
                            QStringLiteral("variables")}));
     EXPECT_EQ(propose({QStringLiteral("--")}),
               (QStringList{QStringLiteral("--help"), QStringLiteral("--version")}));
+    QStringList motsDuTri; // the words kalvimbra-cli takes, in the completion's sorted order
+    for (const OrdreTri& ordre : kOrdresTri)
+        motsDuTri.append(QString::fromUtf16(ordre.motCli));
+    motsDuTri.sort();
+    EXPECT_EQ(motsDuTri, (QStringList{QStringLiteral("creation"), QStringLiteral("name"),
+                                      QStringLiteral("shot")}));
     for (const char* option : {"--sort", "-s"})
         EXPECT_EQ(propose({QStringLiteral("rename"), QString::fromLatin1(option), QString()}),
-                  (QStringList{QStringLiteral("creation"), QStringLiteral("name"),
-                               QStringLiteral("shot")}))
+                  motsDuTri)
             << option;
     EXPECT_EQ(propose({QStringLiteral("rename"), QStringLiteral("--template"), QString()}),
               QStringList());
