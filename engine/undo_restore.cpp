@@ -234,10 +234,22 @@ ResultatRestauration RestaureNoms(SystemeFichiers& systeme, const QString& dossi
                                   bool simulation) {
     ResultatRestauration resultat;
     const QString chemin = AjouteSeparateur(dossier) + QString::fromUtf8(NomAnnulationSh);
+    const NomNatif nomScript = NomNatif::depuisTexte(QString::fromUtf8(NomAnnulationSh));
+    // A rename of this folder holds the script under flock for its whole length: the undo waits
+    // for no one and refuses while it goes on. Held until the undo is over.
+    Resultat verrou;
+    const std::unique_ptr<FichierTenu> tenu =
+        systeme.tiensFichier(dossier, nomScript, /*exclusif=*/true, verrou);
+    if (verrou.code == EWOULDBLOCK) {
+        resultat.erreur = QStringLiteral("Un renommage est en cours dans ce dossier : il tient le "
+                                         "fichier %1. Aucun fichier n'a été renommé ; relancez "
+                                         "l'annulation quand il sera terminé.")
+                              .arg(chemin);
+        return resultat;
+    }
     Resultat erreur;
     const QByteArray script =
-        systeme.litFichierEntier(dossier, NomNatif::depuisTexte(QString::fromUtf8(NomAnnulationSh)),
-                                 kTailleMaxScript, erreur);
+        systeme.litFichierEntier(dossier, nomScript, kTailleMaxScript, erreur);
     if (!erreur.ok()) {
         resultat.erreur =
             erreur.code == ENOENT

@@ -2,6 +2,7 @@
 // on a real folder, with a race hook through the file-system seam.
 
 #include "engine/undo_restore.h"
+#include "support/file_system_posix.h"
 
 #include "engine/undo_script.h"
 
@@ -343,6 +344,32 @@ TEST_F(Restauration, ScriptModifieOuAbsentNeChangeRien) {
                                         "fichier n'a été renommé."_qs))
         << modifie.erreur.toStdString();
     EXPECT_EQ(etat(), avant);
+}
+
+// A rename of the folder still going holds the script: the undo refuses and changes nothing.
+TEST_F(Restauration, ScriptTenuParUnRenommageEnCoursNeChangeRien) {
+    ASSERT_TRUE(EcritFichier(dossier(), "1.JPG", "photo a"));
+    ecritScript(LigneAnnulationSh(N("1.JPG"), N("a.jpg")), /*complet=*/false);
+    const Etat avant = etat();
+    // The run's own file-system object, as in another process.
+    const std::unique_ptr<SystemeFichiers> renommage = posix::NouveauSystemeFichiersLocal();
+    Resultat erreur;
+    std::unique_ptr<FichierTenu> tenu =
+        renommage->tiensFichier(dossier(), N(NomAnnulationSh), /*exclusif=*/true, erreur);
+    ASSERT_TRUE(tenu && tenu->present()) << erreur.raison.toStdString();
+
+    for (const bool simulation : {true, false}) {
+        const ResultatRestauration refuse = restaure(simulation);
+        EXPECT_FALSE(refuse.lu);
+        EXPECT_TRUE(refuse.erreur.startsWith(u"Un renommage est en cours dans ce dossier"_qs))
+            << refuse.erreur.toStdString();
+        EXPECT_EQ(etat(), avant);
+    }
+
+    tenu.reset();
+    const ResultatRestauration rendu = restaure();
+    ASSERT_TRUE(rendu.lu) << rendu.erreur.toStdString();
+    EXPECT_TRUE(rendu.tousRendus);
 }
 
 } // namespace
