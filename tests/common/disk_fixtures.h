@@ -4,9 +4,12 @@
 // of a folder for before/after comparisons, and small tmpfs mounts where the tests run as root.
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
+#include <gtest/gtest.h>
 #include <map>
 
 #include <dirent.h>
@@ -41,6 +44,20 @@ inline QByteArray LitFichier(const QString& dossier, const QByteArray& nom) {
         contenu.append(tampon, lus);
     close(fd);
     return contenu;
+}
+
+// Runs the shell script at `chemin` as a user would, from another folder, Enter typed at its
+// pause; its exit status, its output (both streams) in `sortie`.
+inline int LanceScriptSh(const QString& chemin, QByteArray& sortie) {
+    QProcess processus;
+    processus.setWorkingDirectory(QDir::tempPath());
+    processus.setProcessChannelMode(QProcess::MergedChannels);
+    processus.start("sh", {chemin});
+    processus.write("\n");
+    processus.closeWriteChannel();
+    EXPECT_TRUE(processus.waitForFinished(30000));
+    sortie = processus.readAll();
+    return processus.exitCode();
 }
 
 inline bool CreeLien(const QString& dossier, const QByteArray& nom, const QByteArray& cible) {

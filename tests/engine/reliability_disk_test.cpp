@@ -127,15 +127,7 @@ protected:
 
     // Runs the POSIX undo script from another folder, Enter typed at its pause.
     int lanceScript() {
-        QProcess processus;
-        processus.setWorkingDirectory(QDir::tempPath());
-        processus.setProcessChannelMode(QProcess::MergedChannels);
-        processus.start("sh", {dossier_ + "/" + NomAnnulationSh});
-        processus.write("\n");
-        processus.closeWriteChannel();
-        EXPECT_TRUE(processus.waitForFinished(30000));
-        sortieScript_ = processus.readAll();
-        return processus.exitCode();
+        return test::LanceScriptSh(dossier_ + "/" + NomAnnulationSh, sortieScript_);
     }
 
     QByteArray sh() const { return LitFichier(dossier_, NomAnnulationSh); }

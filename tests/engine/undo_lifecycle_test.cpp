@@ -16,7 +16,6 @@
 #include "support/folder_listing.h"
 #include "support/system_reason.h"
 
-#include <QProcess>
 #include <QTemporaryDir>
 #include <cerrno>
 #include <gtest/gtest.h>
@@ -44,18 +43,9 @@ QString AutreRenommage(const QString& chemin) {
                  "terminé.");
 }
 
-// Runs the POSIX script of `dossier` as a user would, Enter typed at the pause; its exit status,
-// its output in `sortie`.
+// Runs the POSIX script of `dossier` as a user would; its exit status, its output in `sortie`.
 int LanceScript(const QString& dossier, QByteArray& sortie) {
-    QProcess processus;
-    processus.setWorkingDirectory(QDir::tempPath());
-    processus.setProcessChannelMode(QProcess::MergedChannels);
-    processus.start("sh", {dossier + "/" + NomAnnulationSh});
-    processus.write("\n");
-    processus.closeWriteChannel();
-    EXPECT_TRUE(processus.waitForFinished(30000));
-    sortie = processus.readAll();
-    return processus.exitCode();
+    return test::LanceScriptSh(dossier + "/" + NomAnnulationSh, sortie);
 }
 
 class ReliabilityAnnulation : public testing::Test {
