@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QtGlobal>
+#include <utility>
 
 namespace kalvimbra {
 
