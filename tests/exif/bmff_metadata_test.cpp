@@ -1,0 +1,172 @@
+// The EXIF block, the XMP packet and the movie date that the ISO base media files hold, read from
+// files assembled box by box around blocks of the tests' EXIF builder.
+
+#include "common/bmff_builder.h"
+#include "exif/bmff_metadata.h"
+#include "exif/heif_items.h"
+#include "exif_test_support.h"
+
+#include <gtest/gtest.h>
+
+namespace kalvimbra {
+namespace {
+
+using bmff::FamilleBmff;
+using bmff::LitMetadonneesBmff;
+using test::ConstructeurExif;
+using test::Ifd;
+using test::Ordre;
+
+QByteArray TiffDate(Ordre ordre = Ordre::Intel) {
+    ConstructeurExif bloc(ordre);
+    bloc.ascii(Ifd::Zero, 0x010F, "Canon")
+        .ascii(Ifd::Exif, TagDateTimeOriginal, "2021:04:11 15:47:53")
+        .ascii(Ifd::Exif, TagDateTimeDigitized, "2021:04:11 15:47:54");
+    return bloc.tiff();
+}
+
+bmff::MetadonneesBmff Lit(const QByteArray& fichier) {
+    SourceOctetsMemoire source(fichier);
+    return LitMetadonneesBmff(source);
+}
+
+// The TIFF bytes handed over, read as clsEXIF reads a block: the same tags as the block built.
+QString DateOriginale(const QByteArray& tiff) {
+    const clsEXIF exif = test::LitOctets(QByteArray("Exif\0\0", 6) + tiff);
+    QString texte;
+    exif.MetaInfo(TagDateTimeOriginal, texte);
+    return texte;
+}
+
+const QByteArray Xmp = "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF/></x:xmpmeta>";
+
+struct CasHeif {
+    const char* nom;
+    test::ReglagesHeif reglages;
+    friend void PrintTo(const CasHeif& cas, std::ostream* sortie) { *sortie << cas.nom; }
+};
+
+class ElementsHeif : public testing::TestWithParam<CasHeif> {};
+
+TEST_P(ElementsHeif, DonnentLeBlocEtLePaquet) {
+    test::ReglagesHeif reglages = GetParam().reglages;
+    reglages.tiff = TiffDate(Ordre::Motorola);
+    reglages.xmp = Xmp;
+    const bmff::MetadonneesBmff lues = Lit(test::Heif(reglages));
+    EXPECT_EQ(lues.famille, FamilleBmff::Heif);
+    EXPECT_EQ(lues.tiff, reglages.tiff);
+    EXPECT_EQ(lues.xmp, Xmp);
+    EXPECT_EQ(DateOriginale(lues.tiff), QStringLiteral("2021:04:11 15:47:53"));
+}
+
+test::ReglagesHeif Heif(auto&& change) {
+    test::ReglagesHeif reglages;
+    change(reglages);
+    return reglages;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cas, ElementsHeif,
+    testing::Values(CasHeif{"iloc1", {}},
+                    CasHeif{"iloc0", Heif([](auto& r) { r.versionIloc = 0; })},
+                    CasHeif{"iloc2", Heif([](auto& r) { r.versionIloc = 2; })},
+                    CasHeif{"offsets8", Heif([](auto& r) { r.tailleOffset = 8; })},
+                    CasHeif{"baseSeule", Heif([](auto& r) {
+                                r.tailleBase = 4;
+                                r.tailleOffset = 0;
+                            })},
+                    CasHeif{"base8Offset4", Heif([](auto& r) { r.tailleBase = 8; })},
+                    CasHeif{"idat", Heif([](auto& r) { r.dansIdat = true; })},
+                    CasHeif{"troisEtendues", Heif([](auto& r) { r.etendues = 3; })},
+                    CasHeif{"exifDuPrincipal", Heif([](auto& r) { r.exifAvantAutre = true; })},
+                    CasHeif{"avif", Heif([](auto& r) { r.marque = "avif"; })},
+                    CasHeif{"mif1", Heif([](auto& r) { r.marque = "mif1"; })}),
+    [](const auto& info) { return std::string(info.param.nom); });
+
+TEST(ElementsHeifSeuls, SansExifNiXmpRienNEstDonne) {
+    const bmff::MetadonneesBmff lues = Lit(test::Heif({}));
+    EXPECT_EQ(lues.famille, FamilleBmff::Heif);
+    EXPECT_TRUE(lues.tiff.isEmpty());
+    EXPECT_TRUE(lues.xmp.isEmpty());
+}
+
+TEST(BlocExif, LeDecalageMeneAuxOctetsTiff) {
+    const QByteArray tiff = TiffDate();
+    EXPECT_EQ(bmff::TiffDeBlocExif(test::BlocExifHeif(tiff)), tiff);
+    // Written with the offset 0 before "Exif" 00 00, as some tools do.
+    EXPECT_EQ(bmff::TiffDeBlocExif(test::Gros32(0) + QByteArray("Exif\0\0", 6) + tiff), tiff);
+    EXPECT_EQ(bmff::TiffDeBlocExif(test::Gros32(0) + tiff), tiff);
+    EXPECT_TRUE(bmff::TiffDeBlocExif(test::Gros32(0xFFFFFFF0) + tiff).isEmpty());
+    EXPECT_TRUE(bmff::TiffDeBlocExif(QByteArray(3, '\0')).isEmpty());
+}
+
+TEST(Cr3, Cmt1EstIfd0EtCmt2LIfdExif) {
+    ConstructeurExif ifd0(Ordre::Intel);
+    ifd0.ascii(Ifd::Zero, 0x010F, "Canon").ascii(Ifd::Zero, 0x0110, "Canon EOS R5");
+    ConstructeurExif exif(Ordre::Intel);
+    exif.ascii(Ifd::Zero, TagDateTimeOriginal, "2022:08:01 09:10:11");
+    const bmff::MetadonneesBmff lues = Lit(test::Cr3(ifd0.tiff(), exif.tiff()));
+    EXPECT_EQ(lues.famille, FamilleBmff::Cr3);
+    EXPECT_EQ(lues.tiff, ifd0.tiff());
+    EXPECT_EQ(lues.tiffExif, exif.tiff());
+    const clsEXIF lu = test::LitOctets(QByteArray("Exif\0\0", 6) + lues.tiffExif);
+    QString texte;
+    lu.MetaInfo(TagDateTimeOriginal, texte);
+    EXPECT_EQ(texte, QStringLiteral("2022:08:01 09:10:11"));
+}
+
+TEST(Cr3, LApercuEstLeJpegDuPrvw) {
+    const QByteArray jpeg = test::JpegSansExif();
+    SourceOctetsMemoire source(test::Cr3(TiffDate(), TiffDate(), jpeg));
+    EXPECT_EQ(bmff::ApercuJpegBmff(source), jpeg);
+    SourceOctetsMemoire sansApercu(test::Cr3(TiffDate(), TiffDate()));
+    EXPECT_TRUE(bmff::ApercuJpegBmff(sansApercu).isEmpty());
+}
+
+TEST(JpegXl, LaBoiteExifEtLaBoiteXml) {
+    const QByteArray tiff = TiffDate(Ordre::Motorola);
+    const bmff::MetadonneesBmff lues = Lit(test::JpegXl(tiff, Xmp));
+    EXPECT_EQ(lues.famille, FamilleBmff::JpegXl);
+    EXPECT_EQ(lues.tiff, tiff);
+    EXPECT_EQ(lues.xmp, Xmp);
+    EXPECT_EQ(DateOriginale(lues.tiff), QStringLiteral("2021:04:11 15:47:53"));
+}
+
+struct CasFamille {
+    const char* nom;
+    QByteArray debut;
+    FamilleBmff attendue;
+    friend void PrintTo(const CasFamille& cas, std::ostream* sortie) { *sortie << cas.nom; }
+};
+
+class Famille : public testing::TestWithParam<CasFamille> {};
+
+TEST_P(Famille, DesPremiersOctets) {
+    EXPECT_EQ(bmff::FamilleDuDebut(GetParam().debut), GetParam().attendue);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cas, Famille,
+    testing::Values(CasFamille{"heic", test::Ftyp("heic", {"mif1", "heic"}), FamilleBmff::Heif},
+                    CasFamille{"avif", test::Ftyp("avif", {"mif1", "miaf"}), FamilleBmff::Heif},
+                    CasFamille{"compatibleHeif", test::Ftyp("XXXX", {"mif1"}), FamilleBmff::Heif},
+                    CasFamille{"cr3", test::Ftyp("crx ", {"isom"}), FamilleBmff::Cr3},
+                    CasFamille{"jxl", test::JpegXl(TiffDate()), FamilleBmff::JpegXl},
+                    CasFamille{"mov", test::Ftyp("qt  "), FamilleBmff::Video},
+                    CasFamille{"mp4", test::Ftyp("isom", {"iso2", "mp41"}), FamilleBmff::Video},
+                    CasFamille{"m4v", test::Ftyp("M4V ", {"M4A "}), FamilleBmff::Video},
+                    CasFamille{"3gp", test::Ftyp("3gp4", {"3gp4"}), FamilleBmff::Video},
+                    CasFamille{"3g2", test::Ftyp("3g2a"), FamilleBmff::Video},
+                    CasFamille{"marqueInconnue", test::Ftyp("abcd"), FamilleBmff::Video},
+                    CasFamille{"movSansFtyp", test::Boite("wide", {}) + test::Boite("mdat", "x"),
+                               FamilleBmff::Video},
+                    CasFamille{"moovEnTete", test::Boite("moov", {}), FamilleBmff::Video},
+                    CasFamille{"ftypTropCourt", test::Boite("ftyp", "heic"), FamilleBmff::Aucune},
+                    CasFamille{"jpeg", QByteArray("\xFF\xD8\xFF\xE1\x00\x10", 6),
+                               FamilleBmff::Aucune},
+                    CasFamille{"tiff", QByteArray("II*\0\x08\0\0\0", 8), FamilleBmff::Aucune},
+                    CasFamille{"vide", QByteArray(), FamilleBmff::Aucune}),
+    [](const auto& info) { return std::string(info.param.nom); });
+
+} // namespace
+} // namespace kalvimbra
