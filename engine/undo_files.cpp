@@ -18,34 +18,6 @@ const QString kAutreRenommage =
 // is about 100 MB).
 constexpr qsizetype kTailleMaxLue = 256 * 1024 * 1024;
 
-struct Reservation {
-    NomNatif nom;
-    NomNatif ancien;
-};
-
-// The reservations that the script registers (a forgotten rename keeps its reservation: the
-// script removes only a placeholder that was never filled).
-std::vector<Reservation> ReservationsDuScript(const QByteArray& script) {
-    std::vector<Reservation> reservations;
-    qsizetype position = 0;
-    while (position < script.size()) {
-        if (QByteArrayView(script).sliced(position).startsWith("reserve '")) {
-            qsizetype curseur = position + 8;
-            QByteArray nom, ancien;
-            if (LitMotCite(script, curseur, nom) && curseur < script.size() &&
-                script.at(curseur) == ' ' && LitMotCite(script, ++curseur, ancien) &&
-                curseur < script.size() && script.at(curseur) == '\n') {
-                reservations.push_back({{nom}, {ancien}});
-                position = curseur + 1;
-                continue;
-            }
-        }
-        const qsizetype finLigne = script.indexOf('\n', position);
-        position = finLigne < 0 ? script.size() : finLigne + 1;
-    }
-    return reservations;
-}
-
 } // namespace
 
 FichiersAnnulation::FichiersAnnulation(SystemeFichiers& systeme, QString dossier)
@@ -99,31 +71,34 @@ QString FichiersAnnulation::reservationsLaissees() {
     const Fichier& scriptSh = fichiers_.front();
     if (!scriptSh.posix || !scriptSh.tenu || !scriptSh.tenu->present())
         return {};
-    const QByteArray script = scriptSh.tenu->lit(kTailleMaxLue);
-    // A run that went to its end left no reservation: each became its file or was removed.
-    if (script.endsWith(FinAnnulationSh()))
-        return {};
-    std::vector<Reservation> laissees;
-    for (Reservation& reservation : ReservationsDuScript(script)) {
-        if (systeme_.existe(dossier_, reservation.nom) &&
-            systeme_.litDebut(dossier_, reservation.nom, 1).isEmpty() &&
+    // The lines read before a line cut off (the run was killed) count too.
+    const EnregistrementsAnnulation lus =
+        LitScriptAnnulation(scriptSh.tenu->lit(kTailleMaxLue)).enregistrements;
+    // A run that went to its end left no reservation of its own: each became its file or was
+    // removed. Those of an undo, after the closing line, may be left.
+    const std::size_t premiereOuverte = lus.complet ? lus.reservationsDuRenommage : 0;
+    std::vector<RenommageEnregistre> laissees;
+    for (std::size_t index = premiereOuverte; index < lus.reservations.size(); ++index) {
+        const RenommageEnregistre& reservation = lus.reservations[index];
+        if (systeme_.existe(dossier_, reservation.nouveau) &&
+            systeme_.litDebut(dossier_, reservation.nouveau, 1).isEmpty() &&
             systeme_.existe(dossier_, reservation.ancien))
-            laissees.push_back(std::move(reservation));
+            laissees.push_back(reservation);
     }
     if (laissees.empty())
         return {};
-    const Reservation& premiere = laissees.front();
+    const RenommageEnregistre& premiere = laissees.front();
     const QString nomScript = NomAnnulationSh;
     if (laissees.size() == 1)
         return QStringLiteral("Un renommage interrompu a laissé le fichier vide « %1 », qui "
                               "réservait ce nom pour le fichier « %2 » : ce fichier porte "
                               "toujours son nom. « %3 » retire le fichier vide.")
-            .arg(premiere.nom.texte(), premiere.ancien.texte(), nomScript);
+            .arg(premiere.nouveau.texte(), premiere.ancien.texte(), nomScript);
     return QStringLiteral("Un renommage interrompu a laissé %1 fichiers vides qui réservaient un "
                           "nom, dont « %2 » (pour le fichier « %3 ») : ces fichiers portent "
                           "toujours leur nom. « %4 » retire les fichiers vides.")
         .arg(laissees.size())
-        .arg(premiere.nom.texte(), premiere.ancien.texte(), nomScript);
+        .arg(premiere.nouveau.texte(), premiere.ancien.texte(), nomScript);
 }
 
 bool FichiersAnnulation::cree(QString& message) {

@@ -9,6 +9,9 @@
 #include "support/native_name.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <vector>
 
 namespace kalvimbra {
 
@@ -43,6 +46,13 @@ bool NomTransposableEnBat(const NomNatif& nom);
 // never replacing anything. A script cut off after any whole line (the run was killed) still
 // undoes every rename that took place.
 
+// The verbs of the registration lines, which the script's awk program reads (engine/undo_script.sh
+// spells them too): a rename, a placeholder, the last rename forgotten, the run gone to its end.
+inline constexpr const char* VerbeRenomme = "renomme";
+inline constexpr const char* VerbeReserve = "reserve";
+inline constexpr const char* VerbeOublie = "oublie";
+inline constexpr const char* VerbeTermine = "termine";
+
 QByteArray DebutAnnulationSh();
 // Registers the rename of `ancien` to `nouveau`; written before the rename.
 QByteArray LigneAnnulationSh(const NomNatif& nouveau, const NomNatif& ancien);
@@ -62,5 +72,37 @@ QByteArray CiteePourSh(const QByteArray& octets);
 // written '\'' and each newline '"$nl"'; `position` ends past it. False when no such word starts
 // there. Lenient: a caller that must refuse other spellings compares with CiteePourSh.
 bool LitMotCite(QByteArrayView texte, qsizetype& position, QByteArray& mot);
+
+// --- Reading "Annuler renommage.sh" back: the one reader of the registrations ---
+
+// One registration of the script: a rename of `ancien` to `nouveau`, or a reservation
+// `nouveau` made for the rename of `ancien`.
+struct RenommageEnregistre {
+    NomNatif nouveau;
+    NomNatif ancien;
+    bool operator==(const RenommageEnregistre&) const = default;
+};
+
+struct EnregistrementsAnnulation {
+    std::vector<RenommageEnregistre> renommages;   // in the order of the run, forgotten ones out
+    std::vector<RenommageEnregistre> reservations; // in the order they were written
+    bool complet = false;                          // the run wrote its closing line
+    // The reservations written before the closing line (the run's own); those after it are the
+    // placeholders of an undo.
+    std::size_t reservationsDuRenommage = 0;
+};
+
+// The registrations of a script, or (ok false) the French reason for refusing it, with the
+// registrations of the lines read before the one refused.
+struct LectureAnnulation {
+    bool ok = false;
+    QString erreur;
+    EnregistrementsAnnulation enregistrements;
+};
+
+// Accepts exactly DebutAnnulationSh() followed by whole lines that LigneAnnulationSh,
+// LigneReservationSh and OubliDerniereLigneSh give for plain names (EstNomSimple), at most one
+// FinAnnulationSh(), and after it only reservations (those an undo makes).
+LectureAnnulation LitScriptAnnulation(QByteArrayView script);
 
 } // namespace kalvimbra

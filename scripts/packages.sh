@@ -9,6 +9,7 @@ KALVIMBRA_PACKAGES=(
     xvfb xauth
     appstream desktop-file-utils
     dpkg-dev file lintian
+    shellcheck
 )
 
 kalvimbra_install_packages() {

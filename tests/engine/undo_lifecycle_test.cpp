@@ -385,11 +385,14 @@ TEST_F(ReliabilityAnnulation, ReservationLaisseeSignaleeParLeRenommageSuivant) {
     }
 }
 
-// A name with a newline, registered raw between quotes or with the newline written '"$nl"'.
+// A name with a newline, registered with the newline written '"$nl"', is signalled; the same name
+// between quotes with a raw newline is a line the program never writes: the one strict reader
+// stops there, as `kalvimbra-cli undo` does, and signals nothing it did not read.
 TEST_F(ReliabilityAnnulation, ReservationAuNomAvecRetourALaLigneSignalee) {
     fichiers({"a\nb.jpg"});
     systeme_.ajouteFichier(kDossier, QStringLiteral("1.JPG"), "");
-    for (const QByteArray& cite : {QByteArray("'a\nb.jpg'"), QByteArray("'a'\"$nl\"'b.jpg'")}) {
+    for (const auto& [cite, signalee] : {std::pair{QByteArray("'a'\"$nl\"'b.jpg'"), true},
+                                         std::pair{QByteArray("'a\nb.jpg'"), false}}) {
         SCOPED_TRACE(cite.constData());
         dialogues_.efface();
         systeme_.ajouteFichier(kDossier, kSh,
@@ -399,8 +402,10 @@ TEST_F(ReliabilityAnnulation, ReservationAuNomAvecRetourALaLigneSignalee) {
 
         lance(d);
 
-        ASSERT_EQ(dialogues_.messages().size(), 1u);
-        EXPECT_TRUE(dialogues_.messages()[0].contains(Texte("« a\nb.jpg »")));
+        ASSERT_EQ(dialogues_.messages().size(), signalee ? 1u : 0u);
+        if (signalee) {
+            EXPECT_TRUE(dialogues_.messages()[0].contains(Texte("« a\nb.jpg »")));
+        }
     }
 }
 
