@@ -24,6 +24,23 @@ LabelLien::LabelLien(QWidget* parent) : QLabel(parent) {
     setFocusPolicy(Qt::StrongFocus);
 }
 
+void LabelLien::definitTexteComplet(const QString& texte) {
+    texteComplet_ = texte;
+    // The width comes from the layout alone, never from the text.
+    setSizePolicy(QSizePolicy::Ignored, sizePolicy().verticalPolicy());
+    raccourcit();
+}
+
+void LabelLien::resizeEvent(QResizeEvent* evenement) {
+    QLabel::resizeEvent(evenement);
+    raccourcit();
+}
+
+void LabelLien::raccourcit() {
+    if (!texteComplet_.isNull())
+        setText(fontMetrics().elidedText(texteComplet_, Qt::ElideMiddle, contentsRect().width()));
+}
+
 void LabelLien::mouseReleaseEvent(QMouseEvent* evenement) {
     if (evenement->button() == Qt::LeftButton && rect().contains(evenement->position().toPoint()))
         emit clique();

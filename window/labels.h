@@ -22,6 +22,9 @@ class LabelLien : public QLabel {
 public:
     explicit LabelLien(QWidget* parent = nullptr);
 
+    // The text to show, shortened in its middle to the label's width whenever it is too long.
+    void definitTexteComplet(const QString& texte);
+
 signals:
     void clique();
 
@@ -29,6 +32,11 @@ protected:
     void mouseReleaseEvent(QMouseEvent* evenement) override;
     void keyPressEvent(QKeyEvent* evenement) override;
     void paintEvent(QPaintEvent* evenement) override;
+    void resizeEvent(QResizeEvent* evenement) override;
+
+private:
+    void raccourcit();
+    QString texteComplet_;
 };
 
 } // namespace kalvimbra

@@ -30,11 +30,13 @@
 #include <QShortcut>
 #include <QTabWidget>
 #include <QTimer>
+#include <QVBoxLayout>
 
 namespace kalvimbra {
 
 namespace {
 
+// The classic form's size, the smallest the window takes (larger where the fonts need it).
 constexpr int LargeurFenetre = 523;
 constexpr int HauteurFenetre = 401;
 
@@ -77,8 +79,8 @@ frmPrincipal::frmPrincipal(OptionsFenetre options) : options_(std::move(options)
 
     setObjectName(QStringLiteral("frmPrincipal"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setFixedSize(LargeurFenetre, HauteurFenetre);
+                   Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                   Qt::WindowCloseButtonHint);
     setFont(PoliceFenetre());
     const QString icone = options_.dossierDonnees + QStringLiteral("kalvimbra.svg");
     setWindowIcon(FichierExiste(icone) ? QIcon(icone)
@@ -86,8 +88,10 @@ frmPrincipal::frmPrincipal(OptionsFenetre options) : options_(std::move(options)
 
     SSTab1 = new QTabWidget(this);
     SSTab1->setObjectName(QStringLiteral("SSTab1"));
-    SSTab1->setGeometry(4, 4, LargeurFenetre - 8, HauteurFenetre - 8);
     SSTab1->setUsesScrollButtons(false);
+    auto* disposition = new QVBoxLayout(this);
+    disposition->setContentsMargins(4, 4, 4, 4);
+    disposition->addWidget(SSTab1);
     const QString titres[] = {QStringLiteral("1. Fichiers à renommer"), QStringLiteral("2. Modèle"),
                               QStringLiteral("3. Renommage")};
     QWidget* onglets[3];
@@ -99,6 +103,8 @@ frmPrincipal::frmPrincipal(OptionsFenetre options) : options_(std::move(options)
     construitOngletFichiers(onglets[0]);
     construitOngletModele(onglets[1]);
     construitOngletRenommage(onglets[2]);
+    setMinimumSize(minimumSizeHint().expandedTo(QSize(LargeurFenetre, HauteurFenetre)));
+    resize(minimumSize());
 
     TimerAffiche = new QTimer(this);
     TimerAffiche->setObjectName(QStringLiteral("TimerAffiche"));
@@ -114,11 +120,10 @@ frmPrincipal::frmPrincipal(OptionsFenetre options) : options_(std::move(options)
     Drive1->addItems(LecteursMontes());
     // The folder of the last session first. A start folder that has gone or cannot be read would
     // leave the folder list empty, with no way out: the home folder, else the root, stands in.
-    QString dernierDossier;
     ReglagesSauves ignores;
-    LitReglagesFenetre(CheminReglagesFenetre(options_.cheminReglages), ignores, dernierDossier);
+    LitReglagesFenetre(CheminReglagesFenetre(options_.cheminReglages), ignores, etatFenetre_);
     for (const QString& depart :
-         {dernierDossier, options_.dossierDepart, QDir::homePath(), QDir::rootPath()})
+         {etatFenetre_.dossier, options_.dossierDepart, QDir::homePath(), QDir::rootPath()})
         if (Dir1->definitDossier(depart))
             break;
     const QString lecteur = LecteurDuDossier(Dir1->dossier());
@@ -232,8 +237,8 @@ void frmPrincipal::RestaureReglages() {
     ReglagesSauves reglages = LitControles(controlesReglages());
     if (avecLignes)
         LitLignesReglages(LitFichierTexte(options_.cheminReglages).lignes, reglages);
-    QString dossier; // chosen at construction
-    LitReglagesFenetre(cheminFenetre, reglages, dossier);
+    EtatFenetre etat; // read at construction
+    LitReglagesFenetre(cheminFenetre, reglages, etat);
     AppliqueAuxControles(reglages, controlesReglages());
 }
 
@@ -253,7 +258,10 @@ bool frmPrincipal::Form_Unload() {
     const QStringList lignes = LignesReglages(reglages);
     QString erreur;
     bool ecrit = EcritFichierTexte(chemin, lignes, &erreur);
-    if (ecrit && !EcritReglagesFenetre(CheminReglagesFenetre(chemin), reglages, Dir1->dossier())) {
+    EtatFenetre etat = etatFenetre_;
+    etat.dossier = Dir1->dossier();
+    etat.geometrie = saveGeometry();
+    if (ecrit && !EcritReglagesFenetre(CheminReglagesFenetre(chemin), reglages, etat)) {
         ecrit = false;
         erreur = QStringLiteral("Impossible d'écrire le fichier ") +
                  QDir::toNativeSeparators(CheminReglagesFenetre(chemin)) + QStringLiteral(".");
@@ -292,10 +300,17 @@ void frmPrincipal::closeEvent(QCloseEvent* evenement) {
     evenement->accept();
 }
 
+bool frmPrincipal::RestaureGeometrie() {
+    return !etatFenetre_.geometrie.isEmpty() && restoreGeometry(etatFenetre_.geometrie);
+}
+
 std::unique_ptr<frmPrincipal> CreeFenetrePrincipale(OptionsFenetre options) {
     auto fenetre = std::make_unique<frmPrincipal>(std::move(options));
     if (!fenetre->Form_Load())
         return nullptr;
+    // The size and place of the last session, kept on the screen; else centred, at its smallest.
+    if (fenetre->RestaureGeometrie())
+        return fenetre;
     if (const QScreen* ecran = QGuiApplication::primaryScreen()) {
         QRect place = fenetre->frameGeometry();
         place.moveCenter(ecran->availableGeometry().center());

@@ -14,11 +14,14 @@
 
 #include <QString>
 #include <QWidget>
+#include <initializer_list>
 #include <memory>
 
 class QCheckBox;
 class QComboBox;
 class QFileSystemWatcher;
+class QHBoxLayout;
+class QVBoxLayout;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -56,6 +59,9 @@ public:
     // Close: writes Kalvimbra.ini; false, after a warning, when it cannot be written.
     bool Form_Unload();
 
+    // The size, place and state of the last session; false when none was kept.
+    bool RestaureGeometrie();
+
     const QString& CheminParametres() const { return CheminParametres_; }
     const QString& CheminReglages() const { return options_.cheminReglages; }
 
@@ -70,6 +76,8 @@ private:
     void construitOngletFichiers(QWidget* onglet);
     void construitOngletModele(QWidget* onglet);
     void construitOngletRenommage(QWidget* onglet);
+    // Adds a row of controls to the template's options (tab 2, right column).
+    QHBoxLayout* LigneOptions(std::initializer_list<QWidget*> controles);
     void relieControles();
 
     // Handlers, named after their controls and events.
@@ -123,6 +131,7 @@ private:
     QString filtreFichiers_;                     // the filter File1 applies
     QFileSystemWatcher* surveillance_ = nullptr; // the folder File1 lists
     QTimer* relectureDossier_ = nullptr;         // a burst of changes gives one refill
+    EtatFenetre etatFenetre_;                    // as Kalvimbra.conf held it at start-up
     bool renommageEnCours_ = false;
     bool ferme_ = false;
 
@@ -153,6 +162,7 @@ private:
     QLineEdit* TextRempla2 = nullptr;
     QLabel* Label2 = nullptr;
     QTimer* TimerAffiche = nullptr;
+    QVBoxLayout* optionsModele_ = nullptr; // the rows of the template's options
     // Tab 3
     QCheckBox* CreeFichierAnnul = nullptr;
     QPushButton* Command1 = nullptr;

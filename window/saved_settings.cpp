@@ -22,6 +22,7 @@ namespace {
 const QString CleDossier = QStringLiteral("dossier");
 const QString CleFiltre = QStringLiteral("filtre");
 const QString CleFichierAnnulation = QStringLiteral("fichierAnnulation");
+const QString CleGeometrie = QStringLiteral("fenetre/geometrie");
 } // namespace
 
 ReglagesSauves LitControles(const ControlesReglages& controles) {
@@ -150,26 +151,31 @@ QString CheminReglagesFenetre(const QString& cheminReglages) {
     return QFileInfo(cheminReglages).dir().filePath(QString::fromUtf8(NomFichierReglagesFenetre));
 }
 
-void LitReglagesFenetre(const QString& chemin, ReglagesSauves& reglages, QString& dossier) {
+void LitReglagesFenetre(const QString& chemin, ReglagesSauves& reglages, EtatFenetre& etat) {
     if (!QFileInfo(chemin).isFile())
         return;
     const QSettings fichier(chemin, QSettings::IniFormat);
     if (fichier.status() != QSettings::NoError)
         return;
     if (const QVariant valeur = fichier.value(CleDossier); valeur.canConvert<QString>())
-        dossier = valeur.toString();
+        etat.dossier = valeur.toString();
     if (const QVariant valeur = fichier.value(CleFiltre); valeur.canConvert<QString>())
         reglages.filtre = valeur.toString();
     if (const QVariant valeur = fichier.value(CleFichierAnnulation); valeur.isValid())
         reglages.fichierAnnulation = valeur.toBool();
+    if (const QVariant valeur = fichier.value(CleGeometrie);
+        valeur.typeId() == QMetaType::QByteArray)
+        etat.geometrie = valeur.toByteArray();
 }
 
 bool EcritReglagesFenetre(const QString& chemin, const ReglagesSauves& reglages,
-                          const QString& dossier) {
+                          const EtatFenetre& etat) {
     QSettings fichier(chemin, QSettings::IniFormat);
-    fichier.setValue(CleDossier, dossier);
+    fichier.setValue(CleDossier, etat.dossier);
     fichier.setValue(CleFiltre, reglages.filtre);
     fichier.setValue(CleFichierAnnulation, reglages.fichierAnnulation);
+    if (!etat.geometrie.isEmpty())
+        fichier.setValue(CleGeometrie, etat.geometrie);
     fichier.sync();
     return fichier.status() == QSettings::NoError;
 }

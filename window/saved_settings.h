@@ -5,13 +5,14 @@
 //     1 template   2 strip accents   3 replace spaces   4 replacement for spaces
 //     5 replace a text   6 text to replace   7 replacement text   8 sort entry
 //     Check-box lines are written " 0 " or " 1 ".
-//   Kalvimbra.conf, the window's own (QSettings, INI format): the last folder, the file filter
-//     and the undo-file box.
+//   Kalvimbra.conf, the window's own (QSettings, INI format): the file filter and the undo-file
+//     box, and the window's state (EtatFenetre): the last folder, the window's size and place.
 // The controls map to ReglagesSauves and back in one place (LitControles, AppliqueAuxControles);
 // each file maps to ReglagesSauves and back in its own pair of functions.
 
 #include "engine/renaming.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -37,6 +38,12 @@ struct ReglagesSauves {
     // Kalvimbra.conf
     QString filtre;
     bool fichierAnnulation = false;
+};
+
+// What Kalvimbra.conf keeps of the window itself.
+struct EtatFenetre {
+    QString dossier;      // the folder shown at close
+    QByteArray geometrie; // QWidget::saveGeometry: size, place, maximised
 };
 
 // The controls the settings come from and go back to.
@@ -84,10 +91,10 @@ QString CheminReglagesParDefaut();
 
 // Kalvimbra.conf, in the folder of Kalvimbra.ini.
 QString CheminReglagesFenetre(const QString& cheminReglages);
-// The values the file holds replace those of `reglages` and `dossier`; the others stay.
-void LitReglagesFenetre(const QString& chemin, ReglagesSauves& reglages, QString& dossier);
+// The values the file holds replace those of `reglages` and `etat`; the others stay.
+void LitReglagesFenetre(const QString& chemin, ReglagesSauves& reglages, EtatFenetre& etat);
 // False when the file could not be written.
 bool EcritReglagesFenetre(const QString& chemin, const ReglagesSauves& reglages,
-                          const QString& dossier);
+                          const EtatFenetre& etat);
 
 } // namespace kalvimbra

@@ -1,5 +1,9 @@
-// The controls of the three tabs, with their names, start texts and places. The window has a fixed
-// size, so each control has a fixed place, as on the classic form.
+// The controls of the three tabs, with their names, start texts and places. Each tab is laid out
+// by Qt's layouts: at the window's smallest size every control has the size of the classic form,
+// and a larger window gives the room to the lists, the preview and the report.
+//
+// The options of the template sit in one column of tab 2 (`optionsModele_`): an option is one
+// row added there (see LigneOptions), and the window grows as needed to show every row.
 
 #include "support/program_folder.h"
 #include "window/focus_wheel.h"
@@ -8,8 +12,10 @@
 #include "window/main_window.h"
 #include "window/typed_limit.h"
 
+#include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -20,10 +26,11 @@ namespace kalvimbra {
 namespace {
 
 constexpr int LongueurPetitesZones = 20;
+constexpr int MargeOnglet = 6;
+constexpr int Espacement = 4;
 
-template <class Controle> Controle* Place(Controle* controle, const char* nom, const QRect& place) {
+template <class Controle> Controle* Nomme(Controle* controle, const char* nom) {
     controle->setObjectName(QString::fromUtf8(nom));
-    controle->setGeometry(place);
     return controle;
 }
 
@@ -38,9 +45,9 @@ enum Genre { Simple = 0, Gras = 1, Italique = 2, Souligne = 4, Cadre = 8, Centre
 
 // A transparent label; unless Ligne, its text wraps onto further lines within its frame.
 template <class Etiquette = QLabel>
-Etiquette* NouveauLabel(QWidget* parent, const char* nom, const QString& texte, const QRect& place,
+Etiquette* NouveauLabel(QWidget* parent, const char* nom, const QString& texte,
                         int genre = Simple) {
-    auto* label = Place(new Etiquette(parent), nom, place);
+    auto* label = Nomme(new Etiquette(parent), nom);
     label->setTextFormat(Qt::PlainText);
     label->setText(texte);
     label->setWordWrap(!(genre & Ligne));
@@ -53,148 +60,275 @@ Etiquette* NouveauLabel(QWidget* parent, const char* nom, const QString& texte, 
     return label;
 }
 
-QLineEdit* PetiteZone(QWidget* parent, const char* nom, const QString& texte, const QRect& place) {
-    auto* zone = Place(new QLineEdit(parent), nom, place);
+// A wrapped text of the width the layout gives it and at least this height: the classic form's.
+template <class Etiquette> Etiquette* Hauteur(Etiquette* label, int hauteur) {
+    label->setMinimumHeight(hauteur);
+    QSizePolicy politique(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    politique.setHeightForWidth(label->wordWrap()); // as many lines as the width needs
+    label->setSizePolicy(politique);
+    return label;
+}
+
+QLineEdit* PetiteZone(QWidget* parent, const char* nom, const QString& texte, int largeur) {
+    auto* zone = Nomme(new QLineEdit(parent), nom);
     LimiteLaSaisie(zone, LongueurPetitesZones);
     zone->setText(texte);
+    zone->setFixedWidth(largeur);
     return zone;
 }
 
-QCheckBox* Case(QWidget* parent, const char* nom, const QString& texte, const QRect& place) {
-    auto* boite = Place(new QCheckBox(texte, parent), nom, place);
+QCheckBox* Case(QWidget* parent, const char* nom, const QString& texte) {
+    return Nomme(new QCheckBox(texte, parent), nom);
+}
+
+// A box whose width does not follow its longest entry (a long template or mount path).
+template <class Boite> Boite* BoiteEtroite(Boite* boite, int largeurMinimale) {
+    boite->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    boite->setMinimumContentsLength(8);
+    boite->setMinimumWidth(largeurMinimale);
     return boite;
+}
+
+QVBoxLayout* Colonne(QLayout* parent = nullptr) {
+    auto* colonne = new QVBoxLayout;
+    colonne->setSpacing(Espacement);
+    colonne->setContentsMargins(0, 0, 0, 0);
+    if (auto* boite = qobject_cast<QBoxLayout*>(parent))
+        boite->addLayout(colonne);
+    return colonne;
+}
+
+QHBoxLayout* Rangee(QBoxLayout* parent, std::initializer_list<QWidget*> controles) {
+    auto* rangee = new QHBoxLayout;
+    rangee->setSpacing(Espacement);
+    rangee->setContentsMargins(0, 0, 0, 0);
+    for (QWidget* controle : controles)
+        rangee->addWidget(controle);
+    parent->addLayout(rangee);
+    return rangee;
+}
+
+QVBoxLayout* PageOnglet(QWidget* onglet) {
+    auto* page = new QVBoxLayout(onglet);
+    page->setContentsMargins(MargeOnglet, MargeOnglet, MargeOnglet, MargeOnglet);
+    page->setSpacing(Espacement);
+    return page;
 }
 
 } // namespace
 
 void frmPrincipal::construitOngletFichiers(QWidget* onglet) {
-    Informations[0] = NouveauLabel(
-        onglet, "Informations(0)",
-        QStringLiteral(
-            "Vous pouvez préciser sur cet onglet le répertoire source des fichiers à "
-            "renommer. Tous les fichiers affichés seront pris en compte, sans exception."),
-        {6, 6, 497, 30});
-    Drive1 = Place(new ListeLecteurs(onglet), "Drive1", {6, 40, 270, 22});
+    QVBoxLayout* page = PageOnglet(onglet);
+    Informations[0] = Hauteur(
+        NouveauLabel(onglet, "Informations(0)",
+                     QStringLiteral(
+                         "Vous pouvez préciser sur cet onglet le répertoire source des fichiers à "
+                         "renommer. Tous les fichiers affichés seront pris en compte, sans "
+                         "exception.")),
+        30);
+    page->addWidget(Informations[0]);
+
+    auto* colonnes = new QHBoxLayout;
+    colonnes->setSpacing(8);
+    page->addLayout(colonnes, 1);
+
+    QVBoxLayout* gauche = Colonne();
+    colonnes->addLayout(gauche, 3);
+    Drive1 = BoiteEtroite(Nomme(new ListeLecteurs(onglet), "Drive1"), 150);
     Drive1->setAccessibleName(QStringLiteral("Lecteur"));
-    Dir1 = Place(new ListeDossiers(onglet), "Dir1", {6, 66, 270, 130});
+    gauche->addWidget(Drive1);
+    Dir1 = Nomme(new ListeDossiers(onglet), "Dir1");
     Dir1->setAccessibleName(QStringLiteral("Répertoire"));
-    Text1 = Place(new QLineEdit(onglet), "Text1", {6, 200, 270, 21});
+    Dir1->setMinimumSize(266, 126);
+    gauche->addWidget(Dir1, 2);
+    Text1 = Nomme(new QLineEdit(onglet), "Text1");
     Text1->setAccessibleName(QStringLiteral("Filtre des fichiers"));
     Text1->setText(FiltreParDefaut);
-    File1 = Place(new VueListeFichiers(onglet), "File1", {6, 225, 270, 106});
+    gauche->addWidget(Text1);
+    File1 = Nomme(new VueListeFichiers(onglet), "File1");
     File1->setAccessibleName(QStringLiteral("Fichiers à renommer"));
     File1->setUniformItemSizes(true);
     File1->setSelectionMode(QAbstractItemView::SingleSelection);
+    File1->setMinimumHeight(92);
+    gauche->addWidget(File1, 5);
     Label1[1] = NouveauLabel(onglet, "Label1(1)",
                              QStringLiteral("Pas de fichier correspondant dans le répertoire."),
-                             {6, 335, 270, 20}, Cadre | Centre);
+                             Cadre | Centre);
+    Label1[1]->setMinimumHeight(20);
+    gauche->addWidget(Label1[1]);
 
-    Image1 = NouveauLabel(onglet, "Image1", QString(), {293, 40, 201, 137}, Cadre | Centre);
+    QVBoxLayout* droite = Colonne();
+    colonnes->addLayout(droite, 2);
+    Image1 = NouveauLabel(onglet, "Image1", QString(), Cadre | Centre);
     Image1->setAlignment(Qt::AlignCenter);
     Image1->setAccessibleName(QStringLiteral("Aperçu du fichier"));
-    NomAncien = NouveauLabel<LabelNom>(onglet, "NomAncien", QStringLiteral("-"),
-                                       {284, 183, 219, 56}, Italique);
-    Devient =
-        NouveauLabel(onglet, "Devient", QStringLiteral("-"), {284, 241, 219, 16}, Centre | Ligne);
-    NomNouveau = NouveauLabel<LabelNom>(onglet, "NomNouveau", QStringLiteral("-"),
-                                        {284, 259, 219, 72}, Italique);
+    // The picture is decoded to the frame's size: the frame's size never follows the picture.
+    Image1->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    Image1->setMinimumSize(201, 137);
+    droite->addWidget(Image1, 1);
+    NomAncien =
+        Hauteur(NouveauLabel<LabelNom>(onglet, "NomAncien", QStringLiteral("-"), Italique), 56);
+    NomAncien->setMinimumWidth(219);
+    droite->addWidget(NomAncien);
+    Devient = NouveauLabel(onglet, "Devient", QStringLiteral("-"), Centre | Ligne);
+    Devient->setMinimumHeight(16);
+    droite->addWidget(Devient);
+    NomNouveau =
+        Hauteur(NouveauLabel<LabelNom>(onglet, "NomNouveau", QStringLiteral("-"), Italique), 72);
+    droite->addWidget(NomNouveau);
 }
 
 void frmPrincipal::construitOngletModele(QWidget* onglet) {
-    Informations[1] = NouveauLabel(
-        onglet, "Informations(1)",
-        QStringLiteral("Sur cet onglet, vous pouvez préciser le formatage des nouveaux noms des "
-                       "fichiers que vous avez sélectionnés sur le premier onglet. La partie "
-                       "\"Variable disponibles\" peut vous aider à créer un nouveau modèle."),
-        {6, 6, 497, 44});
+    QVBoxLayout* page = PageOnglet(onglet);
+    Informations[1] = Hauteur(
+        NouveauLabel(
+            onglet, "Informations(1)",
+            QStringLiteral("Sur cet onglet, vous pouvez préciser le formatage des nouveaux noms "
+                           "des fichiers que vous avez sélectionnés sur le premier onglet. La "
+                           "partie \"Variable disponibles\" peut vous aider à créer un nouveau "
+                           "modèle.")),
+        44);
+    page->addWidget(Informations[1]);
+
+    auto* haut = new QHBoxLayout;
+    haut->setSpacing(10);
+    page->addLayout(haut);
+    QVBoxLayout* modele = Colonne();
+    haut->addLayout(modele, 3);
     Label1[0] =
         NouveauLabel(onglet, "Label1(0)", QStringLiteral("Modèle du nouveau nom de fichier :"),
-                     {6, 54, 280, 15}, Souligne | Ligne);
-    Combo1 = Place(new QComboBox(onglet), "Combo1", {6, 71, 280, 22});
+                     Souligne | Ligne);
+    modele->addWidget(Label1[0]);
+    Combo1 = BoiteEtroite(Nomme(new QComboBox(onglet), "Combo1"), 280);
     Combo1->setEditable(true);
     Combo1->setInsertPolicy(QComboBox::NoInsert);
     Combo1->setCompleter(nullptr); // typing must never complete a template on its own
     Combo1->setAccessibleName(QStringLiteral("Modèle du nouveau nom de fichier"));
     MoletteSeulementAvecFocus(Combo1);
-    Label3[0] = NouveauLabel(onglet, "Label3(0)", QStringLiteral("Exemple :"), {6, 99, 56, 15},
-                             Gras | Ligne);
-    Label4_0 = NouveauLabel<LabelNom>(onglet, "Label4(0)", QStringLiteral("Exemple :"),
-                                      {62, 99, 224, 30}, Italique);
+    modele->addWidget(Combo1);
+    Label3[0] = NouveauLabel(onglet, "Label3(0)", QStringLiteral("Exemple :"), Gras | Ligne);
+    Label4_0 = Hauteur(
+        NouveauLabel<LabelNom>(onglet, "Label4(0)", QStringLiteral("Exemple :"), Italique), 30);
+    QHBoxLayout* exemple = Rangee(modele, {Label3[0], Label4_0});
+    exemple->setAlignment(Label3[0], Qt::AlignTop);
+    exemple->setStretch(1, 1);
+    modele->addStretch(1);
 
-    SansAccent =
-        Case(onglet, "SansAccent", QStringLiteral("Enlever les accents"), {296, 54, 207, 18});
-    SansEspa =
-        Case(onglet, "SansEspa", QStringLiteral("Remplacer les espaces par :"), {296, 77, 166, 18});
-    RempEspa = PetiteZone(onglet, "RempEspa", QStringLiteral("_"), {463, 76, 40, 20});
+    optionsModele_ = Colonne();
+    haut->addLayout(optionsModele_, 2);
+    SansAccent = Case(onglet, "SansAccent", QStringLiteral("Enlever les accents"));
+    LigneOptions({SansAccent});
+    SansEspa = Case(onglet, "SansEspa", QStringLiteral("Remplacer les espaces par :"));
+    RempEspa = PetiteZone(onglet, "RempEspa", QStringLiteral("_"), 40);
     RempEspa->setAccessibleName(QStringLiteral("Remplacement des espaces"));
-    RemplTexte = Case(onglet, "RemplTexte", QStringLiteral("Remplacer "), {296, 101, 82, 18});
-    TextRempla1 = PetiteZone(onglet, "TextRempla1", QString(), {378, 100, 50, 20});
+    LigneOptions({SansEspa, RempEspa});
+    RemplTexte = Case(onglet, "RemplTexte", QStringLiteral("Remplacer "));
+    TextRempla1 = PetiteZone(onglet, "TextRempla1", QString(), 50);
     TextRempla1->setAccessibleName(QStringLiteral("Texte à remplacer"));
-    lblModif9 = NouveauLabel(onglet, "lblModif(9)", QStringLiteral("par"), {428, 100, 23, 20},
-                             Centre | Ligne);
-    TextRempla2 = PetiteZone(onglet, "TextRempla2", QString(), {451, 100, 52, 20});
+    lblModif9 = NouveauLabel(onglet, "lblModif(9)", QStringLiteral("par"), Centre | Ligne);
+    lblModif9->setMinimumWidth(20);
+    TextRempla2 = PetiteZone(onglet, "TextRempla2", QString(), 52);
     TextRempla2->setAccessibleName(QStringLiteral("Texte de remplacement"));
+    LigneOptions({RemplTexte, TextRempla1, lblModif9, TextRempla2});
 
     Label3[1] =
         NouveauLabel(onglet, "Label3(1)",
                      QStringLiteral("Variables disponibles pour préciser les noms de fichiers :"),
-                     {6, 134, 497, 15}, Souligne | Ligne);
-    List2 = Place(new QListWidget(onglet), "List2", {6, 151, 180, 110});
+                     Souligne | Ligne);
+    page->addWidget(Label3[1]);
+    List2 = Nomme(new QListWidget(onglet), "List2");
     List2->setAccessibleName(QStringLiteral("Variables disponibles"));
-    Label1[2] = NouveauLabel(onglet, "Label1(2)", QStringLiteral("-"), {192, 151, 311, 110});
+    List2->setMinimumSize(180, 100);
+    Label1[2] = Hauteur(NouveauLabel(onglet, "Label1(2)", QStringLiteral("-")), 110);
+    QHBoxLayout* variables = Rangee(page, {List2, Label1[2]});
+    variables->setSpacing(6);
+    variables->setStretch(0, 2);
+    variables->setStretch(1, 3);
+    page->setStretchFactor(variables, 1);
 
     Label3[2] =
         NouveauLabel(onglet, "Label3(2)", QStringLiteral("Tri des fichiers avant le renommage :"),
-                     {6, 268, 200, 15}, Souligne | Ligne);
-    cboTriFichiers = Place(new QComboBox(onglet), "cboTriFichiers", {6, 285, 200, 22});
+                     Souligne | Ligne);
+    cboTriFichiers = BoiteEtroite(Nomme(new QComboBox(onglet), "cboTriFichiers"), 200);
     cboTriFichiers->setAccessibleName(QStringLiteral("Tri des fichiers avant le renommage"));
     MoletteSeulementAvecFocus(cboTriFichiers);
-    Informations[3] = NouveauLabel(
-        onglet, "Informations(3)",
-        QStringLiteral("Un tri peut être choisi afin de renommer les fichiers dans un ordre plus "
-                       "adapté (tri par date de cliché, par exemple). Ce tri ne sert que si une "
-                       "variable de numérotation est utilisée."),
-        {212, 268, 291, 58});
-    Label2 = NouveauLabel(onglet, "Label2", QString(), {6, 333, 497, 22}, Cadre | Centre);
+    Informations[3] = Hauteur(
+        NouveauLabel(onglet, "Informations(3)",
+                     QStringLiteral("Un tri peut être choisi afin de renommer les fichiers dans "
+                                    "un ordre plus adapté (tri par date de cliché, par exemple). "
+                                    "Ce tri ne sert que si une variable de numérotation est "
+                                    "utilisée.")),
+        58);
+    auto* tri = new QGridLayout;
+    tri->setHorizontalSpacing(6);
+    tri->setVerticalSpacing(2);
+    tri->addWidget(Label3[2], 0, 0);
+    tri->addWidget(cboTriFichiers, 1, 0, Qt::AlignTop);
+    tri->addWidget(Informations[3], 0, 1, 2, 1);
+    tri->setColumnStretch(1, 1);
+    tri->setRowStretch(1, 1);
+    page->addLayout(tri);
+    Label2 = NouveauLabel(onglet, "Label2", QString(), Cadre | Centre);
+    Label2->setMinimumHeight(22);
+    page->addWidget(Label2);
+}
+
+// One row of the template's options: the controls side by side, then the rest of the width.
+QHBoxLayout* frmPrincipal::LigneOptions(std::initializer_list<QWidget*> controles) {
+    QHBoxLayout* ligne = Rangee(optionsModele_, controles);
+    ligne->setSpacing(1);
+    ligne->addStretch(1);
+    return ligne;
 }
 
 void frmPrincipal::construitOngletRenommage(QWidget* onglet) {
-    Informations[2] = NouveauLabel(
-        onglet, "Informations(2)",
-        QStringLiteral("La commande \"Renommer\" applique le modèle entré sur tous les fichiers du "
-                       "répertoire choisi. Le renommage n'est pas une opération à risque car aucun "
-                       "fichier n'est effacé."),
-        {6, 6, 497, 30});
+    QVBoxLayout* page = PageOnglet(onglet);
+    Informations[2] = Hauteur(
+        NouveauLabel(onglet, "Informations(2)",
+                     QStringLiteral("La commande \"Renommer\" applique le modèle entré sur tous "
+                                    "les fichiers du répertoire choisi. Le renommage n'est pas une "
+                                    "opération à risque car aucun fichier n'est effacé.")),
+        30);
+    page->addWidget(Informations[2]);
     CreeFichierAnnul =
         Case(onglet, "CreeFichierAnnul",
-             QStringLiteral("Créer un fichier BAT permettant d'annuler les modifications"),
-             {6, 40, 497, 18});
-    Command1 = Place(new QPushButton(QStringLiteral("Renommer les fichiers !"), onglet), "Command1",
-                     {86, 64, 170, 26});
+             QStringLiteral("Créer un fichier BAT permettant d'annuler les modifications"));
+    page->addWidget(CreeFichierAnnul);
+    Command1 =
+        Nomme(new QPushButton(QStringLiteral("Renommer les fichiers !"), onglet), "Command1");
     Command1->setFont(Style(Command1->font(), true, false, false));
     Command1->setEnabled(false);
-    Command2 = Place(new QPushButton(QStringLiteral("Aperçu du renommage"), onglet), "Command2",
-                     {262, 64, 160, 26});
+    Command2 = Nomme(new QPushButton(QStringLiteral("Aperçu du renommage"), onglet), "Command2");
     Command2->setEnabled(false);
     Command2->setToolTip(QStringLiteral("Montre ce que ferait le renommage, sans rien renommer."));
-    List1 = Place(new QListWidget(onglet), "List1", {6, 96, 497, 236});
+    QHBoxLayout* boutons = Rangee(page, {});
+    boutons->setSpacing(6);
+    boutons->addStretch(1);
+    boutons->addWidget(Command1);
+    boutons->addWidget(Command2);
+    boutons->addStretch(1);
+    List1 = Nomme(new QListWidget(onglet), "List1");
     List1->setUniformItemSizes(true);
     List1->setAccessibleName(QStringLiteral("Rapport du renommage"));
+    List1->setMinimumHeight(200);
+    page->addWidget(List1, 1);
 
     const QString adresse = PageAccueil();
-    auto* lien = NouveauLabel<LabelLien>(onglet, "lblSite", adresse, {6, 338, 330, 16},
-                                         Gras | Souligne | Ligne);
+    auto* lien = NouveauLabel<LabelLien>(onglet, "lblSite", adresse, Gras | Souligne | Ligne);
     lien->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lien->setToolTip(adresse);
     lien->setAccessibleName(QStringLiteral("Page d'accueil"));
     lien->setAccessibleDescription(adresse);
     // A long local address is shortened in its middle; the tooltip shows it whole.
-    lien->setText(lien->fontMetrics().elidedText(adresse, Qt::ElideMiddle, lien->width()));
+    lien->definitTexteComplet(adresse);
     connect(lien, &LabelLien::clique, this, &frmPrincipal::lblSite_Click);
     lblSite = lien;
-    lblAuteur = NouveauLabel(onglet, "lblAuteur", QStringLiteral("Kalvimbra — logiciel libre"),
-                             {340, 338, 163, 16}, Ligne);
+    lblAuteur =
+        NouveauLabel(onglet, "lblAuteur", QStringLiteral("Kalvimbra — logiciel libre"), Ligne);
     lblAuteur->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QHBoxLayout* bas = Rangee(page, {lblSite, lblAuteur});
+    bas->setStretch(0, 2);
+    bas->setStretch(1, 1);
 }
 
 } // namespace kalvimbra

@@ -250,6 +250,20 @@ TEST_F(DerniereSession, LeDossierLeFiltreEtLaCaseDAnnulationReviennent) {
     EXPECT_TRUE(environnement.dialogues.messages.empty());
 }
 
+TEST_F(DerniereSession, LaTailleEtLaPlaceDeLaFenetreReviennent) {
+    {
+        auto fenetre = CreeFenetrePrincipale(environnement.options());
+        ASSERT_NE(fenetre, nullptr);
+        fenetre->show();
+        fenetre->setGeometry(20, 30, 700, 500);
+        fenetre->close();
+    }
+    auto fenetre = CreeFenetrePrincipale(environnement.options());
+    ASSERT_NE(fenetre, nullptr);
+    fenetre->show();
+    EXPECT_EQ(fenetre->geometry(), QRect(20, 30, 700, 500));
+}
+
 TEST_F(DerniereSession, UnDossierDisparuLaissePlaceAuDossierDeDepart) {
     const QString disparu = environnement.chemin(QStringLiteral("disparu"));
     ASSERT_TRUE(QDir().mkpath(disparu));

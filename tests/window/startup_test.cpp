@@ -248,16 +248,16 @@ TEST(Demarrage, UnCatalogueVideLaisseLaDescriptionDeDepart) {
     EXPECT_EQ(Controle<QLabel>(*fenetre, "Label1(2)")->text(), QStringLiteral("-"));
 }
 
-TEST(Demarrage, LaFenetreADesDimensionsFixesEtLeSeulBoutonFermer) {
+TEST(Demarrage, LaFenetreSOuvreALaTailleDuFormulaireQuiEstSaTailleMinimale) {
     EnvironnementFenetre environnement;
     auto fenetre = CreeFenetrePrincipale(environnement.options());
     ASSERT_NE(fenetre, nullptr);
     EXPECT_EQ(fenetre->minimumSize(), QSize(523, 401));
-    EXPECT_EQ(fenetre->maximumSize(), QSize(523, 401));
+    EXPECT_EQ(fenetre->size(), QSize(523, 401));
+    EXPECT_GT(fenetre->maximumSize().width(), 523);
     const Qt::WindowFlags drapeaux = fenetre->windowFlags();
     EXPECT_TRUE(drapeaux.testFlag(Qt::WindowCloseButtonHint));
-    EXPECT_FALSE(drapeaux.testFlag(Qt::WindowMinimizeButtonHint));
-    EXPECT_FALSE(drapeaux.testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_TRUE(drapeaux.testFlag(Qt::WindowMaximizeButtonHint));
     EXPECT_EQ(fenetre->font().pointSizeF(), 8.25);
 }
 
