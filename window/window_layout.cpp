@@ -323,9 +323,12 @@ void frmPrincipal::construitOngletRenommage(QWidget* onglet) {
     lien->definitTexteComplet(adresse);
     connect(lien, &LabelLien::clique, this, &frmPrincipal::lblSite_Click);
     lblSite = lien;
-    lblAuteur =
-        NouveauLabel(onglet, "lblAuteur", QStringLiteral("Kalvimbra — logiciel libre"), Ligne);
+    lblAuteur = NouveauLabel(onglet, "lblAuteur",
+                             QStringLiteral("Kalvimbra — logiciel libre (GPL v3+)"), Ligne);
     lblAuteur->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lblAuteur->setToolTip(QStringLiteral(
+        "Kalvimbra est un logiciel libre, sous la licence publique générale GNU (GPL), version 3 "
+        "ou toute version ultérieure."));
     QHBoxLayout* bas = Rangee(page, {lblSite, lblAuteur});
     bas->setStretch(0, 2);
     bas->setStretch(1, 1);
