@@ -2,6 +2,7 @@
 
 #include "cli/command_line.h"
 #include "exif/exif_reader.h"
+#include "support/files.h"
 #include "support/ini_file.h"
 #include "support/program_folder.h"
 
@@ -10,23 +11,73 @@
 
 namespace kalvimbra {
 
+namespace {
+
+const QString kOptionTag = QStringLiteral("tag");
+const QString kOptionAvecNom = QStringLiteral("with-filename");
+const QString kOptionSansNom = QStringLiteral("no-filename");
+
+// A file's reading: its status (0 read, 1 no EXIF block, 2 failure) and, on failure, the message
+// for the error stream.
+struct LectureExif {
+    int statut = 0;
+    QString message;
+};
+
+// Reads the file with `lecteur`, after the checks that give the system's reason when it cannot be
+// read: the reader itself only tells that it failed.
+LectureExif LitFichier(clsEXIF& lecteur, const QString& fichier) {
+    const QString chemin = CheminAbsolu(fichier);
+    const GenreChemin genre = GenreDuChemin(chemin);
+    if (genre == GenreChemin::Dossier)
+        return {2, QStringLiteral("Impossible de lire %1 : c'est un dossier.").arg(fichier)};
+    if (genre == GenreChemin::Autre)
+        return {2, QStringLiteral("Impossible de lire %1 : ce n'est pas un fichier ordinaire.")
+                       .arg(fichier)};
+    if (const QString raison = RaisonLectureImpossible(chemin); !raison.isEmpty())
+        return {2, QStringLiteral("Impossible d'ouvrir %1 : %2.").arg(fichier, raison)};
+    lecteur.setImageFile(chemin);
+    switch (lecteur.ReadStatus()) {
+    case 0:
+        return {};
+    case 1:
+        return {1, QStringLiteral("Aucune information EXIF dans %1.").arg(fichier)};
+    default:
+        // Readable, yet read as a failure: an empty file, or a damaged EXIF block.
+        if (TailleFichier(chemin) == 0)
+            return {1, QStringLiteral("Aucune information EXIF dans %1 : le fichier est vide.")
+                           .arg(fichier)};
+        return {2, QStringLiteral("Les informations EXIF de %1 sont endommagées.").arg(fichier)};
+    }
+}
+
+} // namespace
+
 DescriptionCommande DescriptionExif() {
     DescriptionCommande commande;
     commande.nom = QStringLiteral("exif");
     commande.syntaxe = QStringLiteral("[options] FICHIER...");
     commande.description = QStringLiteral(
         "Affiche les informations EXIF de chaque fichier, une ligne par balise (« Nom: Texte »),\n"
-        "avec les règles d'affichage d'exif.ini. Plusieurs fichiers : chacun est précédé d'une\n"
-        "ligne « ==> FICHIER <== ».\n"
-        "Code de sortie : le plus élevé des états de lecture (0 lu, 1 sans bloc EXIF, 2 échec).");
+        "avec les règles d'affichage d'exif.ini. Avec plusieurs fichiers, chaque ligne commence\n"
+        "par le nom du fichier et « : », comme avec grep. Un fichier illisible ou sans EXIF est\n"
+        "signalé sur la sortie d'erreur.\n"
+        "Code de sortie : le plus élevé des fichiers (0 lu, 1 sans EXIF, 2 illisible ou EXIF\n"
+        "endommagé).");
     commande.options = {
-        QCommandLineOption(QStringLiteral("tag"),
-                           QStringLiteral("N'afficher que le texte de la balise N (décimal, ou "
-                                          "hexadécimal avec 0x),\nune ligne par fichier (« ? » "
-                                          "quand elle manque)."),
-                           QStringLiteral("N")),
-        OptionDossierDonnees(),
-        OptionAide(),
+        QCommandLineOption(kOptionTag,
+                           QStringLiteral("N'afficher que le texte de la balise BALISE : son nom "
+                                          "(DateTimeOriginal) ou\nson numéro (décimal, ou "
+                                          "hexadécimal avec 0x) ; « ? » quand elle manque."),
+                           QStringLiteral("BALISE")),
+        QCommandLineOption({QStringLiteral("H"), kOptionAvecNom},
+                           QStringLiteral("Commencer chaque ligne par le nom du fichier, même "
+                                          "pour un seul\nfichier.")),
+        QCommandLineOption({QStringLiteral("h"), kOptionSansNom},
+                           QStringLiteral("Ne pas écrire le nom du fichier, même pour plusieurs "
+                                          "fichiers.")),
+        OptionDossierDonnees(QStringLiteral("exif.ini, les règles d'affichage")),
+        QCommandLineOption(QStringLiteral("help"), QStringLiteral("Affiche cette aide.")),
     };
     commande.arguments = {{QStringLiteral("FICHIER"), QStringLiteral("Une image à lire.")}};
     return commande;
@@ -49,6 +100,15 @@ std::optional<qint32> NumeroBalise(const QString& texte) {
     return numero;
 }
 
+std::optional<qint32> BaliseDonnee(const QString& texte) {
+    if (const std::optional<qint32> numero = NumeroBalise(texte))
+        return numero;
+    for (const ExifTagName& balise : ExifTagCatalogue)
+        if (QStringView(texte).compare(balise.name, Qt::CaseInsensitive) == 0)
+            return balise.id;
+    return std::nullopt;
+}
+
 int CommandeExif(const QStringList& arguments, Terminal& terminal) {
     const DescriptionCommande commande = DescriptionExif();
     QCommandLineParser analyseur;
@@ -57,14 +117,21 @@ int CommandeExif(const QStringList& arguments, Terminal& terminal) {
     const QStringList fichiers = analyseur.positionalArguments();
     if (fichiers.isEmpty())
         return ErreurUtilisation(terminal, commande.nom, QStringLiteral("Aucun fichier à lire."));
+    if (analyseur.isSet(kOptionAvecNom) && analyseur.isSet(kOptionSansNom))
+        return ErreurUtilisation(terminal, commande.nom,
+                                 QStringLiteral("Les options -H et -h s'excluent."));
     std::optional<qint32> balise;
-    if (analyseur.isSet(QStringLiteral("tag"))) {
-        balise = NumeroBalise(analyseur.value(QStringLiteral("tag")));
+    if (analyseur.isSet(kOptionTag)) {
+        balise = BaliseDonnee(analyseur.value(kOptionTag));
         if (!balise)
-            return ErreurUtilisation(terminal, commande.nom,
-                                     QStringLiteral("Numéro de balise invalide : « %1 ».")
-                                         .arg(analyseur.value(QStringLiteral("tag"))));
+            return ErreurUtilisation(
+                terminal, commande.nom,
+                QStringLiteral("Balise inconnue : « %1 » (un nom comme DateTimeOriginal, ou un "
+                               "numéro comme 36867 ou 0x9003).")
+                    .arg(analyseur.value(kOptionTag)));
     }
+    const bool avecNom = analyseur.isSet(kOptionAvecNom) ||
+                         (fichiers.size() > 1 && !analyseur.isSet(kOptionSansNom));
 
     // The display rules are read once for all the files.
     const auto regles = std::make_shared<const IniFile>(
@@ -72,26 +139,23 @@ int CommandeExif(const QStringList& arguments, Terminal& terminal) {
     int etatLePlusHaut = 0;
     for (const QString& fichier : fichiers) {
         clsEXIF lecteur(regles);
-        lecteur.setImageFile(CheminAbsolu(fichier));
-        etatLePlusHaut = std::max<int>(etatLePlusHaut, lecteur.ReadStatus());
+        const LectureExif lecture = LitFichier(lecteur, fichier);
+        etatLePlusHaut = std::max(etatLePlusHaut, lecture.statut);
+        if (lecture.statut != 0) {
+            EcritLigne(terminal.erreurs, EchappeControles(lecture.message));
+            continue;
+        }
+        // Each value escaped so that it holds to its line.
+        const QString debut = avecNom ? EchappeControles(fichier) + u':' : QString();
         if (balise) {
             QString texte;
             lecteur.MetaInfo(*balise, texte);
-            EcritLigne(terminal.sortie, EchappeControles(texte));
-            continue;
-        }
-        if (fichiers.size() > 1)
-            EcritLigne(terminal.sortie,
-                       QStringLiteral("==> %1 <==").arg(EchappeControles(fichier)));
-        // ListInfo's lines, each value escaped so that it holds to its line; its messages for a
-        // file without EXIF or unreadable as they are.
-        if (lecteur.ReadStatus() != 0) {
-            EcritLigne(terminal.sortie, lecteur.ListInfo());
+            EcritLigne(terminal.sortie, debut + EchappeControles(texte));
             continue;
         }
         for (const ExifEntry& entree : lecteur.Entries())
-            EcritLigne(terminal.sortie, EchappeControles(entree.TagName) + QStringLiteral(": ") +
-                                            EchappeControles(entree.Text));
+            EcritLigne(terminal.sortie, debut + EchappeControles(entree.TagName) +
+                                            QStringLiteral(": ") + EchappeControles(entree.Text));
     }
     return etatLePlusHaut;
 }

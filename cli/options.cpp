@@ -92,11 +92,11 @@ QCommandLineOption OptionAide() {
                               QStringLiteral("Affiche cette aide."));
 }
 
-QCommandLineOption OptionDossierDonnees() {
-    return QCommandLineOption(QStringLiteral("data-dir"),
-                              QStringLiteral("Le dossier de Modeles.dat, Parametres.dat et "
-                                             "exif.ini\n(par défaut : celui du programme)."),
-                              QStringLiteral("DOSSIER"));
+QCommandLineOption OptionDossierDonnees(const QString& fichiers) {
+    return QCommandLineOption(
+        QStringLiteral("data-dir"),
+        QStringLiteral("Le dossier de %1\n(par défaut : celui du programme).").arg(fichiers),
+        QStringLiteral("DOSSIER"));
 }
 
 QString TexteAide(const DescriptionCommande& commande) {

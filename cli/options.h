@@ -26,7 +26,9 @@ struct DescriptionCommande {
 };
 
 QCommandLineOption OptionAide();
-QCommandLineOption OptionDossierDonnees();
+// --data-dir: the folder of `fichiers`, the data files the command reads ("Modeles.dat,
+// Parametres.dat et exif.ini").
+QCommandLineOption OptionDossierDonnees(const QString& fichiers);
 
 QString TexteAide(const DescriptionCommande& commande);
 

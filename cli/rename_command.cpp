@@ -166,7 +166,7 @@ DescriptionCommande DescriptionRenommer() {
         Option({QStringLiteral("y"), QStringLiteral("yes")},
                QStringLiteral("Répondre oui à toutes les questions (la confirmation, l'écrasement\n"
                               "d'un fichier d'annulation existant).")),
-        OptionDossierDonnees(),
+        OptionDossierDonnees(QStringLiteral("Modeles.dat, Parametres.dat et exif.ini")),
         OptionAide(),
     };
     commande.arguments = {{QStringLiteral("DOSSIER"), QStringLiteral("Le dossier des photos.")}};

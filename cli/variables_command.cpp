@@ -16,7 +16,7 @@ DescriptionCommande DescriptionVariables() {
         "(« # » y marque un changement de paragraphe).\n"
         "Code de sortie : 0, 1 si une ligne n'a pas pu être lue (les autres sont listées),\n"
         "2 si le fichier n'a pas pu être lu.");
-    commande.options = {OptionDossierDonnees(), OptionAide()};
+    commande.options = {OptionDossierDonnees(QStringLiteral("Parametres.dat")), OptionAide()};
     return commande;
 }
 

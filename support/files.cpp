@@ -2,7 +2,9 @@
 // file_writing.cpp.
 #include "support/files.h"
 
+#include "support/file_error.h"
 #include "support/native_name.h"
+#include "support/system_reason.h"
 #include "support/text.h"
 
 #include <QDir>
@@ -12,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cerrno>
 #include <cstdlib>
 #include <limits>
 
@@ -230,6 +233,22 @@ bool OuvreEnLecture(QFile& fichier, const QString& chemin, QIODevice::OpenMode m
 #else
     fichier.setFileName(chemin);
     return fichier.open(mode);
+#endif
+}
+
+QString RaisonLectureImpossible(const QString& chemin) {
+#ifdef Q_OS_UNIX
+    const int fd =
+        ::open(OctetsDepuisTexte(chemin).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return RaisonSysteme(errno);
+    ::close(fd);
+    return {};
+#else
+    QFile fichier(chemin);
+    if (fichier.open(QIODevice::ReadOnly))
+        return {};
+    return RaisonEchecFichier(fichier, chemin);
 #endif
 }
 

@@ -46,6 +46,10 @@ GenreChemin GenreDuChemin(const QString& chemin);
 // the path. False (the file left closed) on failure.
 bool OuvreEnLecture(QFile& fichier, const QString& chemin,
                     QIODevice::OpenMode mode = QIODevice::ReadOnly);
+// Why the file cannot be opened for reading, in the system's words ("permission refusée",
+// "fichier introuvable", ...); empty when it can. It is opened without waiting (a FIFO with no
+// writer does not block) and closed at once.
+QString RaisonLectureImpossible(const QString& chemin);
 // The path made absolute from the current folder, links resolved (realpath); empty when it names
 // nothing.
 QString CheminReel(const QString& chemin);

@@ -45,7 +45,8 @@ TEST(Cli, AideDuRenommageDecritChaqueOption) {
 }
 
 TEST(Cli, AideDesAutresCommandes) {
-    EXPECT_TRUE(LanceCli({QStringLiteral("exif"), QStringLiteral("-h")})
+    // exif's -h is grep's (no file names): its help is --help only.
+    EXPECT_TRUE(LanceCli({QStringLiteral("exif"), QStringLiteral("--help")})
                     .sortie.startsWith(
                         QStringLiteral("Utilisation : kalvimbra-cli exif [options] FICHIER...\n")));
     EXPECT_TRUE(LanceCli({QStringLiteral("variables"), QStringLiteral("--help")})
@@ -87,7 +88,10 @@ INSTANTIATE_TEST_SUITE_P(
         CasUsage{"ExifSansFichier", {"exif"}, "Aucun fichier à lire."},
         CasUsage{"ExifBaliseInvalide",
                  {"exif", "--tag", "0x", "a.jpg"},
-                 "Numéro de balise invalide : « 0x »."},
+                 "Balise inconnue : « 0x » (un nom comme DateTimeOriginal, ou un numéro comme "
+                 "36867 ou 0x9003)."},
+        CasUsage{"ExifAvecEtSansNom", {"exif", "-Hh", "a.jpg"}, "Les options -H et -h s'excluent."},
+        CasUsage{"ExifMoinsHSansFichier", {"exif", "-h"}, "Aucun fichier à lire."},
         CasUsage{"VariablesAvecArgument", {"variables", "x"}, "Argument inattendu : « x »."}),
     [](const auto& info) { return std::string(info.param.nom); });
 

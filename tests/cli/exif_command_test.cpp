@@ -6,8 +6,10 @@
 #include "common/exif_builder.h"
 #include "common/exif_corpus.h"
 
+#include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace kalvimbra::test {
 namespace {
@@ -51,16 +53,68 @@ TEST_F(ExifCli, LesReglesDAffichageViennentDuDossierDeDonnees) {
     EXPECT_EQ(execution.sortie, QStringLiteral("Marque Canon Inc.\n"));
 }
 
-TEST_F(ExifCli, PlusieursFichiersChacunSousSonNom) {
+TEST_F(ExifCli, PlusieursFichiersChaqueLigneCommenceParSonNom) {
     const QString absent = photo("absent.jpg");
     const ExecutionCli execution = exif({photo("sans-exif.jpg"), photo("photo.jpg"), absent});
-    EXPECT_EQ(execution.sortie,
-              QStringLiteral("==> %1 <==\nFile is not in EXIF format.\n"
-                             "==> %2 <==\nMake: Canon\nModel: EOS 300D\nExifOffset: 50\n"
-                             "DateTimeDigitized: 2003:11:29 07:55:00\n"
-                             "==> %3 <==\nCould not open the file.\n")
-                  .arg(photo("sans-exif.jpg"), photo("photo.jpg"), absent));
+    EXPECT_EQ(execution.sortie, QStringLiteral("%1:Make: Canon\n%1:Model: EOS 300D\n"
+                                               "%1:ExifOffset: 50\n"
+                                               "%1:DateTimeDigitized: 2003:11:29 07:55:00\n")
+                                    .arg(photo("photo.jpg")));
+    EXPECT_EQ(execution.erreurs, QStringLiteral("Aucune information EXIF dans %1.\n"
+                                                "Impossible d'ouvrir %2 : fichier introuvable.\n")
+                                     .arg(photo("sans-exif.jpg"), absent));
     EXPECT_EQ(execution.code, 2);
+}
+
+TEST_F(ExifCli, MoinsGrandHEtMoinsPetitHChoisissentLeNom) {
+    const QString date = QStringLiteral("2003:11:29 07:55:00");
+    const QStringList tag{QStringLiteral("--tag"), QStringLiteral("DateTimeDigitized")};
+    EXPECT_EQ(exif(tag + QStringList{QStringLiteral("-H"), photo("photo.jpg")}).sortie,
+              photo("photo.jpg") + u':' + date + u'\n');
+    EXPECT_EQ(exif(tag + QStringList{QStringLiteral("--no-filename"), photo("photo.jpg"),
+                                     photo("photo.jpg")})
+                  .sortie,
+              date + u'\n' + date + u'\n');
+    const ExecutionCli lesDeux =
+        exif({QStringLiteral("-H"), QStringLiteral("-h"), photo("photo.jpg")});
+    EXPECT_EQ(lesDeux.code, 2);
+    EXPECT_TRUE(lesDeux.erreurs.startsWith(QStringLiteral("Les options -H et -h s'excluent.\n")));
+}
+
+// The reasons come from the system; each goes to the error stream with the file's name.
+TEST_F(ExifCli, UnFichierIllisibleDitPourquoiEtSort2) {
+    ASSERT_TRUE(QDir(photos()).mkdir(QStringLiteral("dossier")));
+    const ExecutionCli dossier = exif({photo("dossier")});
+    EXPECT_EQ(dossier.sortie, QString());
+    EXPECT_EQ(dossier.erreurs,
+              QStringLiteral("Impossible de lire %1 : c'est un dossier.\n").arg(photo("dossier")));
+    EXPECT_EQ(dossier.code, 2);
+
+    const ExecutionCli absent =
+        exif({QStringLiteral("--tag"), QStringLiteral("271"), photo("absent.jpg")});
+    EXPECT_EQ(absent.sortie, QString());
+    EXPECT_EQ(
+        absent.erreurs,
+        QStringLiteral("Impossible d'ouvrir %1 : fichier introuvable.\n").arg(photo("absent.jpg")));
+    EXPECT_EQ(absent.code, 2);
+
+    ecrit(QStringLiteral("vide.jpg"), QByteArray());
+    const ExecutionCli vide = exif({photo("vide.jpg")});
+    EXPECT_EQ(vide.erreurs,
+              QStringLiteral("Aucune information EXIF dans %1 : le fichier est vide.\n")
+                  .arg(photo("vide.jpg")));
+    EXPECT_EQ(vide.code, 1);
+
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root lit un fichier sans droit de lecture";
+    QFile::setPermissions(photo("photo.jpg"), QFileDevice::WriteOwner);
+    const ExecutionCli refuse = exif({photo("photo.jpg")});
+    QFile::setPermissions(photo("photo.jpg"), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    EXPECT_EQ(refuse.sortie, QString());
+    EXPECT_EQ(
+        refuse.erreurs,
+        QStringLiteral("Impossible d'ouvrir %1 : permission refusée.\n").arg(photo("photo.jpg")));
+    EXPECT_EQ(refuse.code, 2);
 }
 
 TEST_F(ExifCli, LeSegmentExifEntierAuDelaDe4096Octets) {
@@ -72,12 +126,23 @@ TEST_F(ExifCli, LeSegmentExifEntierAuDelaDe4096Octets) {
 }
 
 TEST_F(ExifCli, UneBaliseUneLigneParFichier) {
-    for (const char* balise : {"0x9004", "0X9004", "36868"}) {
+    for (const char* balise :
+         {"0x9004", "0X9004", "36868", "DateTimeDigitized", "datetimedigitized"}) {
         const ExecutionCli execution = exif({QStringLiteral("--tag"), QString::fromLatin1(balise),
                                              photo("photo.jpg"), photo("sans-exif.jpg")});
-        EXPECT_EQ(execution.sortie, QStringLiteral("2003:11:29 07:55:00\n?\n")) << balise;
+        EXPECT_EQ(execution.sortie, photo("photo.jpg") + QStringLiteral(":2003:11:29 07:55:00\n"))
+            << balise;
+        EXPECT_EQ(execution.erreurs,
+                  QStringLiteral("Aucune information EXIF dans %1.\n").arg(photo("sans-exif.jpg")))
+            << balise;
         EXPECT_EQ(execution.code, 1) << balise;
     }
+    const ExecutionCli inconnue =
+        exif({QStringLiteral("--tag"), QStringLiteral("DateDuCliche"), photo("photo.jpg")});
+    EXPECT_EQ(inconnue.code, 2);
+    EXPECT_TRUE(inconnue.erreurs.startsWith(QStringLiteral(
+        "Balise inconnue : « DateDuCliche » (un nom comme DateTimeOriginal, ou un numéro comme "
+        "36867 ou 0x9003).\n")));
 }
 
 TEST_F(ExifCli, UneBaliseAbsenteDonneUnPointDInterrogation) {

@@ -73,10 +73,12 @@ TEST_F(SortieUneLigneParFichier, UneValeurDeBaliseNeFabriquePasDEnTete) {
 
     EXPECT_EQ(exifDe({QStringLiteral("--tag"), QStringLiteral("271"), dansPhotos("a.jpg")}).sortie,
               QStringLiteral("Canon\\n==> faux.jpg <==\\nModel: X\n"));
-    EXPECT_EQ(exifDe({dansPhotos("a.jpg"), dansPhotos("b\nc.jpg")}).sortie,
-              QStringLiteral("==> %1 <==\nMake: Canon\\n==> faux.jpg <==\\nModel: X\n"
-                             "==> %2 <==\nFile is not in EXIF format.\n")
-                  .arg(dansPhotos("a.jpg"), dansPhotos("b\\nc.jpg")));
+    const ExecutionCli deux = exifDe({dansPhotos("a.jpg"), dansPhotos("b\nc.jpg")});
+    EXPECT_EQ(
+        deux.sortie,
+        QStringLiteral("%1:Make: Canon\\n==> faux.jpg <==\\nModel: X\n").arg(dansPhotos("a.jpg")));
+    EXPECT_EQ(deux.erreurs,
+              QStringLiteral("Aucune information EXIF dans %1.\n").arg(dansPhotos("b\\nc.jpg")));
 }
 
 // The catalogue's TAB between token and description stays the one separator of the line.
