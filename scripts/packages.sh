@@ -10,6 +10,7 @@ KALVIMBRA_PACKAGES=(
     appstream desktop-file-utils
     dpkg-dev file lintian
     shellcheck
+    bash zsh fish
 )
 
 kalvimbra_install_packages() {

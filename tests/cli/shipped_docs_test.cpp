@@ -1,5 +1,6 @@
-// The manual page and the bash completion of kalvimbra-cli against the program's own options:
-// an option added to a command and forgotten in either fails here.
+// The manual page and the bash, zsh and fish completions of kalvimbra-cli against the program's
+// own options, as each command's description lists them: an option added to a command and
+// forgotten in any of them fails here.
 
 #include "cli_fixture.h"
 
@@ -9,9 +10,11 @@
 #include "cli/variables_command.h"
 #include "engine/sort_orders.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
@@ -87,6 +90,24 @@ TEST(ManuelCli, ChaquePageDonneSesRubriques) {
                     .contains(QStringLiteral(".SH FICHIER DE RÉGLAGES")));
 }
 
+// The environment with the built kalvimbra-cli first in PATH, for the completions that ask it
+// for the catalogue's tokens.
+QProcessEnvironment AvecLeProgramme() {
+    QProcessEnvironment environnement = QProcessEnvironment::systemEnvironment();
+    environnement.insert(QStringLiteral("PATH"), QCoreApplication::applicationDirPath() + u':' +
+                                                     environnement.value(QStringLiteral("PATH")));
+    return environnement;
+}
+
+// The tokens of the tests' catalogue, sorted.
+QStringList JetonsDuCatalogue() {
+    QStringList jetons;
+    for (const QString& ligne : LignesParametres())
+        jetons.append(ligne.section(u'\t', 2, 2));
+    jetons.sort();
+    return jetons;
+}
+
 // Asks the completion function for the words it offers, with bash as the shell runs it at Tab.
 class CompletionBash : public CliTest {
 protected:
@@ -100,6 +121,7 @@ protected:
     QStringList propose(const QStringList& mots) {
         QProcess processus;
         processus.setWorkingDirectory(photos());
+        processus.setProcessEnvironment(AvecLeProgramme());
         const QString script =
             QStringLiteral("source \"$1\"; shift; COMP_WORDS=(\"$@\"); COMP_CWORD=$(($# - 1)); "
                            "COMPREPLY=(); _kalvimbra_cli; printf '%s\\n' \"${COMPREPLY[@]}\"");
@@ -146,8 +168,24 @@ TEST_F(CompletionBash, LesCommandesPuisLesMotsDuTri) {
         EXPECT_EQ(propose({QStringLiteral("rename"), QString::fromLatin1(option), QString()}),
                   motsDuTri)
             << option;
-    EXPECT_EQ(propose({QStringLiteral("rename"), QStringLiteral("--template"), QString()}),
-              QStringList());
+    // "--sort=WORD", as one word or as the three that "=" makes in COMP_WORDBREAKS.
+    QStringList avecEgal;
+    for (const QString& mot : motsDuTri)
+        avecEgal.append(QStringLiteral("--sort=") + mot);
+    EXPECT_EQ(propose({QStringLiteral("rename"), QStringLiteral("--sort=")}), avecEgal);
+    EXPECT_EQ(propose({QStringLiteral("rename"), QStringLiteral("--sort"), QStringLiteral("=")}),
+              motsDuTri);
+    EXPECT_EQ(propose({QStringLiteral("rename"), QStringLiteral("--sort"), QStringLiteral("="),
+                       QStringLiteral("s")}),
+              QStringList{QStringLiteral("shot")});
+}
+
+TEST_F(CompletionBash, LesJetonsDuCatalogueApresLeModele) {
+    const QStringList dossier{QStringLiteral("rename"), QStringLiteral("--data-dir"), donnees()};
+    EXPECT_EQ(propose(dossier + QStringList{QStringLiteral("-t"), QString()}), JetonsDuCatalogue());
+    EXPECT_EQ(
+        propose(dossier + QStringList{QStringLiteral("--template"), QStringLiteral("Vue <N")}),
+        (QStringList{QStringLiteral("Vue <Nom>"), QStringLiteral("Vue <Num>")}));
 }
 
 TEST_F(CompletionBash, DesDossiersPourRenameEtUndoDesFichiersPourExif) {
@@ -161,6 +199,88 @@ TEST_F(CompletionBash, DesDossiersPourRenameEtUndoDesFichiersPourExif) {
               (QStringList{QStringLiteral("vacances été"), QStringLiteral("vue.jpg")}));
     EXPECT_EQ(propose({QStringLiteral("exif"), QStringLiteral("--data-dir"), QString()}),
               QStringList{QStringLiteral("vacances été")});
+}
+
+// The words fish offers at Tab for the command line `ligne`, as "complete -C" lists them.
+class CompletionFish : public CliTest {
+protected:
+    void SetUp() override {
+        CliTest::SetUp();
+        fish_ = QStandardPaths::findExecutable(QStringLiteral("fish"));
+        if (fish_.isEmpty())
+            GTEST_SKIP() << "fish manque";
+    }
+
+    QStringList propose(const QString& ligne) {
+        QProcess processus;
+        processus.setWorkingDirectory(photos());
+        processus.setProcessEnvironment(AvecLeProgramme());
+        processus.start(fish_, {QStringLiteral("--no-config"), QStringLiteral("-c"),
+                                QStringLiteral("source $argv[1]; complete -C $argv[2]"),
+                                FichierSource(QStringLiteral("completion/kalvimbra-cli.fish")),
+                                QStringLiteral("kalvimbra-cli ") + ligne});
+        EXPECT_TRUE(processus.waitForFinished(10'000));
+        EXPECT_EQ(processus.exitCode(), 0) << processus.readAllStandardError().toStdString();
+        QStringList mots;
+        for (const QString& offre :
+             QString::fromUtf8(processus.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts))
+            mots.append(offre.section(u'\t', 0, 0));
+        mots.sort();
+        return mots;
+    }
+
+    QString fish_;
+};
+
+TEST_F(CompletionFish, LesOptionsDeChaqueCommande) {
+    for (const DescriptionCommande& commande : Commandes()) {
+        SCOPED_TRACE(commande.nom.toStdString());
+        QStringList attendues = NomsLongs(commande);
+        attendues.sort();
+        EXPECT_EQ(propose(commande.nom + QStringLiteral(" --")), attendues);
+    }
+}
+
+TEST_F(CompletionFish, LesCommandesLesMotsDuTriEtLesJetons) {
+    EXPECT_EQ(propose(QString()),
+              (QStringList{QStringLiteral("exif"), QStringLiteral("rename"), QStringLiteral("undo"),
+                           QStringLiteral("variables")}));
+    EXPECT_EQ(propose(QStringLiteral("rename --sort=")),
+              (QStringList{QStringLiteral("--sort=creation"), QStringLiteral("--sort=name"),
+                           QStringLiteral("--sort=shot")}));
+    EXPECT_EQ(propose(QStringLiteral("rename --data-dir ") + donnees() + QStringLiteral(" -t ''")),
+              JetonsDuCatalogue());
+}
+
+// zsh completes only in an interactive shell: its file is checked by zsh's parser, and each
+// command's part of it must name each of the command's options.
+TEST(CompletionZsh, ChaqueOptionDeChaqueCommandeYEst) {
+    const QString zsh = QStandardPaths::findExecutable(QStringLiteral("zsh"));
+    if (zsh.isEmpty())
+        GTEST_SKIP() << "zsh manque";
+    const QString chemin = FichierSource(QStringLiteral("completion/_kalvimbra-cli"));
+    QProcess analyse;
+    analyse.start(zsh, {QStringLiteral("-n"), chemin});
+    ASSERT_TRUE(analyse.waitForFinished(10'000));
+    EXPECT_EQ(analyse.exitCode(), 0) << analyse.readAllStandardError().toStdString();
+
+    const QString fichier = LitSource(QStringLiteral("completion/_kalvimbra-cli"));
+    for (const DescriptionCommande& commande : Commandes()) {
+        SCOPED_TRACE(commande.nom.toStdString());
+        const QRegularExpression bloc(QStringLiteral("^\\s+%1\\)\\n(.*?)^\\s+;;").arg(commande.nom),
+                                      QRegularExpression::MultilineOption |
+                                          QRegularExpression::DotMatchesEverythingOption);
+        const QString partie = bloc.match(fichier).captured(1);
+        ASSERT_FALSE(partie.isEmpty());
+        for (const QCommandLineOption& option : commande.options)
+            for (const QString& nom : option.names()) {
+                const QString ecrit =
+                    (nom.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + nom;
+                const QRegularExpression present(QRegularExpression::escape(ecrit) +
+                                                 QStringLiteral("[+=\\[,}]"));
+                EXPECT_TRUE(partie.contains(present)) << ecrit.toStdString();
+            }
+    }
 }
 
 } // namespace
