@@ -17,10 +17,13 @@ case ${1-} in
 esac
 cd "$(dirname "$0")/.."
 
-# The comment mark of a file's language, or nothing when the file takes no identifier.
+# The comment mark of a file's language, or nothing when the file takes no identifier. The
+# program's own output keeps its bytes: the undo script's program, embedded byte for byte into the
+# undo scripts written for the users, takes none.
 comment_mark() {
     local file=$1 first
     case $file in
+        engine/undo_script.sh) return ;;
         *.cpp | *.cc | *.h | *.hpp | *.h.in) echo '//'; return ;;
         CMakeLists.txt | */CMakeLists.txt | *.cmake | *.sh) echo '#'; return ;;
         data/completion/*) echo '#'; return ;;
