@@ -82,7 +82,7 @@ TEST_F(ExifCli, MoinsGrandHEtMoinsPetitHChoisissentLeNom) {
 }
 
 // The reasons come from the system; each goes to the error stream with the file's name.
-TEST_F(ExifCli, UnFichierIllisibleDitPourquoiEtSort2) {
+TEST_F(ExifCli, UnDossierUnFichierAbsentOuVideDisentPourquoi) {
     ASSERT_TRUE(QDir(photos()).mkdir(QStringLiteral("dossier")));
     const ExecutionCli dossier = exif({photo("dossier")});
     EXPECT_EQ(dossier.sortie, QString());
@@ -104,7 +104,9 @@ TEST_F(ExifCli, UnFichierIllisibleDitPourquoiEtSort2) {
               QStringLiteral("Aucune information EXIF dans %1 : le fichier est vide.\n")
                   .arg(photo("vide.jpg")));
     EXPECT_EQ(vide.code, 1);
+}
 
+TEST_F(ExifCli, UnFichierSansDroitDeLectureDonneLaRaisonDuSysteme) {
     if (::geteuid() == 0)
         GTEST_SKIP() << "root lit un fichier sans droit de lecture";
     QFile::setPermissions(photo("photo.jpg"), QFileDevice::WriteOwner);
