@@ -40,6 +40,25 @@ private:
     Comptes& comptes_;
 };
 
+// A source whose reads are counted.
+class SourceCompte : public SourceOctets {
+public:
+    SourceCompte(std::unique_ptr<SourceOctets> reelle, Comptes& comptes)
+        : reelle_(std::move(reelle)), comptes_(comptes) {}
+    qint64 taille() const override { return reelle_->taille(); }
+    QByteArray lit(qint64 position, qsizetype nombre) override {
+        QByteArray octets = reelle_->lit(position, nombre);
+        auto& c = comptes_["SourceOctets::lit"];
+        ++c.first;
+        c.second += octets.isEmpty();
+        return octets;
+    }
+
+private:
+    std::unique_ptr<SourceOctets> reelle_;
+    Comptes& comptes_;
+};
+
 // The machine's file system, each call counted.
 class SystemeCompteur : public SystemeFichiersRelais {
 public:
@@ -65,6 +84,11 @@ public:
         QByteArray octets = suivant().litDebut(dossier, nom, taille);
         compte("litDebut", octets.isEmpty());
         return octets;
+    }
+    std::unique_ptr<SourceOctets> ouvre(const QString& dossier, const NomNatif& nom) override {
+        auto source = suivant().ouvre(dossier, nom);
+        compte("ouvre", !source);
+        return source ? std::make_unique<SourceCompte>(std::move(source), comptes) : nullptr;
     }
     std::unique_ptr<FichierAjout> creeFichierAjout(const QString& dossier, const NomNatif& nom,
                                                    bool executable, Resultat& erreur) override {

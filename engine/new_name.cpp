@@ -1,6 +1,7 @@
 #include "engine/new_name.h"
 
 #include "exif/exif_reader.h"
+#include "exif/shot_date.h"
 #include "support/files.h"
 #include "support/text.h"
 
@@ -86,47 +87,26 @@ ContexteNommage ContexteCharge(const ReglagesModele& reglages, int nombreFichier
 
 namespace {
 
-// The files whose EXIF shot date is read: JPG, JPEG and JPE in any case.
-bool PorteDateCliche(const QString& nom) {
-    const QString extension = ExtensionFichier(nom);
-    return extension == QStringLiteral("JPG") || extension == QStringLiteral("JPEG") ||
-           extension == QStringLiteral("JPE");
-}
-
-// The stored shot date: DateTimeDigitized, or DateTimeOriginal when the first is missing, "?"
-// or empty.
-QString TexteDateCliche(const clsEXIF& exif) {
-    QString texte;
-    exif.MetaInfo(TagDateTimeDigitized, texte);
-    if (texte.isEmpty() || texte == QStringLiteral("?"))
-        exif.MetaInfo(TagDateTimeOriginal, texte);
-    return texte;
-}
-
 struct ReponseCliche {
     ChampsDateHeure champs;
     QString message; // the shot-date message, empty when none is called for
+    SourceDateCliche source = SourceDateCliche::Aucune; // where `champs` came from
 };
 
-// DateCliche without its message: the answer and the message it calls for.
+// DateCliche without its message: the answer and the message it calls for, from the file opened
+// now (a file that cannot be opened has no shot date).
 ReponseCliche LitDateCliche(const ContexteNommage& contexte, const QString& dossier,
                             const NomNatif& Nom) {
-    if (!PorteDateCliche(Nom.texte()))
-        return {kChampsParDefaut, {}};
-
     const QString chemin = AjouteSeparateur(dossier) + Nom.texte();
-    QString texte;
+    TexteCliche lu;
     {
-        SystemeFichiers& systeme = SystemeDe(contexte);
-        const QByteArray debut = systeme.litDebut(dossier, Nom, clsEXIF::TailleFenetre);
-        clsEXIF exif(contexte.reglesExif);
-        exif.ReadTags(
-            chemin, debut,
-            [&](qint64 nombreOctets) { return systeme.litDebut(dossier, Nom, nombreOctets); },
-            {TagDateTimeDigitized, TagDateTimeOriginal});
-        texte = TexteDateCliche(exif);
+        const std::unique_ptr<SourceOctets> fichier = SystemeDe(contexte).ouvre(dossier, Nom);
+        if (!fichier)
+            return {kChampsParDefaut, {}};
+        lu = LitTexteCliche(chemin, *fichier, contexte.reglesExif);
     }
-    if (texte.isEmpty() || texte == QStringLiteral("?"))
+    const QString& texte = lu.texte;
+    if (lu.source == SourceDateCliche::Aucune)
         return {kChampsParDefaut, {}};
 
     const QString debutMessage =
@@ -138,7 +118,7 @@ ReponseCliche LitDateCliche(const ContexteNommage& contexte, const QString& doss
         return {kChampsParDefaut,
                 debutMessage + QStringLiteral(" qui est '") + texte + QStringLiteral("'.")};
     }
-    return {*convertie, {}};
+    return {*convertie, {}, lu.source};
 }
 
 } // namespace
@@ -168,6 +148,7 @@ FaitsLus LitFaits(const ContexteNommage& contexte, const QString& dossier, const
     ReponseCliche cliche = LitDateCliche(contexte, dossier, Nom);
     faits.cliche = cliche.champs;
     faits.message = std::move(cliche.message);
+    faits.sourceCliche = cliche.source;
     return faits;
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/dialogs.h"
 #include "engine/renaming.h"
+#include "exif/shot_date_source.h"
 #include "support/file_system.h"
 #include "support/ini_file.h"
 #include "support/native_name.h"
@@ -46,26 +47,31 @@ ContexteNommage ContexteCharge(const ReglagesModele& reglages, int nombreFichier
                                std::shared_ptr<const Catalogue> catalogue = nullptr);
 
 // What is read of one file before its new name is made: whether it is there, its dates (one
-// query), and its shot date with the message that date calls for. Reading shows nothing and
-// touches nothing shared but the file system, so that files can be read on several threads.
+// query), and its shot date with the message that date calls for and where it came from. Reading
+// shows nothing and touches nothing shared but the file system, so that files can be read on
+// several threads.
 struct FaitsLus {
     bool existe = false;
     DatesFichier dates;     // ok when they could be read
     ChampsDateHeure cliche; // DateCliche's answer
     QString message;        // the shot-date message of that answer; empty when it calls for none
+    // Where the shot date came from; Aucune when it is the fallback date (a message included).
+    SourceDateCliche sourceCliche = SourceDateCliche::Aucune;
 };
 // The facts of `dossier` + Nom. A file that is not there is not read further.
 FaitsLus LitFaits(const ContexteNommage& contexte, const QString& dossier, const NomNatif& Nom);
 
-// The shot date-time of the photo Repert + Nom (extension JPG, JPEG or JPE in any case), from
-// its EXIF DateTimeDigitized (0x9004), or DateTimeOriginal (0x9003) when the first is missing,
-// "?" or empty; never fails: DateClicheParDefaut() when there is none, after a message when the
-// stored text cannot be understood ("... qui est <texte>." for a text of another shape than
-// "YYYY:MM:DD HH:MM:SS", "... qui est '<texte>'." for a date that does not exist). Years 100 to
-// 9999 are accepted. A local time that falls into a daylight-saving gap gives a QDateTime that is
-// not valid but whose date() and time() hold the photo's own fields: build sort keys from those,
-// not from toString() or comparisons. DateCliche and ChampsDateCliche have no caller in the
-// program: the run and the preview read the shot date with the other facts (LitFaits).
+// The shot date-time of the photo Repert + Nom, whatever its extension, in any container that
+// exif/containers.h recognises by the file's first bytes: its EXIF DateTimeOriginal (0x9003), or
+// DateTimeDigitized (0x9004) when the first is missing, blank, "?" or all zeros; when the file
+// has neither, the date its container holds elsewhere (exif/shot_date.h); never fails:
+// DateClicheParDefaut() when there is none, after a message when the stored text cannot be
+// understood ("... qui est <texte>." for a text of another shape than "YYYY:MM:DD HH:MM:SS", "...
+// qui est '<texte>'." for a date that does not exist). Years 100 to 9999 are accepted. A local time
+// that falls into a daylight-saving gap gives a QDateTime that is not valid but whose date() and
+// time() hold the photo's own fields: build sort keys from those, not from toString() or
+// comparisons. DateCliche and ChampsDateCliche have no caller in the program: the run and the
+// preview read the shot date with the other facts (LitFaits).
 QDateTime DateCliche(const ContexteNommage& contexte, const QString& Repert, const NomNatif& Nom);
 // The same reading and messages, as fields: DateCliche gives QDateTime(jour, heure).
 ChampsDateHeure ChampsDateCliche(const ContexteNommage& contexte, const QString& Repert,

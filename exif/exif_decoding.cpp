@@ -3,6 +3,7 @@
 #include "exif/exif_reader.h"
 
 #include "exif/exif_tags.h"
+#include "exif/file_ranges.h"
 #include "exif/number_patterns.h"
 #include "support/code_tables.h"
 #include "support/ini_file.h"
@@ -43,7 +44,8 @@ QByteArrayView partieDans(QByteArrayView fenetre, qint64 position, qint64 n) {
 // What one reading shares between its steps. The decimal point and exif.ini are fetched on first
 // use, once per reading, unless the reader was given its display rules.
 struct clsEXIF::Lecture {
-    QByteArrayView fenetre;
+    QByteArrayView fenetre;                // the bytes read, when they hold the whole structure
+    exif::PlagesFichier* plages = nullptr; // otherwise the file, read by position
     qint64 H = 0;
     QString iniPath;
     const IniFile* reglesAffichage = nullptr; // the reader's own, when it was given them
@@ -66,6 +68,11 @@ struct clsEXIF::Lecture {
             }
         }
         return premiere || (tagCherche && tag == *tagCherche);
+    }
+
+    // The bytes of [position, position + n) that were read, possibly fewer or none.
+    QByteArrayView plage(qint64 position, qint64 n) const {
+        return plages ? plages->plage(position, n) : partieDans(fenetre, position, n);
     }
 
     const QString& pointDecimal() {
@@ -94,17 +101,24 @@ quint16 clsEXIF::ReadWindow(QByteArrayView fenetre, std::span<const qint32> seul
     const std::size_t p = octets.find(std::string_view("Exif\0", 5));
     if (p == std::string_view::npos)
         return 1;
+    return ReadTiff(fenetre, nullptr, qint64(p) + 6, seulTags, finAtteinte);
+}
+
+quint16 clsEXIF::ReadTiff(QByteArrayView fenetre, exif::PlagesFichier* plages, qint64 H,
+                          std::span<const qint32> seulTags, bool& finAtteinte) {
+    finAtteinte = false;
     Lecture lecture;
     lecture.fenetre = fenetre;
-    lecture.H = qint64(p) + 6;
+    lecture.plages = plages;
+    lecture.H = H;
     lecture.iniPath = m_iniPath;
     lecture.reglesAffichage = m_reglesAffichage.get();
     lecture.seulTags = seulTags;
-    const qint64 H = lecture.H;
-    m_intelByteAlignment = H + 2 <= fenetre.size() && fenetre[H] == 'I' && fenetre[H + 1] == 'I';
+    const QByteArrayView ordre = lecture.plage(H, 2);
+    m_intelByteAlignment = ordre.size() == 2 && ordre[0] == 'I' && ordre[1] == 'I';
     m_entries.clear();
 
-    const std::optional<quint64> offsetIfd0 = ReadUnsigned(fenetre, H + 4, 4);
+    const std::optional<quint64> offsetIfd0 = ReadUnsigned(lecture.plage(H + 4, 4), 0, 4);
     if (!offsetIfd0) {
         finAtteinte = true; // the header is cut by the window's end
         return 2;
@@ -159,16 +173,16 @@ quint32 clsEXIF::Lit32(const uchar* octets) const {
 bool clsEXIF::ReadIFD(Lecture& lecture, qint64 offset, std::optional<qint32> tagCherche,
                       qint32& resultat) {
     resultat = 0;
-    const QByteArrayView fenetre = lecture.fenetre;
     const qint64 debut = lecture.H + offset;
-    const std::optional<quint64> nombre = ReadUnsigned(fenetre, debut, 2);
+    const std::optional<quint64> nombre = ReadUnsigned(lecture.plage(debut, 2), 0, 2);
     if (!nombre) {
         lecture.finAtteinte = debut >= 0;
         return false;
     }
     if (lecture.nombreEntrees + qint64(*nombre) > EntreesMax)
         return false;
-    if (debut + 2 + 12 * qint64(*nombre) > fenetre.size()) {
+    const QByteArrayView entrees = lecture.plage(debut + 2, 12 * qint64(*nombre));
+    if (entrees.size() < 12 * qint64(*nombre)) {
         lecture.finAtteinte = true;
         return false;
     }
@@ -176,22 +190,23 @@ bool clsEXIF::ReadIFD(Lecture& lecture, qint64 offset, std::optional<qint32> tag
     if (lecture.seulTags.empty())
         m_entries.reserve(m_entries.size() + std::size_t(*nombre));
     for (qint64 k = 0; k < qint64(*nombre); ++k) {
-        const qint64 e = debut + 2 + 12 * k;
-        // Inside the window: checked above for the whole IFD.
-        const auto* octets = reinterpret_cast<const uchar*>(fenetre.data() + e);
+        // Inside the bytes read: checked above for the whole IFD.
+        const QByteArrayView entree12 = entrees.sliced(12 * k, 12);
+        const auto* octets = reinterpret_cast<const uchar*>(entree12.data());
         const quint64 tag = Lit16(octets);
         const quint64 type = Lit16(octets + 2);
         const quint64 nombreValeurs = Lit32(octets + 4);
         const quint32 champ = Lit32(octets + 8);
         if (nombreValeurs > quint64(Max32) || type >= TypeSizes.size())
             return false;
-        const std::optional<QByteArrayView> valeur =
-            ValueBytes(lecture, qint32(type), qint32(nombreValeurs), champ, e);
-        if (!valeur)
+        if (!ValueFits(qint32(type), qint32(nombreValeurs), champ))
             return false;
         if (!lecture.aDecoder(qint32(tag), tagCherche))
             continue;
-        if (valeur->size() < qint64(TypeSizes[std::size_t(type)]) * qint64(nombreValeurs))
+        const std::optional<QByteArrayView> valeur =
+            ValueBytes(lecture, qint32(type), qint32(nombreValeurs), champ, entree12.sliced(8));
+        if (!lecture.plages &&
+            valeur->size() < qint64(TypeSizes[std::size_t(type)]) * qint64(nombreValeurs))
             lecture.finAtteinte = true; // cut by the window's end
 
         ExifEntry& entree = m_entries.emplace_back();
@@ -220,17 +235,27 @@ bool clsEXIF::ReadIFD(Lecture& lecture, qint64 offset, std::optional<qint32> tag
     return true;
 }
 
+bool clsEXIF::ValueFits(qint32 type, qint32 nombre, quint32 champ) {
+    const qint64 taille = qint64(TypeSizes[std::size_t(type)]) * nombre;
+    return taille <= Max32 && (taille <= 4 || champ <= quint32(Max32));
+}
+
 std::optional<QByteArrayView> clsEXIF::ValueBytes(const Lecture& lecture, qint32 type,
                                                   qint32 nombre, quint32 champ,
-                                                  qint64 positionEntree) const {
+                                                  QByteArrayView champEntree) const {
+    if (!ValueFits(type, nombre, champ))
+        return std::nullopt;
     const qint64 taille = qint64(TypeSizes[std::size_t(type)]) * nombre;
-    if (taille > Max32)
-        return std::nullopt;
     if (taille <= 4)
-        return lecture.fenetre.sliced(positionEntree + 8, 4);
-    if (champ > quint32(Max32))
-        return std::nullopt;
-    return partieDans(lecture.fenetre, lecture.H + champ, taille);
+        return champEntree;
+    if (!lecture.plages)
+        return lecture.plage(lecture.H + champ, taille);
+    // From the file: the text of a whole number shows its first value alone, and a long text is
+    // cut (see file_ranges.h).
+    const bool premiereSeule = type != Ascii && type != Undefined && type != Rational &&
+                               type != SRational && type != Aucun;
+    return lecture.plages->valeur(lecture.H + champ,
+                                  premiereSeule ? qint64(TypeSizes[std::size_t(type)]) : taille);
 }
 
 clsEXIF::Decodage clsEXIF::DecodeTagValue(Lecture& lecture, ExifEntry& entree,

@@ -1,12 +1,13 @@
 #include "exif/exif_reader.h"
 
+#include "exif/file_ranges.h"
 #include "exif/number_patterns.h"
+#include "support/file_byte_source.h"
 #include "support/files.h"
 #include "support/ini_file.h"
 #include "support/program_folder.h"
 
-#include <QFile>
-#include <QFileInfo>
+#include <limits>
 
 namespace kalvimbra {
 
@@ -46,20 +47,63 @@ void clsEXIF::setImageFile(const QString& chemin) {
 
 namespace {
 
-// The first bytes of a file already in memory, without a copy.
-exif::LectureDebut DebutEnMemoire(QByteArrayView fichier) {
-    return [fichier](qint64 nombreOctets) {
-        const QByteArrayView debut = fichier.first(std::min(fichier.size(), nombreOctets));
-        return QByteArray::fromRawData(debut.data(), debut.size());
-    };
-}
+// The bytes of a file already in memory, read without a copy: the reading ends before the call
+// that made the source returns.
+class SourceEnMemoire final : public SourceOctets {
+public:
+    explicit SourceEnMemoire(QByteArrayView fichier) : fichier_(fichier) {}
+    qint64 taille() const override { return fichier_.size(); }
+    QByteArray lit(qint64 position, qsizetype nombre) override {
+        if (position < 0 || nombre <= 0 || position >= fichier_.size())
+            return {};
+        const QByteArrayView octets =
+            fichier_.sliced(position, std::min<qint64>(nombre, fichier_.size() - position));
+        return QByteArray::fromRawData(octets.data(), octets.size());
+    }
+
+private:
+    QByteArrayView fichier_;
+};
+
+// A file whose first bytes were read, and whose further bytes `suite` reads as longer starts of
+// the file. Its size is not known.
+class SourceDebut final : public SourceOctets {
+public:
+    SourceDebut(QByteArrayView debut, const exif::LectureDebut& suite)
+        : debut_(debut), suite_(suite) {}
+    qint64 taille() const override { return std::numeric_limits<qint64>::max(); }
+    QByteArray lit(qint64 position, qsizetype nombre) override {
+        if (position < 0 || nombre <= 0)
+            return {};
+        if (position + nombre <= debut_.size()) {
+            const QByteArrayView octets = debut_.sliced(position, nombre);
+            return QByteArray::fromRawData(octets.data(), octets.size());
+        }
+        return suite_(position + nombre).mid(position);
+    }
+
+private:
+    QByteArrayView debut_;
+    const exif::LectureDebut& suite_;
+};
 
 } // namespace
 
 void clsEXIF::setImageBytes(const QString& nom, QByteArrayView fichier) {
     m_imageFile = nom;
     try {
-        m_readStatus = quint8(ReadFile(fichier, DebutEnMemoire(fichier)));
+        SourceEnMemoire source(fichier);
+        m_readStatus = quint8(ReadFile(fichier, source));
+    } catch (...) {
+        m_readStatus = 2;
+    }
+}
+
+void clsEXIF::setImageSource(const QString& nom, SourceOctets& fichier) {
+    m_imageFile = nom;
+    try {
+        const QByteArray debut = fichier.lit(0, TailleFenetre);
+        m_readStatus = quint8(ReadFile(debut, fichier));
     } catch (...) {
         m_readStatus = 2;
     }
@@ -69,7 +113,8 @@ qint32 clsEXIF::MetaInfoSeul(const QString& nom, QByteArrayView fichier, qint32 
                              QString& valeur) {
     m_imageFile = nom;
     try {
-        m_readStatus = quint8(ReadFile(fichier, DebutEnMemoire(fichier), {&tag, 1}));
+        SourceEnMemoire source(fichier);
+        m_readStatus = quint8(ReadFile(fichier, source, {&tag, 1}));
     } catch (...) {
         m_readStatus = 2;
     }
@@ -80,7 +125,18 @@ void clsEXIF::ReadTags(const QString& nom, QByteArrayView debutFichier,
                        const exif::LectureDebut& suite, std::initializer_list<qint32> tags) {
     m_imageFile = nom;
     try {
-        m_readStatus = quint8(ReadFile(debutFichier, suite, {tags.begin(), tags.size()}));
+        SourceDebut source(debutFichier, suite);
+        m_readStatus = quint8(ReadFile(debutFichier, source, {tags.begin(), tags.size()}));
+    } catch (...) {
+        m_readStatus = 2;
+    }
+}
+
+void clsEXIF::ReadTags(const QString& nom, QByteArrayView debutFichier, SourceOctets& fichier,
+                       std::initializer_list<qint32> tags) {
+    m_imageFile = nom;
+    try {
+        m_readStatus = quint8(ReadFile(debutFichier, fichier, {tags.begin(), tags.size()}));
     } catch (...) {
         m_readStatus = 2;
     }
@@ -125,6 +181,10 @@ quint8 clsEXIF::ReadStatus() const {
     return m_readStatus;
 }
 
+exif::Conteneur clsEXIF::Container() const {
+    return m_conteneur;
+}
+
 QString clsEXIF::IniPath() const {
     return m_iniPath;
 }
@@ -134,41 +194,49 @@ const std::vector<ExifEntry>& clsEXIF::Entries() const {
 }
 
 quint16 clsEXIF::ReadMetaInfo(const QString& chemin) {
-    const std::optional<QByteArray> fenetre = ReadFileStart(chemin, TailleFenetre);
-    if (!fenetre)
-        return 2; // missing or empty file
-    if (fenetre->isEmpty())
+    SourceOctetsFichier fichier(chemin);
+    if (fichier.absente())
+        return 2; // missing
+    if (!fichier.ouverte())
         return 1; // a file that could not be read holds no EXIF block
-    return ReadFile(*fenetre, [&chemin](qint64 nombreOctets) {
-        return ReadFileStart(chemin, nombreOctets).value_or(QByteArray());
-    });
+    if (fichier.taille() < 1)
+        return 2; // empty
+    const QByteArray debut = fichier.lit(0, TailleFenetre);
+    if (debut.isEmpty())
+        return 1;
+    return ReadFile(debut, fichier);
 }
 
-quint16 clsEXIF::ReadFile(QByteArrayView debutFichier, const exif::LectureDebut& suite,
+quint16 clsEXIF::ReadFile(QByteArrayView debutFichier, SourceOctets& fichier,
                           std::span<const qint32> seulTags) {
-    const QByteArrayView fenetre =
+    const QByteArrayView debut =
         debutFichier.first(std::min(debutFichier.size(), qsizetype(TailleFenetre)));
+    if (debut.isEmpty())
+        return 2; // "File not found."
+    const exif::LecteurConteneur& lecteur = exif::LecteurPour(debut);
+    m_conteneur = lecteur.genre;
+    return ReadBlock(lecteur.blocTiff(debut, fichier), fichier, seulTags);
+}
+
+quint16 clsEXIF::ReadBlock(const exif::BlocTiff& bloc, SourceOctets& fichier,
+                           std::span<const qint32> seulTags) {
     bool finAtteinte = false;
-    const quint16 statut = ReadWindow(fenetre, seulTags, finAtteinte);
-    if (statut != 1 && !finAtteinte)
+    quint16 statut = 1;
+    if (bloc.entete && bloc.dansLeFichier) {
+        exif::PlagesFichier plages(fichier, bloc.octets);
+        statut = ReadTiff({}, &plages, *bloc.entete, seulTags, finAtteinte);
+    } else if (bloc.entete) {
+        statut = ReadTiff(bloc.octets, nullptr, *bloc.entete, seulTags, finAtteinte);
+    }
+    if (!bloc.debutJpeg || (statut != 1 && !finAtteinte))
         return statut;
-    const std::optional<QByteArray> segment = exif::SegmentExifAuDela(fenetre, suite);
+    // A JPEG whose first bytes do not hold its whole block: the APP1 Exif segment, read alone.
+    const qint64 debutJpeg = *bloc.debutJpeg;
+    const std::optional<QByteArray> segment = exif::SegmentExifAuDela(
+        bloc.octets, [&](qint64 nombreOctets) { return fichier.lit(debutJpeg, nombreOctets); });
     if (!segment)
         return statut;
     return ReadWindow(*segment, seulTags, finAtteinte);
-}
-
-std::optional<QByteArray> clsEXIF::ReadFileStart(const QString& chemin, qint64 nombreOctets) {
-    // Only regular files: opening a FIFO or a device could block or never end.
-    if (GenreDuChemin(chemin) != GenreChemin::Fichier)
-        return std::nullopt;
-    QFile fichier;
-    if (!OuvreEnLecture(fichier, chemin, QIODevice::ReadOnly | QIODevice::Unbuffered))
-        return QByteArray();
-    if (fichier.size() < 1)
-        return std::nullopt;
-    QByteArray octets = fichier.read(nombreOctets);
-    return octets;
 }
 
 QString clsEXIF::GetIniValue(const IniFile& fichier, QStringView section, QStringView cle,

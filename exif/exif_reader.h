@@ -1,8 +1,10 @@
 #pragma once
 
-// clsEXIF, the EXIF reader: given a picture file, it reads the file's first 4096 bytes, finds the
-// EXIF block in them ("Exif" and a zero byte, wherever they first occur), walks IFD0 and the Exif
-// sub-IFD and keeps one decoded entry per IFD entry; then it answers tag queries.
+// clsEXIF, the EXIF reader: given a picture file, it reads the file's first 4096 bytes, tells its
+// container by them (exif/containers.h), has the container's reader find the TIFF structure,
+// walks IFD0 and the Exif sub-IFD and keeps one decoded entry per IFD entry; then it answers tag
+// queries. In a JPEG, and in any file whose container is not recognised, the EXIF block is
+// wherever "Exif" and a zero byte first occur in the first 4096 bytes.
 //
 // Most photos need nothing more. A JPEG file is read further only when the reading of the 4096
 // bytes runs into their end (the TIFF header, an IFD, or a value that the reading decodes lies
@@ -35,8 +37,10 @@
 //   limits (a raw field of 2^31 or more gives 2147483647); its Text stays exact.
 // - Before any reading the status is 0 with no entries: MetaInfo gives "?" and 0, ListInfo "".
 
+#include "exif/containers.h"
 #include "exif/exif_segment.h"
 #include "exif/exif_tags.h"
+#include "support/byte_source.h"
 
 #include <QByteArrayView>
 #include <QString>
@@ -51,6 +55,9 @@
 namespace kalvimbra {
 
 class IniFile;
+namespace exif {
+class PlagesFichier;
+}
 
 struct ExifEntry {
     qint32 TagID = 0;    // 0 to 65535
@@ -77,6 +84,8 @@ public:
     void setImageFile(const QString& chemin);
     // The same reading on the bytes of a file already in memory; ImageFile() becomes `nom`.
     void setImageBytes(const QString& nom, QByteArrayView fichier);
+    // The same reading on a file already open.
+    void setImageSource(const QString& nom, SourceOctets& fichier);
     bool IntelByteAlignment() const;
     qint32 MetaInfo(qint32 tag, QString& valeur) const;
     // setImageBytes(nom, fichier) then MetaInfo(tag, valeur), decoding only the entries the answer
@@ -91,10 +100,15 @@ public:
     // answers need them: afterwards MetaInfo of each of `tags` answers as after setImageFile.
     void ReadTags(const QString& nom, QByteArrayView debutFichier, const exif::LectureDebut& suite,
                   std::initializer_list<qint32> tags);
+    // The same on a file already open, whose first bytes (at most 4096) were read from it.
+    void ReadTags(const QString& nom, QByteArrayView debutFichier, SourceOctets& fichier,
+                  std::initializer_list<qint32> tags);
     QString GetTagName(qint32 tag) const;
     QString ListInfo() const;
 
     quint8 ReadStatus() const;
+    // The container that the last reading recognised (JPEG before any reading).
+    exif::Conteneur Container() const;
     QString IniPath() const;
     // The entries of the last reading that found a block, in reading order: IFD0, then the Exif
     // sub-IFD (the first entry is index 1 of the table that MetaInfo and ListInfo scan).
@@ -113,18 +127,24 @@ private:
     // The reading of a file: its first bytes (`debutFichier`), then, where they do not suffice,
     // its Exif segment read with `suite`. `seulTags`: decode only what MetaInfo of these tags
     // needs (see MetaInfoSeul); every entry when empty.
-    quint16 ReadFile(QByteArrayView debutFichier, const exif::LectureDebut& suite,
+    quint16 ReadFile(QByteArrayView debutFichier, SourceOctets& fichier,
                      std::span<const qint32> seulTags = {});
+    // The structure that the container's reader found.
+    quint16 ReadBlock(const exif::BlocTiff& bloc, SourceOctets& fichier,
+                      std::span<const qint32> seulTags);
     // One reading of the window; `finAtteinte` tells whether it ran into the window's end.
     quint16 ReadWindow(QByteArrayView fenetre, std::span<const qint32> seulTags, bool& finAtteinte);
-    // Nothing for a missing or empty file; the bytes read otherwise (none when reading failed).
-    static std::optional<QByteArray> ReadFileStart(const QString& chemin, qint64 nombreOctets);
+    // The TIFF structure whose header is at H in `fenetre`, or in the file that `plages` reads.
+    quint16 ReadTiff(QByteArrayView fenetre, exif::PlagesFichier* plages, qint64 H,
+                     std::span<const qint32> seulTags, bool& finAtteinte);
     bool ReadIFD(Lecture& lecture, qint64 offset, std::optional<qint32> tagCherche,
                  qint32& resultat);
-    // The value bytes of an entry (those inside the window); nothing for a fault of the
-    // structure.
+    // False for a fault of the structure: a value size or (for a value at an offset) an offset
+    // of 2^31 or more.
+    static bool ValueFits(qint32 type, qint32 nombre, quint32 champ);
+    // The value bytes of an entry (those read); nothing for a fault of the structure.
     std::optional<QByteArrayView> ValueBytes(const Lecture& lecture, qint32 type, qint32 nombre,
-                                             quint32 champ, qint64 positionEntree) const;
+                                             quint32 champ, QByteArrayView champEntree) const;
     Decodage DecodeTagValue(Lecture& lecture, ExifEntry& entree, QByteArrayView valeur) const;
     Decodage DecodeRational(Lecture& lecture, ExifEntry& entree, QByteArrayView valeur,
                             bool signe) const;
@@ -146,6 +166,7 @@ private:
     QString m_iniPath;
     std::shared_ptr<const IniFile> m_reglesAffichage; // read from m_iniPath when null
     quint8 m_readStatus = 0;
+    exif::Conteneur m_conteneur = exif::Conteneur::Jpeg;
     std::vector<ExifEntry> m_entries;
 };
 

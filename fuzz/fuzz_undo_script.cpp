@@ -60,6 +60,9 @@ public:
     }
     DatesFichier dates(const QString&, const NomNatif&) override { return {}; }
     QByteArray litDebut(const QString&, const NomNatif&, qsizetype) override { return {}; }
+    std::unique_ptr<SourceOctets> ouvre(const QString&, const NomNatif&) override {
+        return nullptr;
+    }
     std::unique_ptr<FichierAjout> creeFichierAjout(const QString&, const NomNatif&, bool,
                                                    Resultat& erreur) override {
         erreur = {EROFS, QStringLiteral("lecture seule")};

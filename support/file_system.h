@@ -4,6 +4,7 @@
 // refusals and races. Every file is named by its folder and its native name: nothing here ever
 // touches another folder than the one given.
 
+#include "support/byte_source.h"
 #include "support/native_name.h"
 
 #include <QByteArray>
@@ -78,6 +79,10 @@ public:
     virtual DatesFichier dates(const QString& dossier, const NomNatif& nom) = 0;
     // At most `taille` bytes from the start of the file, in one read; empty on any failure.
     virtual QByteArray litDebut(const QString& dossier, const NomNatif& nom, qsizetype taille) = 0;
+    // The regular file at the name, open for reads at any position until the object is gone:
+    // one descriptor, its size from one status query of that descriptor. Null when nothing can
+    // be opened there, or when it is no regular file (a folder, a FIFO, a device).
+    virtual std::unique_ptr<SourceOctets> ouvre(const QString& dossier, const NomNatif& nom) = 0;
     // Creates the file empty (or empties it), ready for appending; null with `erreur` set on
     // failure.
     virtual std::unique_ptr<FichierAjout> creeFichierAjout(const QString& dossier,
@@ -94,7 +99,8 @@ public:
     virtual qsizetype longueurMaximaleNom(const QString& dossier) = 0;
     // Every name of the folder (files, folders, links, hidden ones included), unsorted.
     virtual std::vector<NomNatif> nomsDuDossier(const QString& dossier, Resultat& erreur) = 0;
-    // True when existe, dates and litDebut may be called from several threads at once (the other
+    // True when existe, dates, litDebut and ouvre may be called from several threads at once (the
+    // sources that ouvre gives are each used by one thread at a time; the other
     // operations are always called from one thread). A relay says false unless it says otherwise.
     virtual bool lecturesSimultanees() const { return false; }
     // Lets go of whatever is held open on the last folder used (so that its volume can be

@@ -15,6 +15,7 @@
 #include "support/text_file.h"
 
 #include <QFile>
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdio>
@@ -202,6 +203,45 @@ std::unique_ptr<FichierAjout> NouveauFichierAjout(int fd) {
 
 namespace {
 
+// A file open for positional reads. Its size is the one fstat gave at the opening; a read never
+// asks for more than the bytes the file had then, so memory follows what is read.
+class SourceOctetsPosix final : public SourceOctets {
+public:
+    SourceOctetsPosix(int fd, qint64 taille) : fd_(fd), taille_(taille) {}
+    ~SourceOctetsPosix() override { close(fd_); }
+    SourceOctetsPosix(const SourceOctetsPosix&) = delete;
+    SourceOctetsPosix& operator=(const SourceOctetsPosix&) = delete;
+
+    qint64 taille() const override { return taille_; }
+
+    QByteArray lit(qint64 position, qsizetype nombre) override {
+        if (position < 0 || nombre <= 0 || position >= taille_)
+            return {};
+        const qint64 demande = std::min<qint64>(nombre, taille_ - position);
+        QByteArray octets(qsizetype(demande), Qt::Uninitialized);
+        qint64 lus = 0;
+        while (lus < demande) {
+            const ssize_t n =
+                pread(fd_, octets.data() + lus, size_t(demande - lus), off_t(position + lus));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break; // the end of a file that shrank, or a failure: what was read stands
+            lus += n;
+        }
+        octets.truncate(qsizetype(lus));
+        return octets;
+    }
+
+private:
+    const int fd_;
+    const qint64 taille_;
+};
+
+} // namespace
+
+namespace {
+
 class SystemeFichiersPosix final : public SystemeFichiers {
 public:
     explicit SystemeFichiersPosix(EtapeRenommage premiere) : premiere_(premiere) {}
@@ -256,6 +296,26 @@ public:
             return true;
         });
         return octets;
+    }
+
+    std::unique_ptr<SourceOctets> ouvre(const QString& dossier, const NomNatif& nom) override {
+        if (!EstNomSimple(nom))
+            return nullptr;
+        int fd = -1;
+        litDans(dossier, [&](int dossierFd) {
+            // O_NONBLOCK: a FIFO put at the name must not hang the program.
+            fd = openat(dossierFd, nom.octets.constData(),
+                        O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+            return fd >= 0;
+        });
+        if (fd < 0)
+            return nullptr;
+        struct stat etat;
+        if (fstat(fd, &etat) != 0 || !S_ISREG(etat.st_mode)) {
+            close(fd);
+            return nullptr;
+        }
+        return std::make_unique<SourceOctetsPosix>(fd, qint64(etat.st_size));
     }
 
     bool lecturesSimultanees() const override { return true; }

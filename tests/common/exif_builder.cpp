@@ -100,6 +100,11 @@ ConstructeurExif& ConstructeurExif::sansExifOffset() {
     return *this;
 }
 
+ConstructeurExif& ConstructeurExif::pixelsAvantIfd0(quint32 taille) {
+    m_pixels = taille;
+    return *this;
+}
+
 ConstructeurExif& ConstructeurExif::valeursIfd0AvantExif() {
     m_valeursIfd0Avant = true;
     return *this;
@@ -118,7 +123,7 @@ QByteArray ConstructeurExif::tiff() const {
                 taille += quint32(e.valeur.size());
         return taille;
     };
-    const quint32 debutIfd0 = 8;
+    const quint32 debutIfd0 = 8 + m_pixels;
     const quint32 tailleIfd0 = tailleIfd(ifd0.size() + (pointeur ? 1 : 0));
     const quint32 debutExif =
         debutIfd0 + tailleIfd0 + (m_valeursIfd0Avant ? tailleValeurs(ifd0) : 0);
@@ -149,6 +154,7 @@ QByteArray ConstructeurExif::tiff() const {
     QByteArray octets = m_marque;
     ecrit16(octets, 42);
     ecrit32(octets, debutIfd0);
+    octets += QByteArray(qsizetype(m_pixels), char(0x55));
     if (m_valeursIfd0Avant) {
         QByteArray donneesIfd0, donneesExif;
         ecritIfd(octets, donneesIfd0, debutIfd0 + tailleIfd0, ifd0);

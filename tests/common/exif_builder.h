@@ -54,6 +54,8 @@ public:
     ConstructeurExif& sansExifOffset();
     // Stores IFD0's values before the sub-IFD, so that a long one pushes the sub-IFD away.
     ConstructeurExif& valeursIfd0AvantExif();
+    // `taille` bytes of image data between the header and IFD0, as TIFF writers often place them.
+    ConstructeurExif& pixelsAvantIfd0(quint32 taille);
 
     QByteArray tiff() const;
     QByteArray bloc() const;    // "Exif" 00 00 + tiff()
@@ -75,6 +77,7 @@ private:
     QByteArray m_marque;
     bool m_exifOffset = true;
     bool m_valeursIfd0Avant = false;
+    quint32 m_pixels = 0;
     std::vector<Entree> m_ifd0;
     std::vector<Entree> m_exif;
 };

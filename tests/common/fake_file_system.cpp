@@ -36,6 +36,26 @@ private:
     NomNatif nom_;
 };
 
+// The fake's opened file: its content when it was opened, each read journaled.
+class SourceOctetsFactice : public SourceOctets {
+public:
+    SourceOctetsFactice(SystemeFichiersFactice& systeme, NomNatif nom, QByteArray contenu)
+        : systeme_(systeme), nom_(std::move(nom)), contenu_(std::move(contenu)) {}
+
+    qint64 taille() const override { return contenu_.taille(); }
+    QByteArray lit(qint64 position, qsizetype nombre) override {
+        systeme_.journal.push_back(QStringLiteral("litOctets ") + nom_.texte());
+        if (systeme_.echecPour(OperationFichier::LitOctets, nom_))
+            return {};
+        return contenu_.lit(position, nombre);
+    }
+
+private:
+    SystemeFichiersFactice& systeme_;
+    NomNatif nom_;
+    SourceOctetsMemoire contenu_;
+};
+
 // The fake's held name: its lock is an entry of the file system's table while it lives.
 class FichierTenuFactice : public FichierTenu {
 public:
@@ -282,6 +302,17 @@ QByteArray SystemeFichiersFactice::litDebut(const QString& chemin, const NomNati
     if (!trouve || trouve->estDossier)
         return {};
     return trouve->contenu.left(taille);
+}
+
+std::unique_ptr<SourceOctets> SystemeFichiersFactice::ouvre(const QString& chemin,
+                                                            const NomNatif& nom) {
+    journal.push_back(QStringLiteral("ouvre ") + nom.texte());
+    if (echecPour(OperationFichier::Ouvre, nom))
+        return nullptr;
+    const FichierFactice* trouve = fichier(chemin, nom);
+    if (!trouve || trouve->estDossier)
+        return nullptr;
+    return std::make_unique<SourceOctetsFactice>(*this, nom, trouve->contenu);
 }
 
 std::unique_ptr<FichierAjout> SystemeFichiersFactice::creeFichierAjout(const QString& chemin,

@@ -23,6 +23,8 @@ enum class OperationFichier {
     Tiens,
     Dates,
     LitDebut,
+    Ouvre,     // the opening of a file for reads at any position
+    LitOctets, // one read of an opened file
     CreeFichierAjout,
     Ajoute,
     Ferme,
@@ -55,8 +57,9 @@ public:
     std::multiset<QByteArray> contenus(const QString& dossier) const; // of the files, not folders
 
     // The calls of `operation` (on `nom`, or on any name when none is given) fail with
-    // `resultat` `fois` times (-1: always), after `sauter` calls that succeed. For LitDebut a
-    // failure gives no bytes, for Dates a DatesFichier that is not ok, for NomsDuDossier no names.
+    // `resultat` `fois` times (-1: always), after `sauter` calls that succeed. For LitDebut and
+    // LitOctets a failure gives no bytes, for Ouvre no file, for Dates a DatesFichier that is not
+    // ok, for NomsDuDossier no names.
     void injecteEchec(OperationFichier operation, Resultat resultat,
                       std::optional<NomNatif> nom = std::nullopt, int fois = 1, int sauter = 0);
 
@@ -78,7 +81,8 @@ public:
     // an exclusive one.
     std::map<std::pair<QString, QByteArray>, int> verrous;
 
-    // Every call in order: "renomme A -> B", "dates N", "litDebut N", "cree N", "ajoute N",
+    // Every call in order: "renomme A -> B", "dates N", "litDebut N", "ouvre N", "litOctets N"
+    // (each read of an opened file), "cree N", "ajoute N",
     // "ferme N", "existe N", "noms D", "reserve N", "tiens N", "vide N" (names as text).
     std::vector<QString> journal;
     int appels(const QString& debutLigne) const; // journal lines that begin with the text
@@ -92,6 +96,8 @@ public:
     qsizetype longueurMaximaleNom(const QString& dossier) override;
     DatesFichier dates(const QString& dossier, const NomNatif& nom) override;
     QByteArray litDebut(const QString& dossier, const NomNatif& nom, qsizetype taille) override;
+    // The file's content when it is opened: a later change of the file is not seen.
+    std::unique_ptr<SourceOctets> ouvre(const QString& dossier, const NomNatif& nom) override;
     std::unique_ptr<FichierAjout> creeFichierAjout(const QString& dossier, const NomNatif& nom,
                                                    bool executable, Resultat& erreur) override;
     std::vector<NomNatif> nomsDuDossier(const QString& dossier, Resultat& erreur) override;

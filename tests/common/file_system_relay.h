@@ -26,6 +26,9 @@ public:
     QByteArray litDebut(const QString& dossier, const NomNatif& nom, qsizetype taille) override {
         return suivant_.litDebut(dossier, nom, taille);
     }
+    std::unique_ptr<SourceOctets> ouvre(const QString& dossier, const NomNatif& nom) override {
+        return suivant_.ouvre(dossier, nom);
+    }
     std::unique_ptr<FichierAjout> creeFichierAjout(const QString& dossier, const NomNatif& nom,
                                                    bool executable, Resultat& erreur) override {
         return suivant_.creeFichierAjout(dossier, nom, executable, erreur);

@@ -128,6 +128,7 @@ TEST_F(NommageFichier, DatesIllisiblesDonnentUneErreurSansLireLaPhoto) {
     EXPECT_EQ(resultat.genreErreur, ErreurNom::DatesIllisibles);
     EXPECT_TRUE(resultat.nom.isEmpty());
     EXPECT_FALSE(resultat.assezPrecis);
+    EXPECT_EQ(systeme_.appels(QStringLiteral("ouvre")), 0);
     EXPECT_EQ(systeme_.appels(QStringLiteral("litDebut")), 0);
 }
 
@@ -235,8 +236,40 @@ INSTANTIATE_TEST_SUITE_P(
                   JpegDeuxDates("2003:11:29 07:55:00"),
                   QDateTime(QDate(2003, 11, 29), QTime(7, 55, 0)),
                   {}},
-        CasCliche{"NumerisationAvantOriginale",
+        // The two dates differ: DateTimeOriginal, the moment the picture was taken, wins (a
+        // scanned slide, a phone writing a fixed false DateTimeDigitized).
+        CasCliche{"OriginaleAvantNumerisation",
                   JpegDeuxDates("2001:01:01 10:00:00", "2003:11:29 07:55:00"),
+                  QDateTime(QDate(2001, 1, 1), QTime(10, 0, 0)),
+                  {}},
+        CasCliche{"NumerisationQuandOriginaleAZero",
+                  JpegDeuxDates("0000:00:00 00:00:00", "2003:11:29 07:55:00"),
+                  QDateTime(QDate(2003, 11, 29), QTime(7, 55, 0)),
+                  {}},
+        CasCliche{"NumerisationQuandOriginaleBlanche",
+                  JpegDeuxDates("                   ", "2003:11:29 07:55:00"),
+                  QDateTime(QDate(2003, 11, 29), QTime(7, 55, 0)),
+                  {}},
+        CasCliche{"NumerisationQuandOriginaleVide",
+                  JpegDeuxDates("", "2003:11:29 07:55:00"),
+                  QDateTime(QDate(2003, 11, 29), QTime(7, 55, 0)),
+                  {}},
+        CasCliche{"NumerisationQuandOriginalePointDInterrogation",
+                  JpegDeuxDates("?", "2003:11:29 07:55:00"),
+                  QDateTime(QDate(2003, 11, 29), QTime(7, 55, 0)),
+                  {}},
+        // Neither is a date: the message of DateTimeOriginal.
+        CasCliche{"DeuxDatesAZero",
+                  JpegDeuxDates("0000:00:00 00:00:00", "0000:00:00 00:00:00"),
+                  {},
+                  MessageB("0000:00:00 00:00:00")},
+        CasCliche{"OriginaleBlancheSansNumerisation",
+                  JpegDeuxDates("                   "),
+                  {},
+                  MessageA("                   ")},
+        // A DateTimeDigitized of another shape behind a good DateTimeOriginal is not looked at.
+        CasCliche{"NumerisationMalFormeeDerriereOriginale",
+                  JpegDeuxDates("2003:11:29 07:55:00", "2003-11-29"),
                   QDateTime(QDate(2003, 11, 29), QTime(7, 55, 0)),
                   {}},
         CasCliche{"OriginaleQuandNumerisationVide",
@@ -247,12 +280,11 @@ INSTANTIATE_TEST_SUITE_P(
                   JpegDeuxDates("2003:11:29 07:55:00", "?"),
                   QDateTime(QDate(2003, 11, 29), QTime(7, 55, 0)),
                   {}},
-        // A DateTimeDigitized that is there but wrong is the one used: its message, no fallback
-        // to the other.
-        CasCliche{"NumerisationFausseMalgreOriginale",
+        // A zero DateTimeDigitized behind a good DateTimeOriginal: the original, no message.
+        CasCliche{"NumerisationAZeroMaisOriginale",
                   JpegDeuxDates("2003:11:29 07:55:00", "0000:00:00 00:00:00"),
-                  {},
-                  MessageB("0000:00:00 00:00:00")},
+                  QDateTime(QDate(2003, 11, 29), QTime(7, 55, 0)),
+                  {}},
         CasCliche{"OriginaleDeMauvaiseForme",
                   JpegDeuxDates("2003-11-29 07:55:00"),
                   {},
@@ -335,16 +367,17 @@ void PrintTo(const CasExtension& cas, std::ostream* flux) {
 class ExtensionDuCliche : public NommageFichier,
                           public testing::WithParamInterface<CasExtension> {};
 
-TEST_P(ExtensionDuCliche, SeulesLesExtensionsJpgJpegEtJpeSontLues) {
-    systeme_.ajouteFichier(kRepert, GetParam().fichier,
-                           test::JpegAvecDateNumerisation("2003:11:29 07:55:00"));
+// The first bytes of the file tell its container; the extension plays no part.
+TEST_P(ExtensionDuCliche, LeContenuDecideEtNonLExtension) {
+    const QByteArray contenu = GetParam().lu ? test::JpegAvecDateNumerisation("2003:11:29 07:55:00")
+                                             : QByteArray("Une liste de courses, pas une photo.\n");
+    systeme_.ajouteFichier(kRepert, GetParam().fichier, contenu);
     const QDateTime date = dateCliche(GetParam().fichier);
-    if (GetParam().lu) {
+    if (GetParam().lu)
         EXPECT_EQ(date, QDateTime(QDate(2003, 11, 29), QTime(7, 55, 0)));
-    } else {
+    else
         EXPECT_EQ(date, DateClicheParDefaut());
-        EXPECT_EQ(systeme_.appels(QStringLiteral("litDebut")), 0);
-    }
+    EXPECT_TRUE(dialogues_.echanges().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -353,9 +386,10 @@ INSTANTIATE_TEST_SUITE_P(
         CasExtension{"Minuscules", "a.jpg", true}, CasExtension{"Majuscules", "a.JPG", true},
         CasExtension{"CasseMelee", "a.jPg", true}, CasExtension{"Jpeg", "a.jpeg", true},
         CasExtension{"JpegMajuscules", "a.JPEG", true}, CasExtension{"Jpe", "a.jpe", true},
-        CasExtension{"JpeCasseMelee", "a.JpE", true}, CasExtension{"Jfif", "a.jfif", false},
-        CasExtension{"JpgDansLeNom", "a.jpg.tif", false}, CasExtension{"Tif", "a.tif", false},
-        CasExtension{"SansExtension", "jpg", false}),
+        CasExtension{"JpeCasseMelee", "a.JpE", true}, CasExtension{"Jfif", "a.jfif", true},
+        CasExtension{"JpgDansLeNom", "a.jpg.tif", true}, CasExtension{"Tif", "a.tif", true},
+        CasExtension{"SansExtension", "jpg", true},
+        CasExtension{"TexteNommeJpg", "liste.jpg", false}),
     [](const testing::TestParamInfo<CasExtension>& info) { return std::string(info.param.nom); });
 
 // The first 4096 bytes are read once; the rest of the Exif segment only when the date lies
@@ -367,10 +401,12 @@ TEST_F(NommageFichier, LaSuiteDuSegmentExifNEstLueQuAuBesoin) {
                            test::JpegDateApresMakerNote("2003:11:29 07:55:00"));
     EXPECT_EQ(dateCliche(QStringLiteral("pres.jpg")),
               QDateTime(QDate(2003, 11, 29), QTime(7, 55, 0)));
-    EXPECT_EQ(systeme_.appels(QStringLiteral("litDebut pres.jpg")), 1);
+    EXPECT_EQ(systeme_.appels(QStringLiteral("ouvre pres.jpg")), 1);
+    EXPECT_EQ(systeme_.appels(QStringLiteral("litOctets pres.jpg")), 1);
     EXPECT_EQ(dateCliche(QStringLiteral("loin.jpeg")),
               QDateTime(QDate(2003, 11, 29), QTime(7, 55, 0)));
-    EXPECT_EQ(systeme_.appels(QStringLiteral("litDebut loin.jpeg")), 2);
+    EXPECT_EQ(systeme_.appels(QStringLiteral("ouvre loin.jpeg")), 1);
+    EXPECT_EQ(systeme_.appels(QStringLiteral("litOctets loin.jpeg")), 2);
 }
 
 TEST_F(NommageFichier, LaDateParDefautEstLePremierJanvierDeuxMille) {
@@ -387,8 +423,11 @@ TEST_F(NommageFichier, SansDialoguesAucunMessageEtLaDateParDefaut) {
 TEST_F(NommageFichier, UnePhotoIllisibleDonneLaDateParDefautSansMessage) {
     systeme_.ajouteFichier(kRepert, QStringLiteral("photo.jpg"),
                            test::JpegAvecDateNumerisation("2003:11:29 07:55:00"));
-    systeme_.injecteEchec(test::OperationFichier::LitDebut, test::ResultatAccesRefuse());
-    EXPECT_EQ(dateCliche(QStringLiteral("photo.jpg")), DateClicheParDefaut());
+    for (const auto operation :
+         {test::OperationFichier::Ouvre, test::OperationFichier::LitOctets}) {
+        systeme_.injecteEchec(operation, test::ResultatAccesRefuse());
+        EXPECT_EQ(dateCliche(QStringLiteral("photo.jpg")), DateClicheParDefaut());
+    }
     EXPECT_TRUE(dialogues_.echanges().empty());
 }
 

@@ -184,6 +184,10 @@ public:
         dossiers.insert(dossier);
         return SystemeFichiersRelais::litDebut(dossier, nom, taille);
     }
+    std::unique_ptr<SourceOctets> ouvre(const QString& dossier, const NomNatif& nom) override {
+        dossiers.insert(dossier);
+        return SystemeFichiersRelais::ouvre(dossier, nom);
+    }
     std::unique_ptr<FichierAjout> creeFichierAjout(const QString& dossier, const NomNatif& nom,
                                                    bool executable, Resultat& erreur) override {
         dossiers.insert(dossier);

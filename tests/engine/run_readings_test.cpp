@@ -56,7 +56,7 @@ protected:
     }
 
     int lecturesDe(const QByteArray& nom) const {
-        return systeme_.appels("litDebut " + QString::fromUtf8(nom));
+        return systeme_.appels("ouvre " + QString::fromUtf8(nom));
     }
 
     QTemporaryDir donnees_;

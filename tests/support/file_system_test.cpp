@@ -485,6 +485,37 @@ TEST_F(SystemeLocal, ReadsTheStartOfAFile) {
 TEST_F(SystemeLocal, ReadingAFifoGivesNothingAndDoesNotHang) {
     ASSERT_EQ(mkfifo(CheminOctets(dossier(), "tube.jpg").constData(), 0644), 0);
     EXPECT_TRUE(systeme->litDebut(dossier(), {"tube.jpg"}, 4096).isEmpty());
+    EXPECT_EQ(systeme->ouvre(dossier(), {"tube.jpg"}), nullptr);
+}
+
+TEST_F(SystemeLocal, AnOpenedFileIsReadAtAnyPosition) {
+    QByteArray contenu(10000, '\0');
+    for (int i = 0; i < contenu.size(); ++i)
+        contenu[i] = char(i * 7);
+    ecrit("grand.jpg", contenu);
+    ASSERT_TRUE(CreeLien(dossier(), "lien.jpg", "grand.jpg"));
+    ASSERT_TRUE(CreeLien(dossier(), "pendant.jpg", "absent.jpg"));
+    ASSERT_TRUE(CreeDossier(dossier(), "album"));
+    const std::unique_ptr<SourceOctets> source = systeme->ouvre(dossier(), {"grand.jpg"});
+    ASSERT_NE(source, nullptr);
+    EXPECT_EQ(source->taille(), 10000);
+    EXPECT_EQ(source->lit(0, 4096), contenu.first(4096));
+    EXPECT_EQ(source->lit(9000, 500), contenu.mid(9000, 500));
+    // At the end: what the file holds; past it, or for nothing asked: nothing. A huge request
+    // takes the memory of what is read.
+    EXPECT_EQ(source->lit(9990, qsizetype(1) << 40), contenu.mid(9990));
+    EXPECT_TRUE(source->lit(10000, 10).isEmpty());
+    EXPECT_TRUE(source->lit(-1, 10).isEmpty());
+    EXPECT_TRUE(source->lit(5, 0).isEmpty());
+    // The file is held: removing its name does not stop the reads.
+    ASSERT_EQ(unlink(CheminOctets(dossier(), "grand.jpg").constData()), 0);
+    EXPECT_EQ(source->lit(100, 3), contenu.mid(100, 3));
+    ecrit("grand.jpg", "0123456789");
+    EXPECT_EQ(systeme->ouvre(dossier(), {"lien.jpg"})->lit(2, 3), "234");
+    EXPECT_EQ(systeme->ouvre(dossier(), {"pendant.jpg"}), nullptr);
+    EXPECT_EQ(systeme->ouvre(dossier(), {"absent.jpg"}), nullptr);
+    EXPECT_EQ(systeme->ouvre(dossier(), {"album"}), nullptr);
+    EXPECT_EQ(systeme->ouvre(dossier(), {"../grand.jpg"}), nullptr);
 }
 
 TEST_F(SystemeLocal, ListsEveryNameOfTheFolder) {

@@ -1,0 +1,81 @@
+#include "exif/shot_date.h"
+
+#include "exif/containers.h"
+#include "exif/exif_reader.h"
+
+namespace kalvimbra {
+
+QString LibelleSourceDateCliche(SourceDateCliche source) {
+    switch (source) {
+    case SourceDateCliche::Aucune:
+        return QStringLiteral("aucune (date par défaut)");
+    case SourceDateCliche::ExifDateTimeOriginal:
+        return QStringLiteral("EXIF, date de prise de vue (DateTimeOriginal)");
+    case SourceDateCliche::ExifDateTimeDigitized:
+        return QStringLiteral("EXIF, date de numérisation (DateTimeDigitized)");
+    case SourceDateCliche::Xmp:
+        return QStringLiteral("XMP");
+    case SourceDateCliche::Iptc:
+        return QStringLiteral("IPTC");
+    case SourceDateCliche::QuickTimeCreation:
+        return QStringLiteral("QuickTime, date de création");
+    case SourceDateCliche::EnTeteFilm:
+        return QStringLiteral("en-tête du film (mvhd)");
+    }
+    return {};
+}
+
+namespace {
+
+bool Absente(const QString& texte) {
+    return texte.isEmpty() || texte == QStringLiteral("?");
+}
+
+// Missing, "?", blank, or nothing but zeros, colons and blanks ("0000:00:00 00:00:00", what a
+// camera whose clock was never set writes).
+bool SansDate(const QString& texte) {
+    if (Absente(texte))
+        return true;
+    for (const QChar caractere : texte)
+        if (caractere != u'0' && caractere != u':' && caractere != u' ')
+            return false;
+    return true;
+}
+
+} // namespace
+
+TexteCliche ChoisitDateExif(const QString& original, const QString& numerisation) {
+    if (!SansDate(original))
+        return {original, SourceDateCliche::ExifDateTimeOriginal};
+    if (!SansDate(numerisation))
+        return {numerisation, SourceDateCliche::ExifDateTimeDigitized};
+    if (!Absente(original))
+        return {original, SourceDateCliche::ExifDateTimeOriginal};
+    if (!Absente(numerisation))
+        return {numerisation, SourceDateCliche::ExifDateTimeDigitized};
+    return {};
+}
+
+TexteCliche LitTexteCliche(const QString& nom, SourceOctets& fichier,
+                           const std::shared_ptr<const IniFile>& regles) {
+    const QByteArray debut = fichier.lit(0, qsizetype(exif::TailleDebut));
+    if (debut.isEmpty())
+        return {};
+    clsEXIF exif(regles);
+    exif.ReadTags(nom, debut, fichier, {TagDateTimeOriginal, TagDateTimeDigitized});
+    QString original;
+    QString numerisation;
+    exif.MetaInfo(TagDateTimeOriginal, original);
+    exif.MetaInfo(TagDateTimeDigitized, numerisation);
+    TexteCliche choisie = ChoisitDateExif(original, numerisation);
+    if (choisie.source != SourceDateCliche::Aucune)
+        return choisie;
+    const exif::LecteurConteneur& lecteur = exif::LecteurPour(debut);
+    if (!lecteur.dateHorsExif)
+        return {};
+    if (std::optional<exif::DateHorsExif> autre = lecteur.dateHorsExif(debut, fichier))
+        return {std::move(autre->texte), autre->source};
+    return {};
+}
+
+} // namespace kalvimbra

@@ -1,0 +1,32 @@
+#pragma once
+
+// The stored shot date of a file, as text, and where it came from: EXIF DateTimeOriginal
+// (0x9003) first, DateTimeDigitized (0x9004) when the first is missing, blank, "?" or all zeros;
+// and only when the file has neither, the date its container holds elsewhere (XMP, IPTC, a
+// movie's dates), each in its own local time.
+
+#include "exif/shot_date_source.h"
+#include "support/byte_source.h"
+
+#include <QString>
+#include <memory>
+
+namespace kalvimbra {
+
+class IniFile;
+
+struct TexteCliche {
+    QString texte; // as stored ("YYYY:MM:DD HH:MM:SS" when well formed); empty when none
+    SourceDateCliche source = SourceDateCliche::Aucune;
+};
+
+// The choice between the two EXIF texts as MetaInfo gives them ("?" for a missing tag). When
+// neither is a date, the first one present is kept, so that its message tells what it holds.
+TexteCliche ChoisitDateExif(const QString& original, const QString& numerisation);
+
+// The shot date of the open file `fichier` (named `nom` in messages), its EXIF values shown by
+// the display rules `regles`.
+TexteCliche LitTexteCliche(const QString& nom, SourceOctets& fichier,
+                           const std::shared_ptr<const IniFile>& regles);
+
+} // namespace kalvimbra
