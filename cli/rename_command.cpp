@@ -2,6 +2,7 @@
 
 #include "cli/command_line.h"
 #include "engine/renaming.h"
+#include "engine/undo_script.h"
 #include "support/file_system.h"
 #include "support/files.h"
 #include "support/folder_listing.h"
@@ -14,6 +15,34 @@
 namespace kalvimbra {
 
 namespace {
+
+const QString kCeQuiRendPrecis = QStringLiteral(
+    "Pour que chaque fichier ait un nom à lui, le modèle doit contenir un numéro, l'ancien nom,\n"
+    "ou la date et l'heure à la seconde (« kalvimbra-cli variables » liste les variables).");
+
+// The arguments were files rather than their folder (a pattern the shell expanded, say).
+QString MessageFichiersDonnes(const QStringList& positionnels) {
+    const QString debut =
+        positionnels.size() == 1
+            ? QStringLiteral("%1 est un fichier.").arg(EchappeControles(positionnels.first()))
+            : QStringLiteral("%1 fichiers ont été donnés (le shell a-t-il développé un motif "
+                             "comme *.jpg ?).")
+                  .arg(positionnels.size());
+    return QStringLiteral("kalvimbra-cli rename prend un dossier : ") + debut +
+           QStringLiteral("\nPour ne renommer que certains fichiers d'un dossier, donnez le "
+                          "dossier et un filtre\nentre apostrophes : kalvimbra-cli rename -f "
+                          "'*.jpg' DOSSIER");
+}
+
+// A folder as a shell reads it back as one word: within apostrophes unless it needs none.
+QString PourLeShell(const QString& chemin) {
+    const bool simple = !chemin.isEmpty() && std::all_of(chemin.begin(), chemin.end(), [](QChar c) {
+        return c.isLetterOrNumber() || QStringLiteral("/._-+,:@").contains(c);
+    });
+    if (simple)
+        return chemin;
+    return u'\'' + QString(chemin).replace(u'\'', QStringLiteral("'\\''")) + u'\'';
+}
 
 QCommandLineOption Option(const QStringList& noms, const QString& description,
                           const QString& valeur = {}) {
@@ -85,8 +114,10 @@ bool ModeleAssezPrecis(const CatalogueLu& catalogue, const ReglagesModele& regla
         EcritLigne(terminal.erreurs, exemple.erreur);
         return false;
     }
-    if (!exemple.assezPrecis)
+    if (!exemple.assezPrecis) {
         EcritLigne(terminal.erreurs, QString::fromUtf8(TextePasAssezPrecis));
+        EcritLigne(terminal.erreurs, kCeQuiRendPrecis);
+    }
     return exemple.assezPrecis;
 }
 
@@ -223,11 +254,18 @@ int CommandeRenommer(const QStringList& arguments, Terminal& terminal) {
     if (const std::optional<int> fin = AnalyseOuAide(analyseur, commande, arguments, terminal))
         return *fin;
     const QStringList positionnels = analyseur.positionalArguments();
-    if (positionnels.size() != 1)
+    if (positionnels.isEmpty())
         return ErreurUtilisation(terminal, commande.nom,
-                                 positionnels.isEmpty()
-                                     ? QStringLiteral("Le dossier des photos manque.")
-                                     : QStringLiteral("Un seul dossier à la fois."));
+                                 QStringLiteral("Le dossier des photos manque."));
+    const bool fichiersDonnes =
+        std::any_of(positionnels.begin(), positionnels.end(), [](const QString& argument) {
+            return GenreDuChemin(CheminAbsolu(argument)) == GenreChemin::Fichier;
+        });
+    if (fichiersDonnes)
+        return ErreurUtilisation(terminal, commande.nom, MessageFichiersDonnes(positionnels));
+    if (positionnels.size() > 1)
+        return ErreurUtilisation(terminal, commande.nom,
+                                 QStringLiteral("Un seul dossier à la fois."));
     const QString nomTri = analyseur.value(QStringLiteral("sort"));
     const std::optional<TriFichiers> tri =
         analyseur.isSet(QStringLiteral("sort")) ? TriDuMotCli(nomTri) : kOrdresTri.front().tri;
@@ -265,6 +303,12 @@ int CommandeRenommer(const QStringList& arguments, Terminal& terminal) {
     std::optional<std::vector<NomNatif>> fichiers = FichiersDuDossier(dossier, filtre, terminal);
     if (!fichiers)
         return SortieRienFait;
+    if (fichiers->empty()) {
+        EcritLigne(terminal.erreurs,
+                   QStringLiteral("Aucun fichier du dossier ne correspond au filtre « %1 ».")
+                       .arg(EchappeControles(filtre)));
+        return SortieRienFait;
+    }
 
     demande.dossier = dossier;
     demande.fichiers = std::move(*fichiers);
@@ -283,6 +327,18 @@ int CommandeRenommer(const QStringList& arguments, Terminal& terminal) {
     if (ouiATout && resultat.annulationRemplacee)
         EcritLigne(terminal.erreurs, QStringLiteral("Les fichiers d'annulation du renommage "
                                                     "précédent ont été remplacés."));
+    if (!resultat.lance && dialogues.reponduNon())
+        EcritLigne(terminal.erreurs, QStringLiteral("Aucun fichier n'a été renommé."));
+    // A stopped run: the way back for the files it renamed.
+    const bool renommes = std::any_of(
+        resultat.fichiers.begin(), resultat.fichiers.end(),
+        [](const ResultatFichier& fichier) { return fichier.issue == IssueFichier::Renomme; });
+    if (resultat.interrompu && renommes && !resultat.fichierAnnulation.isEmpty() &&
+        ScriptPosixDisponible)
+        EcritLigne(terminal.erreurs,
+                   QStringLiteral("Pour rendre leurs noms aux fichiers déjà renommés : "
+                                  "kalvimbra-cli undo %1")
+                       .arg(EchappeControles(PourLeShell(dossier))));
     return CodeSortieRenommage(resultat, demande.fichiers.size());
 }
 

@@ -96,6 +96,7 @@ bool DialoguesTerminal::demandeOuiNon(const QString& question) {
         EcritLigne(terminal_.erreurs,
                    QStringLiteral("L'entrée standard n'est pas un terminal : la réponse est non "
                                   "(--yes répond oui à toutes les questions)."));
+        reponduNon_ = true;
         return false;
     }
     // While the program waits for an answer, Ctrl-C ends it as usual.
@@ -104,7 +105,9 @@ bool DialoguesTerminal::demandeOuiNon(const QString& question) {
     std::signal(SIGINT, gestionnaire);
     if (reponse.isEmpty())
         EcritLigne(terminal_.erreurs, QString());
-    return EstOui(QString::fromUtf8(reponse));
+    const bool oui = EstOui(QString::fromUtf8(reponse));
+    reponduNon_ = reponduNon_ || !oui;
+    return oui;
 }
 
 void DialoguesTerminal::affiche(const QString& message, IconeMessage) {

@@ -45,10 +45,13 @@ public:
     DialoguesTerminal(Terminal& terminal, bool ouiATout);
     bool demandeOuiNon(const QString& question) override;
     void affiche(const QString& message, IconeMessage icone) override;
+    // A question was answered No (by the user, or for want of a terminal).
+    bool reponduNon() const { return reponduNon_; }
 
 private:
     Terminal& terminal_;
     bool ouiATout_;
+    bool reponduNon_ = false;
 };
 
 // Ctrl-C during a run asks to stop after the current file, so that the undo files and the report

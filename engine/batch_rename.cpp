@@ -25,6 +25,10 @@ const QString kEcraserAnnulation =
 const QString kAnnulationCreee =
     QStringLiteral("Un fichier permettant d'annuler le renommage a été créé dans le répertoire "
                    "des photos.\r\nIl se nomme ");
+// Beside the POSIX script, named first, the batch file for Windows.
+const QString kAnnulationsCreees =
+    QStringLiteral("Deux fichiers permettant d'annuler le renommage ont été créés dans le "
+                   "répertoire des photos.\r\nSur ce système, lancez %1 ; sous Windows, %2.");
 const QString kNomInvalide = QStringLiteral("nom de fichier invalide");
 const QString kFichierAnnulationListe =
     QStringLiteral("c'est un fichier d'annulation de ce renommage");
@@ -234,8 +238,12 @@ private:
             QString message;
             if (!annulation_.termine(message))
                 dialogues_.affiche(message, IconeMessage::Erreur);
-            dialogues_.affiche(kAnnulationCreee + resultat_.fichierAnnulation + ".",
-                               IconeMessage::Information);
+            const std::vector<NomNatif> noms = annulation_.noms();
+            const QString annonce =
+                noms.size() > 1
+                    ? kAnnulationsCreees.arg(resultat_.fichierAnnulation, noms.back().texte())
+                    : kAnnulationCreee + resultat_.fichierAnnulation + ".";
+            dialogues_.affiche(annonce, IconeMessage::Information);
         }
     }
 

@@ -5,6 +5,7 @@
 // The options of the template sit in one column of tab 2 (`optionsModele_`): an option is one
 // row added there (see LigneOptions), and the window grows as needed to show every row.
 
+#include "engine/undo_script.h"
 #include "support/program_folder.h"
 #include "window/focus_wheel.h"
 #include "window/folder_controls.h"
@@ -290,9 +291,12 @@ void frmPrincipal::construitOngletRenommage(QWidget* onglet) {
                                     "opération à risque car aucun fichier n'est effacé.")),
         30);
     page->addWidget(Informations[2]);
+    // The box names the script that works where the window runs (the batch file is written too).
     CreeFichierAnnul =
         Case(onglet, "CreeFichierAnnul",
-             QStringLiteral("Créer un fichier BAT permettant d'annuler les modifications"));
+             ScriptPosixDisponible
+                 ? QStringLiteral("Créer un script SH permettant d'annuler les modifications")
+                 : QStringLiteral("Créer un fichier BAT permettant d'annuler les modifications"));
     page->addWidget(CreeFichierAnnul);
     Command1 =
         Nomme(new QPushButton(QStringLiteral("Renommer les fichiers !"), onglet), "Command1");

@@ -160,11 +160,13 @@ TEST_F(CliTest, LeRapportDansUnFichierPrecedeLeMessageDeFin) {
     QFile fichier(journal);
     ASSERT_TRUE(fichier.open(QIODevice::ReadOnly));
 
-    EXPECT_EQ(QString::fromUtf8(fichier.readAll()),
-              QStringLiteral("a.jpg -> 1.JPG\nb.jpg -> 2.JPG\nUn fichier permettant d'annuler le "
-                             "renommage a été créé dans le répertoire des photos.\nIl se nomme "
-                             "%1/Annuler renommage.sh.\n")
-                  .arg(QFileInfo(photos()).canonicalFilePath()));
+    EXPECT_EQ(
+        QString::fromUtf8(fichier.readAll()),
+        QStringLiteral("a.jpg -> 1.JPG\nb.jpg -> 2.JPG\nDeux fichiers permettant d'annuler le "
+                       "renommage ont été créés dans le répertoire des photos.\nSur ce "
+                       "système, lancez %1/Annuler renommage.sh ; sous Windows, Annuler "
+                       "renommage.bat.\n")
+            .arg(QFileInfo(photos()).canonicalFilePath()));
     EXPECT_EQ(sh.exitCode(), 0);
 }
 

@@ -16,7 +16,8 @@ const QString kScript = QStringLiteral("Annuler renommage.sh");
 const QString kBat = QStringLiteral("Annuler renommage.bat");
 const QString kRemplaces =
     QStringLiteral("Les fichiers d'annulation du renommage précédent ont été remplacés.");
-const QString kAnnonce = QStringLiteral("Un fichier permettant d'annuler le renommage a été créé");
+const QString kAnnonce =
+    QStringLiteral("Deux fichiers permettant d'annuler le renommage ont été créés");
 
 QByteArray Contenu(const QString& chemin) {
     QFile fichier(chemin);

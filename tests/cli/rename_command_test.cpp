@@ -11,6 +11,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <csignal>
 #include <gtest/gtest.h>
@@ -176,6 +177,12 @@ TEST_F(CliTest, UneDateDeClicheImpossibleEstSignaleeSansArreterLeRenommage) {
 
 // --- Exit statuses ---
 
+// The judgement, then what would make the template precise.
+const QString kPasAssezPrecis = QStringLiteral(
+    "Renommage pas assez précis\n"
+    "Pour que chaque fichier ait un nom à lui, le modèle doit contenir un numéro, l'ancien nom,\n"
+    "ou la date et l'heure à la seconde (« kalvimbra-cli variables » liste les variables).\n");
+
 struct CasSortie {
     const char* nom;
     QStringList options;
@@ -211,24 +218,24 @@ TEST_P(CodeDeSortie, DitCeQuiEstArrive) {
 INSTANTIATE_TEST_SUITE_P(
     Cli, CodeDeSortie,
     ::testing::Values(
-        CasSortie{"ListeVide", {"-y"}, {"a.txt"}, {}, 0, ""},
+        CasSortie{"ListeVide",
+                  {"-y", "-f", "*.jpg"},
+                  {"a.txt"},
+                  {},
+                  2,
+                  "Aucun fichier du dossier ne correspond au filtre « *.jpg ».\n"},
         CasSortie{"TousRenommes", {"-y"}, {"a.jpg", "b.jpg"}, {}, 0, ""},
         CasSortie{"DejaSelonLeModele", {"-y", "-t", "<Nom>"}, {"a.jpg"}, {}, 0, ""},
         CasSortie{"UnNomPris", {"-y", "-t", "<Num>"}, {"a.jpg", "b.jpg"}, {"1.JPG"}, 1, ""},
         CasSortie{"NomRefuse", {"-y", "--replace", "P", "--by", "a/b"}, {"a.jpg"}, {}, 1, ""},
-        CasSortie{"PasAssezPrecis",
-                  {"-y", "-t", "fixe"},
-                  {"a.jpg"},
-                  {},
-                  2,
-                  "Renommage pas assez précis\n"},
+        CasSortie{"PasAssezPrecis", {"-y", "-t", "fixe"}, {"a.jpg"}, {}, 2, kPasAssezPrecis},
         CasSortie{"DateSansHeurePasAssezPrecis",
                   {"-y", "-t", "<DateCliche>"},
                   {"a.jpg"},
                   {},
                   2,
-                  "Renommage pas assez précis\n"},
-        CasSortie{"ModeleVide", {"-y", "-t", ""}, {"a.jpg"}, {}, 2, "Renommage pas assez précis\n"},
+                  kPasAssezPrecis},
+        CasSortie{"ModeleVide", {"-y", "-t", ""}, {"a.jpg"}, {}, 2, kPasAssezPrecis},
         CasSortie{"TriInconnu",
                   {"-y", "-s", "date"},
                   {"a.jpg"},
@@ -342,8 +349,40 @@ TEST_F(CliTest, UneReponseNonNeRenommeRien) {
         const ExecutionCli execution = renomme({}, reponse, true);
         EXPECT_EQ(execution.code, 2) << reponse.constData();
         EXPECT_EQ(execution.sortie, QString());
+        EXPECT_TRUE(execution.erreurs.endsWith(QStringLiteral("Aucun fichier n'a été renommé.\n")))
+            << execution.erreurs.toStdString();
     }
     EXPECT_TRUE(QFile::exists(dansPhotos(QStringLiteral("a.jpg"))));
+}
+
+// The shell expands "rename *.jpg" into the files: the message says how to name a folder's files.
+TEST_F(CliTest, DesFichiersAuLieuDUnDossierDisentQuoiFaire) {
+    ecrit(QStringLiteral("a.jpg"));
+    ecrit(QStringLiteral("b.jpg"));
+    const QString conseil = QStringLiteral(
+        "\nPour ne renommer que certains fichiers d'un dossier, donnez le dossier et un filtre\n"
+        "entre apostrophes : kalvimbra-cli rename -f '*.jpg' DOSSIER\n"
+        "« kalvimbra-cli rename --help » décrit la commande et ses options.\n");
+    const QStringList debut{QStringLiteral("rename"), QStringLiteral("--data-dir"), donnees(),
+                            QStringLiteral("-y")};
+    const ExecutionCli deux =
+        LanceCli(debut + QStringList{dansPhotos("a.jpg"), dansPhotos("b.jpg")});
+    EXPECT_EQ(deux.erreurs, QStringLiteral("kalvimbra-cli rename prend un dossier : 2 fichiers ont "
+                                           "été donnés (le shell a-t-il développé un motif comme "
+                                           "*.jpg ?).") +
+                                conseil);
+    EXPECT_EQ(deux.code, 2);
+    const ExecutionCli un = LanceCli(debut + QStringList{dansPhotos("a.jpg")});
+    EXPECT_EQ(un.erreurs,
+              QStringLiteral("kalvimbra-cli rename prend un dossier : %1 est un fichier.")
+                      .arg(dansPhotos("a.jpg")) +
+                  conseil);
+    EXPECT_EQ(un.code, 2);
+    EXPECT_TRUE(QFile::exists(dansPhotos(QStringLiteral("a.jpg"))));
+    // Two folders stay "one at a time".
+    ASSERT_TRUE(QDir(photos()).mkdir(QStringLiteral("x")));
+    EXPECT_TRUE(LanceCli(debut + QStringList{photos(), dansPhotos("x")})
+                    .erreurs.startsWith(QStringLiteral("Un seul dossier à la fois.\n")));
 }
 
 TEST_F(CliTest, SansTerminalLaQuestionVautNonSansLireLEntree) {
@@ -362,7 +401,7 @@ TEST_F(CliTest, UnModelePasAssezPrecisArreteAvantLaQuestion) {
     const ExecutionCli execution =
         renomme({QStringLiteral("-t"), QStringLiteral("<HeureCliche>")}, "o\n", true);
     EXPECT_EQ(execution.code, 2);
-    EXPECT_EQ(execution.erreurs, QStringLiteral("Renommage pas assez précis\n"));
+    EXPECT_EQ(execution.erreurs, kPasAssezPrecis);
     EXPECT_EQ(execution.octetsLusEnEntree, 0);
 }
 
@@ -375,7 +414,7 @@ TEST_F(CliTest, UnFichierDAnnulationExistantNEstEcraseQueSurOui) {
     EXPECT_EQ(refus.erreurs,
               QStringLiteral("Êtes-vous sûr(e) de renommer les fichiers ? (o/n) "
                              "Le fichier permettant d'annuler le renommage existe déjà.\n"
-                             "Souhaitez-vous l'écraser ? (o/n) "));
+                             "Souhaitez-vous l'écraser ? (o/n) Aucun fichier n'a été renommé.\n"));
     EXPECT_TRUE(QFile::exists(dansPhotos(QStringLiteral("a.jpg"))));
     QFile ancien(dansPhotos(QStringLiteral("Annuler renommage.bat")));
     ASSERT_TRUE(ancien.open(QIODevice::ReadOnly));
@@ -437,10 +476,12 @@ TEST_F(CliTest, RenommageParDateDeClicheAnnuleParLeScript) {
     EXPECT_EQ(reel.sortie, rapport);
     EXPECT_EQ(reel.code, 0);
     const QString script = dansPhotos(QStringLiteral("Annuler renommage.sh"));
-    EXPECT_EQ(reel.erreurs,
-              QStringLiteral("Un fichier permettant d'annuler le renommage a été créé dans le "
-                             "répertoire des photos.\nIl se nomme %1.\n")
-                  .arg(script));
+    EXPECT_EQ(
+        reel.erreurs,
+        QStringLiteral("Deux fichiers permettant d'annuler le renommage ont été créés dans le "
+                       "répertoire des photos.\nSur ce système, lancez %1 ; sous Windows, "
+                       "Annuler renommage.bat.\n")
+            .arg(script));
     ASSERT_TRUE(QFile::exists(script));
     ASSERT_TRUE(QFile::exists(dansPhotos(QStringLiteral("Annuler renommage.bat"))));
 
@@ -497,6 +538,34 @@ TEST_F(CliTest, UnArretParCtrlCSeDitSurLaSortieDErreur) {
     EXPECT_EQ(code, 1);
     EXPECT_TRUE(QFile::exists(dansPhotos(QStringLiteral("b.jpg"))));
     EXPECT_TRUE(QFile::exists(dansPhotos(QStringLiteral("c.jpg"))));
+}
+
+// With the undo files, the stop says how to put the names back; the command it gives does.
+TEST_F(CliTest, UnArretAvecAnnulationDitCommentRendreLesNoms) {
+    ecrit(QStringLiteral("a.jpg"), PhotoPriseLe("2003:13:45 10:00:00"));
+    ecrit(QStringLiteral("b.jpg"));
+    QBuffer entree;
+    QBuffer sortie;
+    ErreursQuiInterrompent erreurs(QStringLiteral("n'a pas réussi à convertir la date"));
+    entree.open(QIODevice::ReadOnly);
+    sortie.open(QIODevice::WriteOnly);
+    erreurs.open(QIODevice::WriteOnly);
+    Terminal terminal{entree, sortie, erreurs, false};
+
+    LanceKalvimbraCli({QStringLiteral("kalvimbra-cli"), QStringLiteral("rename"),
+                       QStringLiteral("-y"), QStringLiteral("--undo"), QStringLiteral("-t"),
+                       QStringLiteral("<Num>"), QStringLiteral("--data-dir"), donnees(), photos()},
+                      terminal);
+
+    const QString dossier = QFileInfo(photos()).canonicalFilePath();
+    EXPECT_TRUE(QString::fromUtf8(erreurs.data())
+                    .endsWith(QStringLiteral("Pour rendre leurs noms aux fichiers déjà renommés : "
+                                             "kalvimbra-cli undo %1\n")
+                                  .arg(dossier)))
+        << erreurs.data().constData();
+    EXPECT_FALSE(QFile::exists(dansPhotos(QStringLiteral("a.jpg"))));
+    EXPECT_EQ(LanceCli({QStringLiteral("undo"), dossier}).code, 0);
+    EXPECT_TRUE(QFile::exists(dansPhotos(QStringLiteral("a.jpg"))));
 }
 
 } // namespace

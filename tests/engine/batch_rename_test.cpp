@@ -117,9 +117,9 @@ TEST_F(RenommageDisque, DixFichiersNumerotesAvecFichiersAnnulation) {
     EXPECT_EQ(dialogues_.questions(), std::vector<QString>{kConfirmation});
     EXPECT_EQ(dialogues_.messages(),
               std::vector<QString>{
-                  Texte("Un fichier permettant d'annuler le renommage a été créé dans le "
-                        "répertoire des photos.\r\nIl se nomme ") +
-                  script + "."});
+                  Texte("Deux fichiers permettant d'annuler le renommage ont été créés dans le "
+                        "répertoire des photos.\r\nSur ce système, lancez ") +
+                  script + " ; sous Windows, Annuler renommage.bat."});
     EXPECT_EQ(dialogues_.iconesMessages(), std::vector<IconeMessage>{IconeMessage::Information});
 
     EXPECT_EQ(lanceScript(), 0) << sortieScript_.constData();

@@ -102,7 +102,8 @@ TEST_F(Renommage, AvecLOptionDAnnulationLeFichierEstNommeALaFin) {
     const MessageVu& dernier = environnement.dialogues.messages.back();
     EXPECT_EQ(dernier.icone, IconeMessage::Information);
     EXPECT_TRUE(dernier.texte.startsWith(QStringLiteral(
-        "Un fichier permettant d'annuler le renommage a été créé dans le répertoire des photos.")));
+        "Deux fichiers permettant d'annuler le renommage ont été créés dans le répertoire des "
+        "photos.")));
 }
 
 TEST_F(Renommage, LeRapportEtLesNouveauxNomsSontLaQuandLeMessageDeFinParait) {
@@ -281,7 +282,7 @@ TEST_P(MessagesDuRenommage, RestentAuPremierPlanEtPrennentLeursTouches) {
 INSTANTIATE_TEST_SUITE_P(
     Cas, MessagesDuRenommage,
     ::testing::Values(MessageLongtempsOuvert{"MessageDeFin", true, "2003:11:29 07:55:00",
-                                             "Un fichier permettant"},
+                                             "Deux fichiers permettant"},
                       MessageLongtempsOuvert{"DateDeClichePendantLeRenommage", false,
                                              "2003:13:45 10:00:00", "Kalvimbra n'a pas réussi"}),
     [](const auto& info) { return std::string(info.param.nom); });

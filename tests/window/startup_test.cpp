@@ -1,5 +1,6 @@
 // Start-up: the data-file check, the start texts and lists, the single instance.
 
+#include "engine/undo_script.h"
 #include "window/application.h"
 #include "window/folder_controls.h"
 #include "window/single_instance.h"
@@ -185,7 +186,9 @@ INSTANTIATE_TEST_SUITE_P(
                       "répertoire choisi. Le renommage n'est pas une opération à risque car aucun "
                       "fichier n'est effacé."},
         TexteDeDepart{"CreeFichierAnnul",
-                      "Créer un fichier BAT permettant d'annuler les modifications"},
+                      ScriptPosixDisponible
+                          ? "Créer un script SH permettant d'annuler les modifications"
+                          : "Créer un fichier BAT permettant d'annuler les modifications"},
         TexteDeDepart{"Command1", "Renommer les fichiers !"},
         TexteDeDepart{"Command2", "Aperçu du renommage"}),
     [](const auto& info) {
