@@ -145,6 +145,16 @@ std::optional<int> AnalyseOuAide(QCommandLineParser& analyseur, const Descriptio
         EcritTexte(terminal.sortie, TexteAide(commande));
         return SortieReussie;
     }
+    // An empty path would be taken for the current folder (an unset variable in a user's
+    // script is enough): every path of the command line must name something.
+    const QString vide = QStringLiteral("Chemin vide : %1 ne peut pas être \"\" (le dossier "
+                                        "courant s'écrit « . »).");
+    if (analyseur.isSet(QStringLiteral("data-dir")) &&
+        analyseur.value(QStringLiteral("data-dir")).isEmpty())
+        return ErreurUtilisation(terminal, commande.nom, vide.arg(QStringLiteral("--data-dir")));
+    if (!commande.arguments.isEmpty() && analyseur.positionalArguments().contains(QString()))
+        return ErreurUtilisation(terminal, commande.nom,
+                                 vide.arg(commande.arguments.front().first));
     return std::nullopt;
 }
 
