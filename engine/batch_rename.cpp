@@ -236,7 +236,7 @@ private:
 
         if (annulationEcrite) {
             QString message;
-            if (!annulation_.termine(message))
+            if (!annulation_.termine(!resultat_.interrompu, message))
                 dialogues_.affiche(message, IconeMessage::Erreur);
             const std::vector<NomNatif> noms = annulation_.noms();
             const QString annonce =
@@ -299,7 +299,7 @@ private:
             resultat_.fichiers.push_back({Nom, {}, IssueFichier::NonTraite});
             return false;
         }
-        const QString nouveauTexte = genere.nom + "." + ExtensionFichier(Nom.texte());
+        const QString nouveauTexte = NomAvecExtension(genere.nom, Nom.texte());
         const NomNatif nouveau = NomNatif::depuisTexte(nouveauTexte);
         if (!EstNouveauNomSimple(nouveau)) {
             refuse(Nom, nouveau, kNomInvalide);

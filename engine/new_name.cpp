@@ -220,4 +220,9 @@ NomGenere NomDesFaits(const ContexteNommage& contexte, const QString& Repert, co
     return NomFichierGenere(*contexte.catalogue.catalogue, contexte.modele, faits);
 }
 
+QString NomAvecExtension(const QString& base, const QString& ancien) {
+    const QString extension = ExtensionFichier(ancien);
+    return extension.isEmpty() ? base : base + u'.' + extension;
+}
+
 } // namespace kalvimbra

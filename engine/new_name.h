@@ -101,4 +101,8 @@ void MontreMessageCliche(const ContexteNommage& contexte, const FaitsLus& faits)
 NomGenere NouveauNom(const ContexteNommage& contexte, const QString& Repert, const NomNatif& Nom,
                      qint32 t);
 
+// The whole new name of the file `ancien`: the generated base, then "." and the old extension in
+// upper case; the base alone for a file without an extension (never a final ".").
+QString NomAvecExtension(const QString& base, const QString& ancien);
+
 } // namespace kalvimbra

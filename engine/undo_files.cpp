@@ -165,13 +165,16 @@ void FichiersAnnulation::oublieDernierRenommage() {
     }
 }
 
-bool FichiersAnnulation::termine(QString& message) {
+bool FichiersAnnulation::termine(bool complet, QString& message) {
     bool ok = true;
     for (Fichier& fichier : fichiers_) {
         if (!fichier.flux)
             continue;
-        Resultat ecrit =
-            fichier.flux->ajoute(fichier.posix ? FinAnnulationSh() : FinAnnulationBat());
+        Resultat ecrit;
+        if (!fichier.posix)
+            ecrit = fichier.flux->ajoute(FinAnnulationBat());
+        else if (complet)
+            ecrit = fichier.flux->ajoute(FinAnnulationSh());
         const Resultat fermeture = fichier.flux->ferme();
         fichier.flux.reset();
         if (ecrit.ok())

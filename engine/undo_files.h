@@ -65,8 +65,10 @@ public:
     // undo it.
     void oublieDernierRenommage();
 
-    // Appends the closing lines and closes; false with the message of the first failure.
-    bool termine(QString& message);
+    // Appends the closing lines and closes; false with the message of the first failure. The
+    // POSIX script is marked complete only when `complet` (the run went to its end), so that its
+    // undo says that the run stopped early.
+    bool termine(bool complet, QString& message);
 
 private:
     struct Fichier {

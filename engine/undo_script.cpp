@@ -132,7 +132,11 @@ void AjoutePourRen(QByteArray& ligne, const NomNatif& nom) {
 } // namespace
 
 QByteArray DebutAnnulationBat() {
+    // The batch file acts in its own folder, wherever it is started from (a prompt elsewhere,
+    // "Exécuter en tant qu'administrateur", which starts in System32), and not at all when
+    // that folder cannot be the current one.
     return QByteArray("echo off\r\n"
+                      "cd /d \"%~dp0\" || exit /b 1\r\n"
                       "cls\r\n"
                       "echo Kalvimbra\r\n"
                       "echo ---------\r\n") +

@@ -27,7 +27,8 @@ inline constexpr bool ScriptPosixDisponible = true;
 
 // --- "Annuler renommage.bat": CR LF line ends, no byte-order mark, code page 850 bytes ---
 
-// The six header lines, from "echo off" to "pause".
+// The header lines, from "echo off" to "pause", the second one making the batch file's own
+// folder the current one.
 QByteArray DebutAnnulationBat();
 // The line that renames `nouveau` back to `ancien`: ren "NEW" "OLD", each "%" doubled. When the
 // batch file cannot carry both names exactly and safely, a "rem" line that names the file instead.

@@ -133,10 +133,9 @@ void frmPrincipal::File1_Click(bool nouvelleSelection) {
     contexte.dialogues = messagesApercu_.get();
     const NomGenere resultat = NouveauNom(contexte, Repert, nom, position);
     appliqueNomGenere(resultat);
-    const QString nouveau =
-        resultat.ok()
-            ? TexteAffichable(resultat.nom + QStringLiteral(".") + ExtensionFichier(nom.texte()))
-            : QStringLiteral("-");
+    const QString nouveau = resultat.ok()
+                                ? TexteAffichable(NomAvecExtension(resultat.nom, nom.texte()))
+                                : QStringLiteral("-");
     NomNouveau->setText(nouveau);
     Label4_0->setText(nouveau);
     AfficheImage(Repert + nom.texte());

@@ -94,5 +94,19 @@ TEST_F(CliTest, ReliabilityLesFichiersDAnnulationNeSontJamaisRenommes) {
     EXPECT_EQ(Contenu(dansPhotos(kBat)), avant.at(kBat.toUtf8()));
 }
 
+// Started from a prompt in another folder, or as administrator (which starts in System32), the
+// batch file must act in its own folder: it makes that folder the current one first, and stops
+// when it cannot.
+TEST_F(CliTest, ReliabilityLeFichierBatAgitDansSonDossier) {
+    ecrit(QStringLiteral("a.jpg"));
+    ASSERT_EQ(renomme({QStringLiteral("--undo"), QStringLiteral("--yes")}).code, 0);
+
+    const QList<QByteArray> lignes = Contenu(dansPhotos(kBat)).split('\n');
+
+    ASSERT_GE(lignes.size(), 3);
+    EXPECT_EQ(lignes[0], "echo off\r");
+    EXPECT_EQ(lignes[1], "cd /d \"%~dp0\" || exit /b 1\r");
+}
+
 } // namespace
 } // namespace kalvimbra::test

@@ -108,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "i.jpg -> 09.JPG", "j.jpg -> 10.JPG"}},
         CasOption{
             "VariableDuDossier", {"-t", "<Dossier> <Num>"}, {"a.jpg"}, {"a.jpg -> photos 1.JPG"}},
-        CasOption{"SansExtension", {"-f", "*", "-t", "<Num>"}, {"LISEZMOI"}, {"LISEZMOI -> 1."}}),
+        CasOption{"SansExtension", {"-f", "*", "-t", "<Num>"}, {"LISEZMOI"}, {"LISEZMOI -> 1"}}),
     [](const auto& info) { return std::string(info.param.nom); });
 
 TEST_F(CliTest, TriParDateDeClicheNumeroteDansLOrdreDesPrisesDeVue) {

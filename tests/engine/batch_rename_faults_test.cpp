@@ -175,7 +175,8 @@ TEST_F(RenommageFactice, LigneImpossibleAAjouterAnnuleCeRenommageEtArrete) {
     EXPECT_EQ(resultat.fichiers[2].issue, IssueFichier::NonTraite);
     EXPECT_EQ(nomsDuDossier(), (std::vector<QByteArray>{"1.JPG", "b.jpg", "c.jpg"}));
     EXPECT_EQ(contenusPhotos(), avant);
-    EXPECT_EQ(sh(), DebutAnnulationSh() + "renomme '1.JPG' 'a.jpg'\n" + FinAnnulationSh());
+    // The run stopped early: its script is not marked complete, so that its undo says so.
+    EXPECT_EQ(sh(), DebutAnnulationSh() + "renomme '1.JPG' 'a.jpg'\n");
     EXPECT_EQ(bat(), DebutAnnulationBat() + "ren \"1.JPG\" \"a.jpg\"\r\n" + FinAnnulationBat());
     const std::vector<QString> messages = dialogues_.messages();
     ASSERT_EQ(messages.size(), 2u);
@@ -194,7 +195,7 @@ TEST_F(RenommageFactice, LigneRefuseeParLeFichierBatEstOublieeParLeScript) {
 
     EXPECT_EQ(nomsDuDossier(), (std::vector<QByteArray>{"1.JPG", "b.jpg"}));
     EXPECT_EQ(sh(), DebutAnnulationSh() + "renomme '1.JPG' 'a.jpg'\n" +
-                        "renomme '2.JPG' 'b.jpg'\n" + OubliDerniereLigneSh() + FinAnnulationSh());
+                        "renomme '2.JPG' 'b.jpg'\n" + OubliDerniereLigneSh());
 }
 
 // The batch file's line is missing and the file cannot take its name back either: the report
@@ -256,7 +257,9 @@ TEST_F(RenommageFactice, ArretDemandeApresLeDeuxiemeFichier) {
     EXPECT_EQ(resultat.fichiers[2].issue, IssueFichier::NonTraite);
     EXPECT_EQ(resultat.fichiers[3].issue, IssueFichier::NonTraite);
     EXPECT_EQ(progression_.etapes(), (std::vector<std::pair<int, int>>{{1, 4}, {2, 4}}));
-    EXPECT_TRUE(sh().endsWith(FinAnnulationSh()));
+    // Stopped before its end: the script's undo says so.
+    EXPECT_EQ(sh(),
+              DebutAnnulationSh() + "renomme '1.JPG' 'a.jpg'\n" + "renomme '2.JPG' 'b.jpg'\n");
     EXPECT_TRUE(bat().endsWith(FinAnnulationBat()));
     EXPECT_EQ(dialogues_.iconesMessages(), std::vector<IconeMessage>{IconeMessage::Information});
 }

@@ -294,8 +294,13 @@ INSTANTIATE_TEST_SUITE_P(
         CasCollision{.nom = "SansPointNiExtension",
                      .fichiers = {"sanspoint"},
                      .modele = "<N>",
-                     .rapport = {"sanspoint -> 1."},
-                     .apres = {"1."}},
+                     .rapport = {"sanspoint -> 1"},
+                     .apres = {"1"}},
+        CasCollision{.nom = "PointFinalSansExtension",
+                     .fichiers = {"photo."},
+                     .modele = "<N>",
+                     .rapport = {"photo. -> 1"},
+                     .apres = {"1"}},
         CasCollision{.nom = "BarreObliqueDansLeNouveauNom",
                      .fichiers = {"x.jpg"},
                      .modele = "<NOM>",
@@ -421,7 +426,7 @@ TEST_F(RenommageDisque, FichierBatEnPage850AvecPourcentsEtCommentaires) {
     EXPECT_TRUE(octets.contains("\r\nrem "));
     EXPECT_TRUE(octets.endsWith("\r\ndel \"Annuler renommage.bat\"\r\n"));
     EXPECT_EQ(octets.count("\r\n"), octets.count('\n')); // every line ends with CR LF
-    EXPECT_EQ(octets.count("\r\n"), 6 + 3 + 1);
+    EXPECT_EQ(octets.count("\r\n"), 7 + 3 + 1);
 }
 
 // --- The POSIX script restores hostile names exactly ---

@@ -354,8 +354,7 @@ TEST_F(ReliabilityAnnulation, ReservationNonEnregistreeNEstPasFaite) {
     ASSERT_EQ(resultat.rapport.size(), 1u);
     EXPECT_TRUE(resultat.rapport[0].startsWith(
         Texte("a.jpg n'a pas pu être renommé : le fichier d'annulation n'a pas pu être écrit")));
-    EXPECT_EQ(sh(), DebutAnnulationSh() + "renomme '1.JPG' 'a.jpg'\n" + OubliDerniereLigneSh() +
-                        FinAnnulationSh());
+    EXPECT_EQ(sh(), DebutAnnulationSh() + "renomme '1.JPG' 'a.jpg'\n" + OubliDerniereLigneSh());
 }
 
 // A later run, a dry one too, finds the empty file of a killed run's reservation and says so.

@@ -30,6 +30,7 @@ NomNatif T(const QString& texte) {
 TEST(AnnulationBat, EnTeteEtFinOctetPourOctet) {
     EXPECT_EQ(DebutAnnulationBat(),
               QByteArray("echo off\r\n"
+                         "cd /d \"%~dp0\" || exit /b 1\r\n"
                          "cls\r\n"
                          "echo Kalvimbra\r\n"
                          "echo ---------\r\n"

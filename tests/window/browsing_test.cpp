@@ -94,7 +94,7 @@ TEST_P(NomsDeLApercu, ExtensionEnMajusculesApresUnPoint) {
 
 INSTANTIATE_TEST_SUITE_P(Cas, NomsDeLApercu,
                          ::testing::Values(NomApercu{"JpegEnMinuscules", "vue.jpeg", "vue-1.JPEG"},
-                                           NomApercu{"SansExtension", "vue", "vue-1."},
+                                           NomApercu{"SansExtension", "vue", "vue-1"},
                                            NomApercu{"DeuxPoints", "vue.du.lac.jpg",
                                                      "vue.du.lac-1.JPG"}),
                          [](const auto& info) { return std::string(info.param.nom); });
