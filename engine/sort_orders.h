@@ -26,7 +26,7 @@ inline constexpr std::array<OrdreTri, 3> kOrdresTri = {{
     {TriFichiers::ParNom, u"name", u"par nom de fichier", u"Tri par nom de fichier",
      u"Tri par nom de fichier"},
     {TriFichiers::ParDateCliche, u"shot", u"par date/heure de cliché",
-     u"Tri par date/heure de cliché (JPG)", u"Tri par date/heure de cliché (JPG)"},
+     u"Tri par date/heure de cliché", u"Tri par date/heure de cliché (JPG)"},
     {TriFichiers::ParDateCreation, u"creation", u"par date/heure de création",
      u"Tri par date/heure de création", u"Tri par date/heure de création"},
 }};

@@ -9,11 +9,33 @@ namespace kalvimbra::exif {
 // JPEG, and whatever is not recognised: the block wherever "Exif" and a zero byte first occur in
 // the first 4096 bytes.
 BlocTiff BlocTiffJpeg(QByteArrayView debut, SourceOctets& source);
-// The same for a JPEG stream that begins at `position` of the file (RAF's preview).
-BlocTiff BlocTiffJpegA(SourceOctets& source, qint64 position);
+// The XMP packet (APP1) and the IPTC records (APP13) of the segments before the image data.
+std::optional<DateHorsExif> DateHorsExifJpeg(QByteArrayView debut, SourceOctets& source);
+// The same for a JPEG stream that begins at `base` of the file (RAF's preview), `tete` its first
+// bytes.
+BlocTiff BlocTiffJpegA(SourceOctets& source, qint64 base);
+std::optional<DateHorsExif> DateHorsExifJpegA(QByteArrayView tete, SourceOctets& source,
+                                              qint64 base);
 
+// TIFF and TIFF-based raw; the XMP packet of IFD0's tag 700.
 bool EstTiff(QByteArrayView debut);
 BlocTiff BlocTiffTiff(QByteArrayView debut, SourceOctets& source);
+std::optional<DateHorsExif> DateHorsExifTiff(QByteArrayView debut, SourceOctets& source);
+
+bool EstPng(QByteArrayView debut);
+BlocTiff BlocTiffPng(QByteArrayView debut, SourceOctets& source);
+std::optional<DateHorsExif> DateHorsExifPng(QByteArrayView debut, SourceOctets& source);
+
+bool EstWebP(QByteArrayView debut);
+BlocTiff BlocTiffWebP(QByteArrayView debut, SourceOctets& source);
+std::optional<DateHorsExif> DateHorsExifWebP(QByteArrayView debut, SourceOctets& source);
+
+bool EstRaf(QByteArrayView debut);
+BlocTiff BlocTiffRaf(QByteArrayView debut, SourceOctets& source);
+std::optional<DateHorsExif> DateHorsExifRaf(QByteArrayView debut, SourceOctets& source);
+
+bool EstMrw(QByteArrayView debut);
+BlocTiff BlocTiffMrw(QByteArrayView debut, SourceOctets& source);
 
 // Numbers of 4 and 2 bytes at `position`, big- or little-endian, which the caller has checked
 // lie in `octets`.

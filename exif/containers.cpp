@@ -16,8 +16,12 @@ bool Toujours(QByteArrayView) {
 // In order: the first row that recognises the first bytes reads the file; the last row takes
 // what no other does.
 constexpr auto kLecteurs = std::to_array<LecteurConteneur>({
-    {Conteneur::Tiff, u"TIFF", EstTiff, BlocTiffTiff, nullptr},
-    {Conteneur::Jpeg, u"JPEG", Toujours, BlocTiffJpeg, nullptr},
+    {Conteneur::Tiff, u"TIFF", EstTiff, BlocTiffTiff, DateHorsExifTiff},
+    {Conteneur::Png, u"PNG", EstPng, BlocTiffPng, DateHorsExifPng},
+    {Conteneur::WebP, u"WebP", EstWebP, BlocTiffWebP, DateHorsExifWebP},
+    {Conteneur::Raf, u"RAF", EstRaf, BlocTiffRaf, DateHorsExifRaf},
+    {Conteneur::Mrw, u"MRW", EstMrw, BlocTiffMrw, nullptr},
+    {Conteneur::Jpeg, u"JPEG", Toujours, BlocTiffJpeg, DateHorsExifJpeg},
 });
 
 } // namespace

@@ -2,7 +2,7 @@
 
 KALVIMBRA_PACKAGES=(
     cmake ninja-build g++ pkg-config
-    qt6-base-dev qt6-image-formats-plugins libgl-dev
+    qt6-base-dev qt6-image-formats-plugins libgl-dev zlib1g-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev dosfstools
     fonts-liberation libqt6svg6

@@ -160,7 +160,7 @@ void LitReglagesFenetre(const QString& chemin, ReglagesSauves& reglages, EtatFen
     if (const QVariant valeur = fichier.value(CleDossier); valeur.canConvert<QString>())
         etat.dossier = valeur.toString();
     if (const QVariant valeur = fichier.value(CleFiltre); valeur.canConvert<QString>())
-        reglages.filtre = valeur.toString();
+        reglages.filtre = FiltreSauveAJour(valeur.toString());
     if (const QVariant valeur = fichier.value(CleFichierAnnulation); valeur.isValid())
         reglages.fichierAnnulation = valeur.toBool();
     if (const QVariant valeur = fichier.value(CleGeometrie);

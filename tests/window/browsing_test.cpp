@@ -55,7 +55,7 @@ class LigneDeComptage : public Navigation, public ::testing::WithParamInterface<
 TEST_P(LigneDeComptage, SuitLeNombreDeFichiersDuDossier) {
     for (int i = 0; i < GetParam().fichiers; ++i)
         environnement.ajoutePhoto(QStringLiteral("photo%1.jpg").arg(i));
-    environnement.ajoutePhoto(QStringLiteral("texte.png"), {8, 8}, "PNG"); // not in the filter
+    environnement.ajoutePhoto(QStringLiteral("texte.txt"), {8, 8}, "PNG"); // not in the filter
     demarre();
     ouvreDossierPhotos();
     EXPECT_EQ(texte("Label1(1)"), QString::fromUtf8(GetParam().ligne));

@@ -1,5 +1,6 @@
 // Kalvimbra.ini: restored at start-up, written at close.
 
+#include "support/program_folder.h"
 #include "window/folder_controls.h"
 #include "window/saved_settings.h"
 #include "window_test_support.h"
@@ -275,6 +276,25 @@ TEST_F(DerniereSession, UnDossierDisparuLaissePlaceAuDossierDeDepart) {
     EXPECT_EQ(Controle<ListeDossiers>(*fenetre, "Dir1")->dossier(),
               QDir::toNativeSeparators(environnement.options().dossierDepart));
     EXPECT_EQ(Controle<QLineEdit>(*fenetre, "Text1")->text(), QStringLiteral("*.jpg;*.png"));
+}
+
+// A filter saved equal to the default of earlier versions was the default kept: it comes back as
+// today's default; any other filter as it was.
+TEST_F(DerniereSession, LAncienFiltreParDefautRevientCommeLeNouveau) {
+    for (const auto& [sauve, relu] :
+         {std::pair{QString(AncienFiltreParDefaut), QString(FiltreParDefaut)},
+          std::pair{QStringLiteral("*.jpg;*.jpeg"), QStringLiteral("*.jpg;*.jpeg")}}) {
+        {
+            auto fenetre = CreeFenetrePrincipale(environnement.options());
+            ASSERT_NE(fenetre, nullptr);
+            Controle<QLineEdit>(*fenetre, "Text1")->setText(sauve);
+            fenetre->close();
+        }
+        auto fenetre = CreeFenetrePrincipale(environnement.options());
+        ASSERT_NE(fenetre, nullptr);
+        EXPECT_EQ(Controle<QLineEdit>(*fenetre, "Text1")->text(), relu);
+    }
+    EXPECT_TRUE(QString(FiltreParDefaut).startsWith(AncienFiltreParDefaut + u';'));
 }
 
 struct LigneCase {

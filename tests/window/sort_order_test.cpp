@@ -80,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
                {QStringLiteral("a.jpg -> vue 1.JPG"), QStringLiteral("b.jpg -> vue 2.JPG"),
                 QStringLiteral("c.jpg -> vue 3.JPG")}},
         CasTri{"ParDateCliche",
-               QStringLiteral("Tri par date/heure de cliché (JPG)"),
+               QStringLiteral("Tri par date/heure de cliché"),
                {QStringLiteral("b.jpg -> vue 1.JPG"), QStringLiteral("c.jpg -> vue 2.JPG"),
                 QStringLiteral("a.jpg -> vue 3.JPG")}},
         CasTri{"ParDateCreation",

@@ -160,7 +160,9 @@ INSTANTIATE_TEST_SUITE_P(
             "Informations(0)",
             "Vous pouvez préciser sur cet onglet le répertoire source des fichiers à "
             "renommer. Tous les fichiers affichés seront pris en compte, sans exception."},
-        TexteDeDepart{"Text1", "*.jpg;*.jpeg;*.gif;*.tif;*.tiff;*.bmp;*.raw"},
+        TexteDeDepart{"Text1", "*.jpg;*.jpeg;*.gif;*.tif;*.tiff;*.bmp;*.raw;*.heic;*.heif;*."
+                               "hif;*.avif;*.png;*.webp;*.jxl;*.dng;*.cr2;*.cr3;*.nef;*.nrw;*.arw;*"
+                               ".orf;*.rw2;*.raf;*.pef;*.srw;*.mp4;*.mov;*.m4v;*.3gp"},
         TexteDeDepart{"Label1(1)", "Pas de fichier correspondant dans le répertoire."},
         TexteDeDepart{"NomAncien", "-"}, TexteDeDepart{"Devient", "-"},
         TexteDeDepart{"NomNouveau", "-"},
@@ -215,7 +217,7 @@ TEST(Demarrage, RemplitLesListesEtLaLegende) {
     auto* tri = Controle<QComboBox>(*fenetre, "cboTriFichiers");
     ASSERT_EQ(tri->count(), 3);
     EXPECT_EQ(tri->itemText(0), QStringLiteral("Tri par nom de fichier"));
-    EXPECT_EQ(tri->itemText(1), QStringLiteral("Tri par date/heure de cliché (JPG)"));
+    EXPECT_EQ(tri->itemText(1), QStringLiteral("Tri par date/heure de cliché"));
     EXPECT_EQ(tri->itemText(2), QStringLiteral("Tri par date/heure de création"));
     EXPECT_EQ(tri->currentIndex(), 0);
     auto* Combo1 = Controle<QComboBox>(*fenetre, "Combo1");
