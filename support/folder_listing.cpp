@@ -60,13 +60,50 @@ struct Entree {
     NomNatif nom;
 };
 
-bool EstFichierOrdinaire(int dossierFd, const dirent& entree) {
-    if (entree.d_type == DT_REG)
+// The entry is of this kind (S_IFREG, S_IFDIR), links followed.
+bool EstDuGenre(int dossierFd, const dirent& entree, unsigned char type, mode_t genre) {
+    if (entree.d_type == type)
         return true;
     if (entree.d_type != DT_UNKNOWN && entree.d_type != DT_LNK)
         return false;
     struct stat etat;
-    return fstatat(dossierFd, entree.d_name, &etat, 0) == 0 && S_ISREG(etat.st_mode);
+    return fstatat(dossierFd, entree.d_name, &etat, 0) == 0 && (etat.st_mode & S_IFMT) == genre;
+}
+
+bool EstFichierOrdinaire(int dossierFd, const dirent& entree) {
+    return EstDuGenre(dossierFd, entree, DT_REG, S_IFREG);
+}
+
+// Calls `chaque` with the open folder's descriptor and every entry but "." and ".."; 0 on
+// success, otherwise the error number.
+template <class Chaque> int ParcourtDossier(const QString& dossier, Chaque&& chaque) {
+    const int fd = open(OctetsDepuisTexte(dossier).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    DIR* flux = fdopendir(fd);
+    if (!flux) {
+        const int code = errno;
+        close(fd);
+        return code;
+    }
+    const int code =
+        LitEntreesDossier(flux, [&](const dirent& entree) { chaque(dirfd(flux), entree); });
+    closedir(flux);
+    return code;
+}
+
+// The names in order of their upper-cased text, ties settled by their bytes so the order is total.
+std::vector<NomNatif> TrieEntrees(std::vector<Entree>& entrees) {
+    std::sort(entrees.begin(), entrees.end(), [](const Entree& a, const Entree& b) {
+        if (const int ordre = a.cle.compare(b.cle); ordre != 0)
+            return ordre < 0;
+        return a.nom.octets < b.nom.octets;
+    });
+    std::vector<NomNatif> noms;
+    noms.reserve(entrees.size());
+    for (Entree& entree : entrees)
+        noms.push_back(std::move(entree.nom));
+    return noms;
 }
 #endif
 
@@ -107,44 +144,44 @@ std::vector<NomNatif> ListeFichiers(const QString& dossier, const QString& filtr
             *raison = RaisonSysteme(code);
         return std::vector<NomNatif>();
     };
-    const int fd = open(OctetsDepuisTexte(dossier).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return echec(errno);
-    DIR* flux = fdopendir(fd);
-    if (!flux) {
-        const int code = errno;
-        close(fd);
-        return echec(code);
-    }
     const FiltreFichiers filtreFichiers(filtre);
     std::vector<Entree> entrees;
-    const int code = LitEntreesDossier(flux, [&](const dirent& entree) {
+    const int code = ParcourtDossier(dossier, [&](int dossierFd, const dirent& entree) {
         if (entree.d_name[0] == '.')
             return; // hidden
         if (entree.d_type != DT_REG && entree.d_type != DT_UNKNOWN && entree.d_type != DT_LNK)
             return;
         const QByteArray octets(entree.d_name);
         QString cle = MajusculesSimples(TexteDepuisOctets(octets));
-        if (filtreFichiers.correspondNomPlie(cle) && EstFichierOrdinaire(dirfd(flux), entree))
+        if (filtreFichiers.correspondNomPlie(cle) && EstFichierOrdinaire(dossierFd, entree))
             entrees.push_back({std::move(cle), {octets}});
     });
-    closedir(flux);
     if (code != 0)
         return echec(code);
-
-    // Ties between names that fold alike are settled by their bytes, so the order is total.
-    std::sort(entrees.begin(), entrees.end(), [](const Entree& a, const Entree& b) {
-        if (const int ordre = a.cle.compare(b.cle); ordre != 0)
-            return ordre < 0;
-        return a.nom.octets < b.nom.octets;
-    });
-    std::vector<NomNatif> noms;
-    noms.reserve(entrees.size());
-    for (Entree& entree : entrees)
-        noms.push_back(std::move(entree.nom));
+    std::vector<NomNatif> noms = TrieEntrees(entrees);
     if (ok)
         *ok = true;
     return noms;
+}
+
+std::vector<NomNatif> ListeSousDossiers(const QString& dossier, bool* ok, QString* raison) {
+    if (ok)
+        *ok = false;
+    std::vector<Entree> entrees;
+    const int code = ParcourtDossier(dossier, [&](int dossierFd, const dirent& entree) {
+        if (entree.d_name[0] != '.' && EstDuGenre(dossierFd, entree, DT_DIR, S_IFDIR)) {
+            const QByteArray octets(entree.d_name);
+            entrees.push_back({MajusculesSimples(TexteDepuisOctets(octets)), {octets}});
+        }
+    });
+    if (code != 0) {
+        if (raison)
+            *raison = RaisonSysteme(code);
+        return {};
+    }
+    if (ok)
+        *ok = true;
+    return TrieEntrees(entrees);
 }
 
 #endif

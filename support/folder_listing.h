@@ -34,4 +34,9 @@ private:
 std::vector<NomNatif> ListeFichiers(const QString& dossier, const QString& filtre,
                                     bool* ok = nullptr, QString* raison = nullptr);
 
+// The subfolders of the folder (a link to a folder counts), hidden ones left out, sorted by name
+// with case ignored, as raw names; `ok` and `raison` as for ListeFichiers.
+std::vector<NomNatif> ListeSousDossiers(const QString& dossier, bool* ok = nullptr,
+                                        QString* raison = nullptr);
+
 } // namespace kalvimbra

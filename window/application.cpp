@@ -3,6 +3,7 @@
 #include "support/version.h"
 #include "window/single_instance.h"
 
+#include <QDir>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -10,12 +11,15 @@
 namespace kalvimbra {
 
 int LanceKalvimbra(QApplication& application, OptionsLancement options) {
+    // Absolute from the current folder: a running instance has its own.
+    if (!options.dossier.isEmpty() && !QDir::isAbsolutePath(options.dossier))
+        options.dossier = QDir::current().absoluteFilePath(options.dossier);
     QApplication::setApplicationName(QStringLiteral("kalvimbra"));
     QApplication::setDesktopFileName(QString::fromLatin1(IdentifiantApplication));
     InstanceUnique instance(options.cheminVerrou.isEmpty() ? CheminVerrouInstance()
                                                            : options.cheminVerrou);
     if (!instance.acquiert()) {
-        instance.appelleLaPremiere();
+        instance.appelleLaPremiere(options.dossier);
         return 0;
     }
     // The toolkit's own texts (buttons, the edit boxes' menus) in French, the interface's language.
@@ -27,8 +31,14 @@ int LanceKalvimbra(QApplication& application, OptionsLancement options) {
     if (!fenetre)
         return 1;
     QObject::connect(&instance, &InstanceUnique::premierPlanDemande, fenetre.get(),
-                     [&fenetre] { AmeneAuPremierPlan(*fenetre); });
+                     [&fenetre](const QString& dossier) {
+                         AmeneAuPremierPlan(*fenetre);
+                         if (!dossier.isEmpty())
+                             fenetre->OuvreChemin(dossier);
+                     });
     fenetre->show();
+    if (!options.dossier.isEmpty())
+        fenetre->OuvreChemin(options.dossier);
     return options.boucle ? application.exec() : 0;
 }
 

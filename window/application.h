@@ -11,6 +11,7 @@ namespace kalvimbra {
 struct OptionsLancement {
     QString cheminVerrou; // the single-instance lock: CheminVerrouInstance()
     OptionsFenetre fenetre;
+    QString dossier;    // opened once the window is up (the command line's DOSSIER)
     bool boucle = true; // run the event loop (tests stop after start-up)
 };
 

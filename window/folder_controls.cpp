@@ -1,5 +1,8 @@
 #include "window/folder_controls.h"
 
+#include "support/files.h"
+#include "support/folder_listing.h"
+
 #include <QDir>
 #include <QFileIconProvider>
 #include <QFileInfo>
@@ -42,13 +45,22 @@ QTreeWidgetItem* AjouteElement(QTreeWidget& arbre, QTreeWidgetItem* parent, cons
     return element;
 }
 
-// The folder and its parents up to the root, root first.
+// The folder and its parents up to the root, root first, from the path's text alone: the path
+// may hold bytes that are not UTF-8 (support/native_name.h), which Qt's file classes cannot name.
 QStringList CheminsDesParents(const QString& dossier) {
     QStringList chaine;
-    QDir courant(dossier);
-    chaine.prepend(courant.absolutePath());
-    while (courant.cdUp())
-        chaine.prepend(courant.absolutePath());
+    QString courant = QDir::fromNativeSeparators(dossier);
+    for (;;) {
+        chaine.prepend(QDir::toNativeSeparators(courant));
+        if (QDir(courant).isRoot() || QDir::cleanPath(courant + QStringLiteral("/..")) == courant)
+            break;
+        const qsizetype separateur = courant.lastIndexOf(u'/');
+        if (separateur < 0)
+            break;
+        // "/a" goes up to "/", "C:/a" to "C:/".
+        const bool versRacine = courant.indexOf(u'/') == separateur;
+        courant = courant.left(versRacine ? separateur + 1 : separateur);
+    }
     return chaine;
 }
 
@@ -108,23 +120,27 @@ ListeDossiers::ListeDossiers(QWidget* parent) : QTreeWidget(parent) {
 }
 
 bool ListeDossiers::definitDossier(const QString& chemin, bool ouverture) {
-    const QFileInfo info(chemin);
-    if (chemin.isEmpty() || !info.isDir() || !info.isReadable() || !info.isExecutable())
+    return definitDossier(chemin, ouverture, nullptr);
+}
+
+bool ListeDossiers::definitDossier(const QString& chemin, bool ouverture, QString* raison) {
+    if (chemin.isEmpty() || GenreDuChemin(chemin) != GenreChemin::Dossier)
         return false;
-    const QString nouveau = QDir::toNativeSeparators(info.absoluteFilePath());
-    const QDir contenu(nouveau);
-    const QStringList sousDossiers =
-        contenu.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+    const QString nouveau = QDir::toNativeSeparators(QDir::cleanPath(
+        QDir::isAbsolutePath(chemin) ? chemin : QDir::current().absoluteFilePath(chemin)));
+    bool lu = false;
+    const std::vector<NomNatif> sousDossiers = ListeSousDossiers(nouveau, &lu, raison);
+    if (!lu)
+        return false;
 
     clear();
     QTreeWidgetItem* parent = nullptr;
     for (const QString& etape : CheminsDesParents(nouveau)) {
-        const QString nom =
-            QDir(etape).isRoot() ? QDir::toNativeSeparators(etape) : QFileInfo(etape).fileName();
-        parent = AjouteElement(*this, parent, nom, QDir::toNativeSeparators(etape));
+        const QString nom = QDir(etape).isRoot() ? etape : NomSansRepertoire(etape);
+        parent = AjouteElement(*this, parent, TexteAffichable(nom), etape);
     }
-    for (const QString& nom : sousDossiers)
-        AjouteElement(*this, parent, nom, QDir::toNativeSeparators(contenu.filePath(nom)));
+    for (const NomNatif& nom : sousDossiers)
+        AjouteElement(*this, parent, nom.texteAffiche(), AjouteSeparateur(nouveau) + nom.texte());
     expandAll();
     setCurrentItem(parent);
     scrollToItem(parent, QAbstractItemView::PositionAtTop);

@@ -44,7 +44,10 @@ public:
     // Shows the folder; false, and nothing changed, when it cannot be read. Emits dossierChange
     // when the folder is another one than before, or always when `ouverture` (the user opened
     // it with a double click or Enter, which opens the folder shown too).
+    // The path may hold bytes that are not UTF-8 (support/native_name.h). `raison`, when given,
+    // says why a folder could not be read.
     bool definitDossier(const QString& chemin, bool ouverture = false);
+    bool definitDossier(const QString& chemin, bool ouverture, QString* raison);
 
 signals:
     void dossierChange(const QString& dossier);

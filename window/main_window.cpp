@@ -25,11 +25,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
 #include <QTabWidget>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace kalvimbra {
@@ -131,6 +133,8 @@ frmPrincipal::frmPrincipal(OptionsFenetre options) : options_(std::move(options)
         Drive1->addItem(lecteur);
     Drive1->setCurrentIndex(Drive1->findText(lecteur));
     dossierFichiers_ = Dir1->dossier();
+    AfficheChemin();
+    setAcceptDrops(true);
 
     relieControles();
 }
@@ -141,6 +145,8 @@ void frmPrincipal::relieControles() {
     connect(Drive1, &QComboBox::activated, this, &frmPrincipal::Drive1_Change);
     connect(Dir1, &ListeDossiers::dossierChange, this, &frmPrincipal::Dir1_Change);
     connect(Text1, &QLineEdit::textChanged, this, &frmPrincipal::Text1_Change);
+    connect(txtChemin, &QLineEdit::returnPressed, this, &frmPrincipal::txtChemin_Entree);
+    connect(btnRecents->menu(), &QMenu::aboutToShow, this, &frmPrincipal::RemplitDossiersRecents);
     const auto selection = [this] { File1_Click(true); };
     connect(File1, &QListWidget::currentRowChanged, this, selection);
     connect(File1, &VueListeFichiers::fichierReclique, this, selection);

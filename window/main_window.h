@@ -28,6 +28,7 @@ class QListWidget;
 class QPushButton;
 class QTabWidget;
 class QTimer;
+class QToolButton;
 
 namespace kalvimbra {
 
@@ -59,6 +60,11 @@ public:
     // Close: writes Kalvimbra.ini; false, after a warning, when it cannot be written.
     bool Form_Unload();
 
+    // Opens the folder a path names (a file: its folder), as the path field, a drop, the command
+    // line and the recent folders do; a relative path is taken from the folder shown. False,
+    // after a message, when it names no folder that can be read.
+    bool OuvreChemin(const QString& chemin);
+
     // The size, place and state of the last session; false when none was kept.
     bool RestaureGeometrie();
 
@@ -71,6 +77,8 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* evenement) override;
+    void dragEnterEvent(QDragEnterEvent* evenement) override;
+    void dropEvent(QDropEvent* evenement) override;
 
 private:
     void construitOngletFichiers(QWidget* onglet);
@@ -84,6 +92,10 @@ private:
     void Drive1_Change();
     void Dir1_Change();
     void Text1_Change();
+    void txtChemin_Entree();
+    void AfficheChemin();
+    void AjouteDossierRecent(const QString& dossier);
+    void RemplitDossiersRecents();
     // The preview of the selected file. `nouvelleSelection`: the user has just selected it (not a
     // refresh of the example), so its shot-date messages are shown again.
     void File1_Click(bool nouvelleSelection = false);
@@ -139,6 +151,8 @@ private:
     // Tab 1
     QLabel* Informations[4] = {};
     QComboBox* Drive1 = nullptr;
+    QToolButton* btnRecents = nullptr; // "Dossiers récents"
+    QLineEdit* txtChemin = nullptr;    // the folder's path, editable
     ListeDossiers* Dir1 = nullptr;
     QLineEdit* Text1 = nullptr;
     VueListeFichiers* File1 = nullptr;

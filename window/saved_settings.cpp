@@ -3,6 +3,7 @@
 #include "engine/sort_orders.h"
 #include "support/code_tables.h"
 #include "support/files.h"
+#include "support/native_name.h"
 #include "support/program_folder.h"
 #include "support/text.h"
 #include "window/typed_limit.h"
@@ -15,6 +16,7 @@
 #include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
+#include <algorithm>
 
 namespace kalvimbra {
 
@@ -23,7 +25,30 @@ const QString CleDossier = QStringLiteral("dossier");
 const QString CleFiltre = QStringLiteral("filtre");
 const QString CleFichierAnnulation = QStringLiteral("fichierAnnulation");
 const QString CleGeometrie = QStringLiteral("fenetre/geometrie");
+const QString CleDossiersRecents = QStringLiteral("dossiersRecents");
+const QString CleChemin = QStringLiteral("chemin");
+
+// A path as the file keeps it: its text, or its bytes when it holds bytes that are not UTF-8
+// (support/native_name.h), which the file's UTF-8 text would lose.
+QVariant ValeurChemin(const QString& chemin) {
+    if (std::any_of(chemin.begin(), chemin.end(), EstOctetEchappe))
+        return OctetsDepuisTexte(chemin);
+    return chemin;
+}
+
+QString CheminDeValeur(const QVariant& valeur) {
+    if (valeur.typeId() == QMetaType::QByteArray)
+        return TexteDepuisOctets(valeur.toByteArray());
+    return valeur.canConvert<QString>() ? valeur.toString() : QString();
+}
 } // namespace
+
+void AjouteEnTete(QStringList& recents, const QString& dossier, int maximum) {
+    recents.removeAll(dossier);
+    recents.prepend(dossier);
+    while (recents.size() > maximum)
+        recents.removeLast();
+}
 
 ReglagesSauves LitControles(const ControlesReglages& controles) {
     ReglagesSauves reglages;
@@ -154,11 +179,11 @@ QString CheminReglagesFenetre(const QString& cheminReglages) {
 void LitReglagesFenetre(const QString& chemin, ReglagesSauves& reglages, EtatFenetre& etat) {
     if (!QFileInfo(chemin).isFile())
         return;
-    const QSettings fichier(chemin, QSettings::IniFormat);
+    QSettings fichier(chemin, QSettings::IniFormat);
     if (fichier.status() != QSettings::NoError)
         return;
-    if (const QVariant valeur = fichier.value(CleDossier); valeur.canConvert<QString>())
-        etat.dossier = valeur.toString();
+    if (const QVariant valeur = fichier.value(CleDossier); valeur.isValid())
+        etat.dossier = CheminDeValeur(valeur);
     if (const QVariant valeur = fichier.value(CleFiltre); valeur.canConvert<QString>())
         reglages.filtre = FiltreSauveAJour(valeur.toString());
     if (const QVariant valeur = fichier.value(CleFichierAnnulation); valeur.isValid())
@@ -166,12 +191,29 @@ void LitReglagesFenetre(const QString& chemin, ReglagesSauves& reglages, EtatFen
     if (const QVariant valeur = fichier.value(CleGeometrie);
         valeur.typeId() == QMetaType::QByteArray)
         etat.geometrie = valeur.toByteArray();
+    if (fichier.childGroups().contains(CleDossiersRecents)) {
+        etat.dossiersRecents.clear();
+        const int nombre = std::min(fichier.beginReadArray(CleDossiersRecents), DossiersRecentsMax);
+        for (int index = 0; index < nombre; ++index) {
+            fichier.setArrayIndex(index);
+            if (const QString chemin = CheminDeValeur(fichier.value(CleChemin)); !chemin.isEmpty())
+                etat.dossiersRecents.append(chemin);
+        }
+        fichier.endArray();
+    }
 }
 
 bool EcritReglagesFenetre(const QString& chemin, const ReglagesSauves& reglages,
                           const EtatFenetre& etat) {
     QSettings fichier(chemin, QSettings::IniFormat);
-    fichier.setValue(CleDossier, etat.dossier);
+    fichier.setValue(CleDossier, ValeurChemin(etat.dossier));
+    fichier.remove(CleDossiersRecents);
+    fichier.beginWriteArray(CleDossiersRecents, static_cast<int>(etat.dossiersRecents.size()));
+    for (int index = 0; index < etat.dossiersRecents.size(); ++index) {
+        fichier.setArrayIndex(index);
+        fichier.setValue(CleChemin, ValeurChemin(etat.dossiersRecents[index]));
+    }
+    fichier.endArray();
     fichier.setValue(CleFiltre, reglages.filtre);
     fichier.setValue(CleFichierAnnulation, reglages.fichierAnnulation);
     if (!etat.geometrie.isEmpty())

@@ -6,7 +6,8 @@
 //     5 replace a text   6 text to replace   7 replacement text   8 sort entry
 //     Check-box lines are written " 0 " or " 1 ".
 //   Kalvimbra.conf, the window's own (QSettings, INI format): the file filter and the undo-file
-//     box, and the window's state (EtatFenetre): the last folder, the window's size and place.
+//     box, and the window's state (EtatFenetre): the last folder, the window's size and place,
+//     the recent folders. A path that is not valid UTF-8 is kept as its bytes.
 // The controls map to ReglagesSauves and back in one place (LitControles, AppliqueAuxControles);
 // each file maps to ReglagesSauves and back in its own pair of functions.
 
@@ -42,9 +43,15 @@ struct ReglagesSauves {
 
 // What Kalvimbra.conf keeps of the window itself.
 struct EtatFenetre {
-    QString dossier;      // the folder shown at close
-    QByteArray geometrie; // QWidget::saveGeometry: size, place, maximised
+    QString dossier;             // the folder shown at close
+    QByteArray geometrie;        // QWidget::saveGeometry: size, place, maximised
+    QStringList dossiersRecents; // the last first, at most DossiersRecentsMax
 };
+
+inline constexpr int DossiersRecentsMax = 10;
+
+// `dossier` first in `recents`, once (the same path), the list cut to DossiersRecentsMax.
+void AjouteEnTete(QStringList& recents, const QString& dossier, int maximum);
 
 // The controls the settings come from and go back to.
 struct ControlesReglages {

@@ -1,5 +1,7 @@
 #include "window/single_instance.h"
 
+#include "support/native_name.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -12,7 +14,8 @@ namespace kalvimbra {
 
 namespace {
 constexpr int AttenteConnexionMs = 1000;
-}
+constexpr qint64 TailleMaxChemin = 64 * 1024; // far beyond any path
+} // namespace
 
 QString CheminVerrouInstance() {
     QString dossier = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
@@ -46,21 +49,35 @@ bool InstanceUnique::acquiert() {
     serveur_->setSocketOptions(QLocalServer::UserAccessOption);
     connect(serveur_, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket* appel = serveur_->nextPendingConnection()) {
-            appel->abort();
-            appel->deleteLater();
-            emit premierPlanDemande();
+            // The folder's bytes come until the caller hangs up.
+            connect(appel, &QLocalSocket::readyRead, appel, [appel] {
+                if (appel->bytesAvailable() > TailleMaxChemin)
+                    appel->abort();
+            });
+            connect(appel, &QLocalSocket::disconnected, this, [this, appel] {
+                const QByteArray octets = appel->readAll();
+                appel->deleteLater();
+                emit premierPlanDemande(
+                    octets.size() > TailleMaxChemin ? QString() : TexteDepuisOctets(octets));
+            });
         }
     });
     serveur_->listen(socket_); // without it, a second start shows nothing, as before
     return true;
 }
 
-bool InstanceUnique::appelleLaPremiere() const {
+bool InstanceUnique::appelleLaPremiere(const QString& dossier) const {
     QLocalSocket appel;
     appel.connectToServer(socket_);
     if (!appel.waitForConnected(AttenteConnexionMs))
         return false;
+    if (!dossier.isEmpty()) {
+        appel.write(OctetsDepuisTexte(dossier));
+        appel.waitForBytesWritten(AttenteConnexionMs);
+    }
     appel.disconnectFromServer();
+    if (appel.state() != QLocalSocket::UnconnectedState)
+        appel.waitForDisconnected(AttenteConnexionMs);
     return true;
 }
 

@@ -2,7 +2,9 @@
 
 // One running copy of the program per user: a lock file in the user's runtime folder (or the
 // temporary folder), held for the life of the process, and beside it a local socket on which the
-// running copy hears a second start, so that it brings its window forward.
+// running copy hears a second start, so that it brings its window forward and opens the folder
+// the second start was given, if any. The socket is the user's alone; it carries nothing but
+// that folder's path.
 
 #include <QLockFile>
 #include <QObject>
@@ -26,12 +28,12 @@ public:
     // True when no other instance holds the lock; this object then holds it until destroyed and
     // listens for later starts.
     bool acquiert();
-    // From a second start: asks the running instance to show its window; false when it cannot be
-    // reached. Nothing is sent but the connection itself.
-    bool appelleLaPremiere() const;
+    // From a second start: asks the running instance to show its window and open `dossier`
+    // (none when empty); false when it cannot be reached.
+    bool appelleLaPremiere(const QString& dossier = {}) const;
 
 signals:
-    void premierPlanDemande();
+    void premierPlanDemande(const QString& dossier);
 
 private:
     QLockFile verrou_;

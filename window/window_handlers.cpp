@@ -93,9 +93,11 @@ void frmPrincipal::Dir1_Change() {
             Drive1->addItem(lecteur);
         Drive1->setCurrentIndex(Drive1->findText(lecteur));
     }
+    AfficheChemin();
     if (!ChargeListeFichiers(Dir1->dossier()))
         return;
     if (File1->count() != 0) {
+        AjouteDossierRecent(Dir1->dossier());
         File1->setCurrentRow(0);
         MontreImage();
     } else {

@@ -19,8 +19,10 @@
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QToolButton>
 
 namespace kalvimbra {
 
@@ -137,10 +139,19 @@ void frmPrincipal::construitOngletFichiers(QWidget* onglet) {
     colonnes->addLayout(gauche, 3);
     Drive1 = BoiteEtroite(Nomme(new ListeLecteurs(onglet), "Drive1"), 150);
     Drive1->setAccessibleName(QStringLiteral("Lecteur"));
-    gauche->addWidget(Drive1);
+    btnRecents = Nomme(new QToolButton(onglet), "btnRecents");
+    btnRecents->setText(QStringLiteral("Dossiers récents"));
+    btnRecents->setPopupMode(QToolButton::InstantPopup);
+    btnRecents->setMenu(new QMenu(btnRecents));
+    Rangee(gauche, {Drive1, btnRecents})->setStretch(0, 1);
+    txtChemin = Nomme(new QLineEdit(onglet), "txtChemin");
+    txtChemin->setAccessibleName(QStringLiteral("Chemin du répertoire"));
+    txtChemin->setToolTip(QStringLiteral("Le chemin du répertoire : tapez-en un autre puis Entrée "
+                                         "pour l'ouvrir."));
+    gauche->addWidget(txtChemin);
     Dir1 = Nomme(new ListeDossiers(onglet), "Dir1");
     Dir1->setAccessibleName(QStringLiteral("Répertoire"));
-    Dir1->setMinimumSize(266, 126);
+    Dir1->setMinimumSize(266, 100);
     gauche->addWidget(Dir1, 2);
     Text1 = Nomme(new QLineEdit(onglet), "Text1");
     Text1->setAccessibleName(QStringLiteral("Filtre des fichiers"));

@@ -117,6 +117,24 @@ TEST_F(ListeDuDossier, MissingFolderIsNotOk) {
     EXPECT_TRUE(ListeFichiers(dossier.path() + "/absent", "*").empty());
 }
 
+TEST_F(ListeDuDossier, SubfoldersAreTheVisibleFoldersAndLinksToFoldersInOrder) {
+    ecrit("photo.jpg");
+    for (const char* nom : {"b", "A", "\xff-vacances", ".cache"})
+        ASSERT_TRUE(CreeDossier(dossier.path(), nom));
+    ASSERT_TRUE(CreeLien(dossier.path(), "lien", "b"));
+    ASSERT_TRUE(CreeLien(dossier.path(), "lien-photo", "photo.jpg"));
+    bool ok = false;
+    std::vector<QByteArray> noms;
+    for (const NomNatif& nom : ListeSousDossiers(dossier.path(), &ok))
+        noms.push_back(nom.octets);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(noms, (std::vector<QByteArray>{"A", "b", "lien", "\xff-vacances"}));
+    QString raison;
+    EXPECT_TRUE(ListeSousDossiers(dossier.path() + "/absent", &ok, &raison).empty());
+    EXPECT_FALSE(ok);
+    EXPECT_FALSE(raison.isEmpty());
+}
+
 TEST_F(ListeDuDossier, EmptyFolderIsOk) {
     bool ok = false;
     EXPECT_TRUE(liste("*", &ok).empty());
