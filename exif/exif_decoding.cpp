@@ -201,10 +201,11 @@ bool clsEXIF::ReadIFD(Lecture& lecture, qint64 offset, std::optional<qint32> tag
             return false;
         if (!ValueFits(qint32(type), qint32(nombreValeurs), champ))
             return false;
+        const qint64 reserve = ValueReserve(lecture, qint32(type), qint32(nombreValeurs));
         if (!lecture.aDecoder(qint32(tag), tagCherche))
             continue;
-        const std::optional<QByteArrayView> valeur =
-            ValueBytes(lecture, qint32(type), qint32(nombreValeurs), champ, entree12.sliced(8));
+        const std::optional<QByteArrayView> valeur = ValueBytes(
+            lecture, qint32(type), qint32(nombreValeurs), champ, entree12.sliced(8), reserve);
         if (!lecture.plages &&
             valeur->size() < qint64(TypeSizes[std::size_t(type)]) * qint64(nombreValeurs))
             lecture.finAtteinte = true; // cut by the window's end
@@ -240,9 +241,21 @@ bool clsEXIF::ValueFits(qint32 type, qint32 nombre, quint32 champ) {
     return taille <= Max32 && (taille <= 4 || champ <= quint32(Max32));
 }
 
+qint64 clsEXIF::ValueReserve(Lecture& lecture, qint32 type, qint32 nombre) {
+    const qint64 taille = qint64(TypeSizes[std::size_t(type)]) * nombre;
+    if (!lecture.plages || taille <= 4)
+        return 0;
+    // The text of a whole number shows its first value alone.
+    const bool premiereSeule = type != Ascii && type != Undefined && type != Rational &&
+                               type != SRational && type != Aucun;
+    return lecture.plages->reserveValeur(premiereSeule ? qint64(TypeSizes[std::size_t(type)])
+                                                       : taille);
+}
+
 std::optional<QByteArrayView> clsEXIF::ValueBytes(const Lecture& lecture, qint32 type,
                                                   qint32 nombre, quint32 champ,
-                                                  QByteArrayView champEntree) const {
+                                                  QByteArrayView champEntree,
+                                                  qint64 reserve) const {
     if (!ValueFits(type, nombre, champ))
         return std::nullopt;
     const qint64 taille = qint64(TypeSizes[std::size_t(type)]) * nombre;
@@ -250,12 +263,7 @@ std::optional<QByteArrayView> clsEXIF::ValueBytes(const Lecture& lecture, qint32
         return champEntree;
     if (!lecture.plages)
         return lecture.plage(lecture.H + champ, taille);
-    // From the file: the text of a whole number shows its first value alone, and a long text is
-    // cut (see file_ranges.h).
-    const bool premiereSeule = type != Ascii && type != Undefined && type != Rational &&
-                               type != SRational && type != Aucun;
-    return lecture.plages->valeur(lecture.H + champ,
-                                  premiereSeule ? qint64(TypeSizes[std::size_t(type)]) : taille);
+    return lecture.plages->valeur(lecture.H + champ, reserve);
 }
 
 clsEXIF::Decodage clsEXIF::DecodeTagValue(Lecture& lecture, ExifEntry& entree,

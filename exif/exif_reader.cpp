@@ -66,7 +66,9 @@ private:
 };
 
 // A file whose first bytes were read, and whose further bytes `suite` reads as longer starts of
-// the file. Its size is not known.
+// the file. Its size is not known. A read from the start asks `suite` for exactly its bytes (a
+// JPEG's Exif segment); one further on for at least twice the longest start read yet, kept, so
+// that a walk over many chunks reads the file a few times only.
 class SourceDebut final : public SourceOctets {
 public:
     SourceDebut(QByteArrayView debut, const exif::LectureDebut& suite)
@@ -75,16 +77,29 @@ public:
     QByteArray lit(qint64 position, qsizetype nombre) override {
         if (position < 0 || nombre <= 0)
             return {};
-        if (position + nombre <= debut_.size()) {
-            const QByteArrayView octets = debut_.sliced(position, nombre);
-            return QByteArray::fromRawData(octets.data(), octets.size());
+        if (position + nombre <= debut_.size())
+            return Tranche(debut_, position, nombre);
+        if (position == 0)
+            return suite_(nombre);
+        if (position + nombre > lus_.size() && lus_.size() >= demande_) {
+            demande_ = std::max<qint64>(position + nombre, 2 * std::max(demande_, debut_.size()));
+            lus_ = suite_(demande_);
         }
-        return suite_(position + nombre).mid(position);
+        // A copy: lus_ is replaced by a longer start when one is read.
+        return position < lus_.size() ? lus_.mid(position, nombre) : QByteArray();
     }
 
 private:
+    static QByteArray Tranche(QByteArrayView octets, qint64 position, qint64 nombre) {
+        const QByteArrayView tranche =
+            octets.sliced(position, std::min<qint64>(nombre, octets.size() - position));
+        return QByteArray::fromRawData(tranche.data(), tranche.size());
+    }
+
     QByteArrayView debut_;
     const exif::LectureDebut& suite_;
+    QByteArray lus_;
+    qint64 demande_ = 0;
 };
 
 } // namespace

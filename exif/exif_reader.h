@@ -142,9 +142,13 @@ private:
     // False for a fault of the structure: a value size or (for a value at an offset) an offset
     // of 2^31 or more.
     static bool ValueFits(qint32 type, qint32 nombre, quint32 champ);
+    // The bytes of an entry's value that a structure read from the file may take (file_ranges.h),
+    // taken for every entry, decoded or not; 0 for a structure in memory.
+    static qint64 ValueReserve(Lecture& lecture, qint32 type, qint32 nombre);
     // The value bytes of an entry (those read); nothing for a fault of the structure.
     std::optional<QByteArrayView> ValueBytes(const Lecture& lecture, qint32 type, qint32 nombre,
-                                             quint32 champ, QByteArrayView champEntree) const;
+                                             quint32 champ, QByteArrayView champEntree,
+                                             qint64 reserve) const;
     Decodage DecodeTagValue(Lecture& lecture, ExifEntry& entree, QByteArrayView valeur) const;
     Decodage DecodeRational(Lecture& lecture, ExifEntry& entree, QByteArrayView valeur,
                             bool signe) const;

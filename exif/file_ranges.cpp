@@ -10,9 +10,22 @@ PlagesFichier::PlagesFichier(SourceOctets& source, QByteArray debut) : source_(s
 }
 
 QByteArrayView PlagesFichier::plage(qint64 position, qint64 n) {
+    return lit(position, std::min(n, PlageMax), LectureMin);
+}
+
+qint64 PlagesFichier::reserveValeur(qint64 n) {
+    const qint64 reserve = std::clamp<qint64>(n, 0, std::min(ValeurMax, ValeursMax - valeurs_));
+    valeurs_ += reserve;
+    return reserve;
+}
+
+QByteArrayView PlagesFichier::valeur(qint64 position, qint64 reserve) {
+    return lit(position, reserve, 0);
+}
+
+QByteArrayView PlagesFichier::lit(qint64 position, qint64 n, qint64 arrondi) {
     if (position < 0 || n <= 0)
         return {};
-    n = std::min(n, PlageMax);
     for (const Morceau& morceau : morceaux_) {
         const qint64 fin = morceau.position + morceau.octets.size();
         if (position >= morceau.position && position < fin &&
@@ -21,24 +34,15 @@ QByteArrayView PlagesFichier::plage(qint64 position, qint64 n) {
             return octets.sliced(position - morceau.position, std::min(n, fin - position));
         }
     }
-    const qint64 reste = LectureMax - lus_;
-    if (reste <= 0 || position >= source_.taille())
+    if (position >= source_.taille())
         return {};
-    const qint64 demande = std::min(std::max(n, LectureMin), reste);
-    QByteArray octets = source_.lit(position, qsizetype(demande));
+    QByteArray octets = source_.lit(position, qsizetype(std::max(n, arrondi)));
     lus_ += octets.size();
     if (octets.isEmpty())
         return {};
     morceaux_.push_back({position, std::move(octets)});
     const QByteArrayView lu(morceaux_.back().octets);
     return lu.first(std::min<qint64>(n, lu.size()));
-}
-
-QByteArrayView PlagesFichier::valeur(qint64 position, qint64 n) {
-    n = std::min({n, ValeurMax, LectureMax - valeurs_});
-    const QByteArrayView octets = plage(position, n);
-    valeurs_ += octets.size();
-    return octets;
 }
 
 } // namespace kalvimbra::exif

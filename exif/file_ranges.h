@@ -5,10 +5,13 @@
 // bytes, already read, serve first; what lies elsewhere is read from the file once and kept.
 //
 // Bounds, so that a hostile file can make the reading neither take memory nor read without end:
-// one range is at most PlageMax bytes (an IFD of 65,535 entries holds 786,422), a value read for
-// its text at most ValeurMax (a longer one is cut, as a value cut by the end of a JPEG's window),
-// one reading reads at most LectureMax bytes in all and hands at most LectureMax bytes of values
-// to be decoded; past that, ranges and values come back empty, as past the end of the file.
+// a range of the structure (a header, an IFD) is at most PlageMax bytes (an IFD of 65,535
+// entries holds 786,422) and is read rounded up to LectureMin; a value is read as it is, at most
+// ValeurMax bytes of it (a longer one is cut, as a value cut by the end of a JPEG's window), and
+// the values of one reading take at most ValeursMax bytes in all, every entry of the structure
+// counted whether it is decoded or not (so that reading one tag answers as the full reading
+// does); past that, values come back empty, as past the end of the file. One reading thus reads
+// at most the first bytes, two IFDs and ValeursMax bytes of values: under 6 MiB.
 
 #include "support/byte_source.h"
 
@@ -22,17 +25,21 @@ class PlagesFichier {
 public:
     static constexpr qint64 PlageMax = qint64(1) << 20;
     static constexpr qint64 ValeurMax = qint64(1) << 16;
-    static constexpr qint64 LectureMax = qint64(4) << 20;
-    // Ranges under this size are read as this much, so that neighbouring values cost one read.
+    static constexpr qint64 ValeursMax = qint64(4) << 20;
+    // Ranges of the structure under this size are read as this much, so that the values that
+    // follow an IFD cost no read of their own.
     static constexpr qint64 LectureMin = 4096;
 
     PlagesFichier(SourceOctets& source, QByteArray debut);
 
-    // The bytes of [position, position + n) of the file, fewer at its end or past the bounds,
-    // none for a negative position. The view lives as long as this object.
+    // The bytes of [position, position + n) of the file, fewer at its end or past PlageMax, none
+    // for a negative position. The view lives as long as this object.
     QByteArrayView plage(qint64 position, qint64 n);
-    // The same for the bytes of a value to decode: at most ValeurMax, within the values' budget.
-    QByteArrayView valeur(qint64 position, qint64 n);
+    // The part of a value of `n` bytes that may be read: at most ValeurMax, within what is left
+    // of ValeursMax, which it takes.
+    qint64 reserveValeur(qint64 n);
+    // The bytes of a value whose size was reserved.
+    QByteArrayView valeur(qint64 position, qint64 reserve);
     qint64 octetsLus() const { return lus_; }
 
 private:
@@ -40,6 +47,7 @@ private:
         qint64 position;
         QByteArray octets;
     };
+    QByteArrayView lit(qint64 position, qint64 n, qint64 arrondi);
 
     SourceOctets& source_;
     std::vector<Morceau> morceaux_;

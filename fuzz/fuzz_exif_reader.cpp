@@ -1,10 +1,13 @@
-// libFuzzer target: any bytes as a picture file (up to about 70,000: the first 4096, and the rest
-// of an Exif segment that the reading may need), read by clsEXIF with a few display rules in
-// place, then queried so that nothing of the reading can be optimised away; the reading of one
-// tag (MetaInfoSeul) and the engine's reading of the two shot dates (ReadTags, its further bytes
-// read on demand) must give the same answers as the full reading.
+// libFuzzer target: any bytes as a picture file (up to about 70,000), its container chosen by its
+// first bytes as for any file (JPEG, TIFF and raw, PNG, WebP, RAF, MRW, or none), read by clsEXIF
+// with a few display rules in place, then queried so that nothing of the reading can be
+// optimised away; the reading of one tag (MetaInfoSeul) and the engine's readings of the two shot
+// dates (ReadTags, its further bytes read on demand, as longer starts of the file or by position)
+// must give the same answers as the full reading; the shot date outside the EXIF block (XMP,
+// IPTC) is read as the engine reads it.
 
 #include "exif/exif_reader.h"
+#include "exif/shot_date.h"
 
 #include <QFile>
 #include <QString>
@@ -81,6 +84,26 @@ void compareLectureDates(const kalvimbra::clsEXIF& complete, QByteArrayView octe
     }
 }
 
+// The engine's reading on an open file, and the date it chooses (XMP and IPTC when the EXIF block
+// has no date): the same EXIF answers as the full reading.
+void compareLectureSource(const kalvimbra::clsEXIF& complete, QByteArrayView octets) {
+    kalvimbra::SourceOctetsMemoire fichier(octets.toByteArray());
+    const QByteArray debut = fichier.lit(0, 4096);
+    kalvimbra::clsEXIF dates(cheminIni());
+    dates.ReadTags(QStringLiteral("fuzz.jpg"), debut, fichier,
+                   {kalvimbra::TagDateTimeOriginal, kalvimbra::TagDateTimeDigitized});
+    for (qint32 tag : {kalvimbra::TagDateTimeDigitized, kalvimbra::TagDateTimeOriginal}) {
+        QString texteComplet, texteDates;
+        if (!debut.isEmpty() &&
+            (complete.MetaInfo(tag, texteComplet) != dates.MetaInfo(tag, texteDates) ||
+             texteComplet != texteDates))
+            __builtin_trap();
+    }
+    const kalvimbra::TexteCliche date =
+        kalvimbra::LitTexteCliche(QStringLiteral("fuzz.jpg"), fichier, nullptr);
+    puits = puits + std::size_t(date.texte.size()) + std::size_t(date.source);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t taille) {
@@ -92,6 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
     interroge(exif);
     compareLectureSeule(exif, octets, kalvimbra::TagDateTimeDigitized);
     compareLectureDates(exif, octets);
+    compareLectureSource(exif, octets);
     compareLectureSeule(exif, octets, kalvimbra::TagExifOffset);
     if (taille >= 2) // a tag chosen by the input, present or not
         compareLectureSeule(exif, octets, qint32(donnees[0]) << 8 | donnees[1]);

@@ -1,7 +1,9 @@
 // Writes the seed corpus of fuzz_exif_reader into the folder given: EXIF blocks built with the
 // tests' block builder, in both byte orders, covering every data type and every special tag,
-// bare and inside JPEG files written by Qt. Each seed is read back and must give its status.
+// bare and inside JPEG files written by Qt, and inside every other container the reader knows. Each
+// seed is read back and must give its status.
 
+#include "common/container_builder.h"
 #include "common/exif_builder.h"
 #include "common/exif_corpus.h"
 #include "exif/exif_reader.h"
@@ -26,7 +28,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     int erreurs = 0;
-    for (const Graine& graine : Graines()) {
+    std::vector<Graine> graines = Graines();
+    for (Graine& graine : GrainesConteneurs())
+        graines.push_back(std::move(graine));
+    for (const Graine& graine : graines) {
         clsEXIF exif(dossier.filePath(QStringLiteral("absent.ini")));
         exif.setImageBytes(graine.nom, graine.octets);
         if (exif.ReadStatus() != graine.statut) {

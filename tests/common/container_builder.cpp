@@ -192,4 +192,38 @@ std::vector<EnveloppeConteneur> EnveloppesConteneurs() {
     };
 }
 
+std::vector<Graine> GrainesConteneurs() {
+    std::vector<Graine> graines;
+    for (Ordre ordre : {Ordre::Intel, Ordre::Motorola}) {
+        ConstructeurExif exif(ordre);
+        exif.ascii(Ifd::Zero, 0x010F, "Kalvi")
+            .court(Ifd::Zero, 0x0112, 6)
+            .rationnel(Ifd::Zero, 0x011A, 72, 1)
+            .rationnel(Ifd::Exif, 0x829A, 1, 250)
+            .ascii(Ifd::Exif, 0x9003, "2003:11:29 07:55:00")
+            .ascii(Ifd::Exif, 0x9004, "2003:11:29 08:00:00");
+        const QString suffixe =
+            ordre == Ordre::Intel ? QStringLiteral("_ii") : QStringLiteral("_mm");
+        for (const EnveloppeConteneur& enveloppe : EnveloppesConteneurs())
+            graines.push_back(
+                {QString::fromLatin1(enveloppe.nom) + suffixe, enveloppe.enveloppe(exif), 0});
+    }
+    const QByteArray paquet = PaquetXmp(
+        {{"xmp:CreateDate", "2021-04-11T15:47:53+02:00"}, {"photoshop:DateCreated", "2021-04-11"}});
+    ConstructeurExif sansDate(Ordre::Intel);
+    sansDate.ascii(Ifd::Zero, 0x010F, "Kalvi");
+    ConstructeurExif tiffXmp(Ordre::Motorola);
+    tiffXmp.ascii(Ifd::Zero, 0x010F, "Scanner")
+        .entree(Ifd::Zero, 700, type::Byte, quint32(paquet.size()), paquet);
+    graines.push_back({"jpeg_xmp_iptc",
+                       JpegAvecSegments({sansDate.segment(), SegmentXmp(paquet),
+                                         SegmentIptc("20140302", "010203+0500")}),
+                       0});
+    graines.push_back(
+        {"png_xmp", Png({MorceauPng("eXIf", sansDate.tiff()), MorceauXmpPng(paquet, true)}), 0});
+    graines.push_back({"webp_xmp", WebP({{"EXIF", sansDate.tiff()}, {"XMP ", paquet}}), 0});
+    graines.push_back({"tiff_xmp", FichierTiff(tiffXmp), 0});
+    return graines;
+}
+
 } // namespace kalvimbra::test

@@ -4,6 +4,7 @@
 // structure built by ConstructeurExif (exif_builder.h), for the tests and the fuzz seeds.
 
 #include "common/exif_builder.h"
+#include "common/exif_corpus.h"
 
 #include <QByteArray>
 #include <functional>
@@ -45,5 +46,9 @@ struct EnveloppeConteneur {
 };
 // Every kind: JPEG, the bare block, TIFF (and its variants), ...
 std::vector<EnveloppeConteneur> EnveloppesConteneurs();
+
+// Seeds of every container (status 0): a camera's block in both byte orders in each of them, and
+// files whose date stands in XMP or IPTC alone.
+std::vector<Graine> GrainesConteneurs();
 
 } // namespace kalvimbra::test

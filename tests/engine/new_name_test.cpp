@@ -409,6 +409,26 @@ TEST_F(NommageFichier, LaSuiteDuSegmentExifNEstLueQuAuBesoin) {
     EXPECT_EQ(systeme_.appels(QStringLiteral("litOctets loin.jpeg")), 2);
 }
 
+TEST_F(NommageFichier, LesFaitsDisentDOuVientLaDateDuCliche) {
+    systeme_.ajouteFichier(kRepert, QStringLiteral("o.jpg"),
+                           JpegDeuxDates("2003:11:29 07:55:00", "2003:11:29 08:00:00"));
+    systeme_.ajouteFichier(kRepert, QStringLiteral("n.jpg"),
+                           test::JpegAvecDateNumerisation("2003:11:29 07:55:00"));
+    systeme_.ajouteFichier(kRepert, QStringLiteral("zero.jpg"),
+                           test::JpegAvecDateNumerisation("0000:00:00 00:00:00"));
+    systeme_.ajouteFichier(kRepert, QStringLiteral("sans.jpg"), test::JpegSansExif());
+    const auto source = [&](const char* nom) {
+        return LitFaits(contexte(), kRepert, NomNatif::depuisTexte(QString::fromLatin1(nom)))
+            .sourceCliche;
+    };
+    EXPECT_EQ(source("o.jpg"), SourceDateCliche::ExifDateTimeOriginal);
+    EXPECT_EQ(source("n.jpg"), SourceDateCliche::ExifDateTimeDigitized);
+    EXPECT_EQ(source("zero.jpg"), SourceDateCliche::Aucune); // the fallback, after its message
+    EXPECT_EQ(source("sans.jpg"), SourceDateCliche::Aucune);
+    EXPECT_EQ(LibelleSourceDateCliche(SourceDateCliche::ExifDateTimeOriginal),
+              QStringLiteral("EXIF, date de prise de vue (DateTimeOriginal)"));
+}
+
 TEST_F(NommageFichier, LaDateParDefautEstLePremierJanvierDeuxMille) {
     EXPECT_EQ(DateClicheParDefaut(), QDateTime(QDate(2000, 1, 1), QTime(0, 0, 0)));
 }

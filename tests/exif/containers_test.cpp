@@ -193,6 +193,31 @@ TEST(TiffEtale, AShotDateInIfd0IsReadWhenTheFileHasNoExifSubIfd) {
     EXPECT_EQ(date.source, SourceDateCliche::ExifDateTimeOriginal);
 }
 
+// The values' bound counts every entry, decoded or not: reading one tag answers as the full
+// reading, also where the bound cuts the values.
+TEST(TiffEtale, ATagAloneAnswersAsTheFullReadingPastTheValuesBound) {
+    ConstructeurExif exif(Ordre::Intel);
+    const QByteArray texte(70000, 't');
+    for (int i = 0; i < 70; ++i)
+        exif.ascii(Ifd::Zero, quint16(0x1000 + i), texte);
+    exif.ascii(Ifd::Exif, 0x9003, "2003:11:29 07:55:00");
+    const QByteArray fichier = FichierTiff(exif);
+    const clsEXIF complet = LitOctets(fichier);
+    ASSERT_EQ(complet.ReadStatus(), 0);
+    for (qint32 tag : {0x1000, 0x103E, 0x103F, 0x1045, 0x9003}) {
+        QString attendu, obtenu;
+        complet.MetaInfo(tag, attendu);
+        clsEXIF seul(SansReglesAffichage());
+        seul.MetaInfoSeul("photo.tif", fichier, tag, obtenu);
+        EXPECT_EQ(obtenu, attendu) << tag;
+    }
+    QString premier, dernier;
+    complet.MetaInfo(0x1000, premier);
+    complet.MetaInfo(0x9003, dernier);
+    EXPECT_EQ(premier.size(), 65536); // cut at ValeurMax
+    EXPECT_TRUE(dernier.isEmpty());   // past the values' bound
+}
+
 struct CasBorne {
     const char* nom;
     std::function<QByteArray()> fichier;
@@ -217,7 +242,7 @@ TEST_P(Bornes, StayWithinTheFileAndTheBounds) {
     clsEXIF exif(SansReglesAffichage());
     exif.setImageSource("borne.tif", source);
     EXPECT_EQ(exif.ReadStatus(), GetParam().statut);
-    EXPECT_LE(source.octets, exif::PlagesFichier::LectureMax + 4096);
+    EXPECT_LE(source.octets, 6 << 20);
     exif.ListInfo();
 }
 
