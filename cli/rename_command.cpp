@@ -76,6 +76,12 @@ QString MotsDesTris() {
                         [](const OrdreTri&, std::size_t) { return QString(); });
 }
 
+QString AideHeureFilm() {
+    return QStringLiteral("L'heure que donne l'en-tête des vidéos : utc (temps universel,\n"
+                          "montré à l'heure de l'ordinateur, par défaut) ou local (l'heure\n"
+                          "locale de la caméra, gardée telle quelle).");
+}
+
 // The template given with -t, or the first one of Modeles.dat, as the window starts with it.
 std::optional<QString> ModeleChoisi(const QCommandLineParser& analyseur,
                                     const QString& cheminModeles, Terminal& terminal) {
@@ -176,6 +182,7 @@ DescriptionCommande DescriptionRenommer() {
                    .arg(FiltreParDefaut),
                QStringLiteral("MOTIFS")),
         Option({QStringLiteral("s"), QStringLiteral("sort")}, AideTri(), QStringLiteral("TRI")),
+        Option({QStringLiteral("video-time")}, AideHeureFilm(), QStringLiteral("HEURE")),
         Option({QStringLiteral("strip-accents")}, QStringLiteral("Enlever les accents.")),
         Option({QStringLiteral("replace-spaces")},
                QStringLiteral("Remplacer les espaces par TEXTE (qui peut être vide)."),
@@ -273,6 +280,14 @@ int CommandeRenommer(const QStringList& arguments, Terminal& terminal) {
         return ErreurUtilisation(
             terminal, commande.nom,
             QStringLiteral("Tri inconnu : « %1 » (%2).").arg(nomTri, MotsDesTris()));
+    const QString motHeure = analyseur.value(QStringLiteral("video-time"));
+    const std::optional<HeureFilm> heureFilm = analyseur.isSet(QStringLiteral("video-time"))
+                                                   ? HeureFilmDuMot(motHeure)
+                                                   : kHeuresFilm.front().heure;
+    if (!heureFilm)
+        return ErreurUtilisation(
+            terminal, commande.nom,
+            QStringLiteral("Heure des vidéos inconnue : « %1 » (utc ou local).").arg(motHeure));
     if (analyseur.isSet(QStringLiteral("by")) && !analyseur.isSet(QStringLiteral("replace")))
         return ErreurUtilisation(terminal, commande.nom,
                                  QStringLiteral("L'option --by va avec --replace."));
@@ -291,6 +306,7 @@ int CommandeRenommer(const QStringList& arguments, Terminal& terminal) {
     const QString dossier = DossierDesPhotos(positionnels.first());
     DemandeRenommage demande;
     demande.reglages = ReglagesDesOptions(analyseur, *modele, dossier, cheminParametres);
+    demande.reglages.heureFilm = *heureFilm;
     // The command reads the catalogue once: for this judgement and for the run.
     const CatalogueLu catalogue = LitCatalogue(cheminParametres);
     if (!ModeleAssezPrecis(catalogue, demande.reglages, terminal))

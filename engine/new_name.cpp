@@ -72,7 +72,8 @@ QDateTime DateClicheParDefaut() {
 
 ContexteNommage::ContexteNommage(const ReglagesModele& reglages, int nombreFichiers,
                                  CatalogueLu catalogueLu, std::shared_ptr<const IniFile> regles)
-    : modele(reglages), nombreFichiersListe(nombreFichiers), catalogue(std::move(catalogueLu)),
+    : modele(reglages), nombreFichiersListe(nombreFichiers), heureFilm(reglages.heureFilm),
+      catalogue(std::move(catalogueLu)),
       reglesExif(regles ? std::move(regles) : std::make_shared<const IniFile>()) {}
 
 ContexteNommage ContexteCharge(const ReglagesModele& reglages, int nombreFichiersListe,
@@ -134,6 +135,15 @@ ChampsDateHeure ChampsDateCliche(const ContexteNommage& contexte, const QString&
     if (!reponse.message.isEmpty())
         Previent(contexte, reponse.message);
     return reponse.champs;
+}
+
+ChampsDateHeure ChampsDuFilm(const bmff::DateFilm& date, HeureFilm heure) {
+    const bool heureCamera =
+        heure == HeureFilm::Locale && date.origine == bmff::OrigineDateFilm::EnTeteFilm;
+    if (!date.utc || heureCamera)
+        return {date.jour, date.heure};
+    const QDateTime locale = QDateTime(date.jour, date.heure, Qt::UTC).toLocalTime();
+    return {locale.date(), locale.time()};
 }
 
 FaitsLus LitFaits(const ContexteNommage& contexte, const QString& dossier, const NomNatif& Nom) {

@@ -5,6 +5,7 @@
 #include "engine/dialogs.h"
 #include "engine/renaming.h"
 #include "exif/shot_date_source.h"
+#include "exif/movie_date.h"
 #include "support/file_system.h"
 #include "support/ini_file.h"
 #include "support/native_name.h"
@@ -33,7 +34,8 @@ struct ContexteNommage {
 
     ModelePrepare modele;
     int nombreFichiersListe = 0;
-    CatalogueLu catalogue;                     // or why it could not be read
+    HeureFilm heureFilm = HeureFilm::Utc; // from the settings: how a movie-header time is taken
+    CatalogueLu catalogue;                // or why it could not be read
     std::shared_ptr<const IniFile> reglesExif; // never null; empty when there is no file
     SystemeFichiers* systeme = nullptr;        // the machine's when null
     Dialogues* dialogues = nullptr;            // the shot-date messages; none shown when null
@@ -58,6 +60,11 @@ struct FaitsLus {
     // Where the shot date came from; Aucune when it is the fallback date (a message included).
     SourceDateCliche sourceCliche = SourceDateCliche::Aucune;
 };
+// The shot date of a video from its stored creation date: a date item's own local time as written;
+// a UTC time in the computer's local time, except the movie header's when `heure` says the camera
+// wrote its local time there.
+ChampsDateHeure ChampsDuFilm(const bmff::DateFilm& date, HeureFilm heure);
+
 // The facts of `dossier` + Nom. A file that is not there is not read further.
 FaitsLus LitFaits(const ContexteNommage& contexte, const QString& dossier, const NomNatif& Nom);
 

@@ -4,6 +4,7 @@
 
 #include "engine/catalogue.h"
 #include "engine/date_picture.h"
+#include "engine/movie_time.h"
 
 #include <QDateTime>
 #include <QString>
@@ -21,6 +22,7 @@ struct ReglagesModele {
     QString TextRempla2;
     QString Dossier;          // the folder of Dir1, for the folder-name variable
     QString CheminParametres; // full path of Parametres.dat, read once by each run or refresh
+    HeureFilm heureFilm = HeureFilm::Utc; // how a video's movie-header time is taken
 };
 
 // The facts of one file.

@@ -64,20 +64,22 @@ QByteArray ContenuDe(LecteurBoites& lecteur, const std::optional<Boite>& boite) 
     return lecteur.litContenu(*boite, TailleElementMax).value_or(QByteArray());
 }
 
-void LitCr3(LecteurBoites& lecteur, MetadonneesBmff& lues) {
+void LitCr3(LecteurBoites& lecteur, MetadonneesBmff& lues, bool xmpAussi) {
     if (const std::optional<Boite> moov = lecteur.cherche(0, lecteur.taille(), Code("moov"))) {
         if (const auto canon = ChercheUuid(lecteur, moov->contenu, moov->fin, UuidCanon)) {
             lues.tiff = ContenuDe(lecteur, lecteur.chercheDans(*canon, Code("CMT1")));
             lues.tiffExif = ContenuDe(lecteur, lecteur.chercheDans(*canon, Code("CMT2")));
         }
     }
-    lues.xmp = ContenuDe(lecteur, ChercheUuid(lecteur, 0, lecteur.taille(), UuidXmp));
+    if (xmpAussi)
+        lues.xmp = ContenuDe(lecteur, ChercheUuid(lecteur, 0, lecteur.taille(), UuidXmp));
 }
 
-void LitJpegXl(LecteurBoites& lecteur, MetadonneesBmff& lues) {
+void LitJpegXl(LecteurBoites& lecteur, MetadonneesBmff& lues, bool xmpAussi) {
     const qint64 fin = lecteur.taille();
     lues.tiff = TiffDeBlocExif(ContenuDe(lecteur, lecteur.cherche(0, fin, Code("Exif"))));
-    lues.xmp = ContenuDe(lecteur, lecteur.cherche(0, fin, Code("xml ")));
+    if (xmpAussi)
+        lues.xmp = ContenuDe(lecteur, lecteur.cherche(0, fin, Code("xml ")));
 }
 
 void LitVideo(LecteurBoites& lecteur, MetadonneesBmff& lues) {
@@ -116,7 +118,7 @@ FamilleBmff FamilleDuDebut(QByteArrayView debut) {
     return FamilleBmff::Video;
 }
 
-MetadonneesBmff LitMetadonneesBmff(SourceOctets& source, QByteArray debut) {
+MetadonneesBmff LitMetadonneesBmff(SourceOctets& source, QByteArray debut, bool xmpAussi) {
     MetadonneesBmff lues;
     LecteurBoites lecteur(source, std::move(debut));
     const std::optional<QByteArray> tete = lecteur.lit(0, std::min<qint64>(lecteur.taille(), 64));
@@ -125,16 +127,16 @@ MetadonneesBmff LitMetadonneesBmff(SourceOctets& source, QByteArray debut) {
     lues.famille = FamilleDuDebut(*tete);
     switch (lues.famille) {
     case FamilleBmff::Heif: {
-        ElementsHeif elements = LitElementsHeif(lecteur);
+        ElementsHeif elements = LitElementsHeif(lecteur, xmpAussi);
         lues.tiff = std::move(elements.tiff);
         lues.xmp = std::move(elements.xmp);
         break;
     }
     case FamilleBmff::Cr3:
-        LitCr3(lecteur, lues);
+        LitCr3(lecteur, lues, xmpAussi);
         break;
     case FamilleBmff::JpegXl:
-        LitJpegXl(lecteur, lues);
+        LitJpegXl(lecteur, lues, xmpAussi);
         break;
     case FamilleBmff::Video:
         LitVideo(lecteur, lues);

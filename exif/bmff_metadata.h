@@ -42,8 +42,11 @@ struct MetadonneesBmff {
 };
 
 // The metadata of `source`, whose first bytes `debut` may already hold (any number of them, none
-// included). The family is that of FamilleDuDebut; nothing is read of a file of none.
-MetadonneesBmff LitMetadonneesBmff(SourceOctets& source, QByteArray debut = {});
+// included). The family is that of FamilleDuDebut; nothing is read of a file of none. Without
+// `xmpAussi`, the XMP packet is neither looked for nor read (a reading that wants the EXIF date
+// first).
+MetadonneesBmff LitMetadonneesBmff(SourceOctets& source, QByteArray debut = {},
+                                   bool xmpAussi = true);
 
 // The largest JPEG picture that an ISO base media file embeds for showing (CR3: the PRVW box of
 // its preview uuid box); empty when there is none.

@@ -216,7 +216,7 @@ QByteArray TiffDeBlocExif(QByteArrayView bloc) {
     return bloc.sliced(position).toByteArray();
 }
 
-ElementsHeif LitElementsHeif(LecteurBoites& lecteur) {
+ElementsHeif LitElementsHeif(LecteurBoites& lecteur, bool xmpAussi) {
     ElementsHeif elements;
     const std::optional<Boite> meta = lecteur.cherche(0, lecteur.taille(), Code("meta"));
     if (!meta)
@@ -265,6 +265,8 @@ ElementsHeif LitElementsHeif(LecteurBoites& lecteur) {
         }
     }
     for (const InfoElement& info : liste) {
+        if (!xmpAussi)
+            break;
         if (info.type == Code("mime") && info.typeContenu == "application/rdf+xml") {
             xmp = info.id;
             break;

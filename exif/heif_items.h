@@ -25,7 +25,8 @@ struct ElementsHeif {
     QByteArray xmp;  // the XMP packet
 };
 
-ElementsHeif LitElementsHeif(LecteurBoites& lecteur);
+// Without `xmpAussi`, the XMP item is not read.
+ElementsHeif LitElementsHeif(LecteurBoites& lecteur, bool xmpAussi = true);
 
 // The TIFF structure of an Exif item or box: a 4-byte big-endian offset, then that many bytes
 // (usually "Exif" 00 00), then the TIFF header. An offset that leads past the block gives nothing;

@@ -163,7 +163,7 @@ void frmPrincipal::relieControles() {
     }
     connect(Combo1, &QComboBox::activated, this, &frmPrincipal::Combo1_Click);
     connect(Combo1, &QComboBox::editTextChanged, this, &frmPrincipal::Combo1_Click);
-    for (QCheckBox* boite : {SansAccent, SansEspa, RemplTexte})
+    for (QCheckBox* boite : {SansAccent, SansEspa, RemplTexte, HeureLocaleVideos})
         connect(boite, &QCheckBox::stateChanged, this, &frmPrincipal::Combo1_Click);
     for (QLineEdit* zone : {RempEspa, TextRempla1, TextRempla2})
         connect(zone, &QLineEdit::textChanged, this, &frmPrincipal::Combo1_Click);
@@ -249,8 +249,8 @@ void frmPrincipal::RestaureReglages() {
 }
 
 ControlesReglages frmPrincipal::controlesReglages() const {
-    return {Combo1,      SansAccent,  SansEspa,       RempEspa, RemplTexte,
-            TextRempla1, TextRempla2, cboTriFichiers, Text1,    CreeFichierAnnul};
+    return {Combo1,      SansAccent,     SansEspa, RempEspa,         RemplTexte,       TextRempla1,
+            TextRempla2, cboTriFichiers, Text1,    CreeFichierAnnul, HeureLocaleVideos};
 }
 
 TriFichiers frmPrincipal::triChoisi() const {

@@ -175,6 +175,7 @@ private:
     QLabel* lblModif9 = nullptr;
     QLineEdit* TextRempla2 = nullptr;
     QLabel* Label2 = nullptr;
+    QCheckBox* HeureLocaleVideos = nullptr; // videos' header time is the camera's local time
     QTimer* TimerAffiche = nullptr;
     QVBoxLayout* optionsModele_ = nullptr; // the rows of the template's options
     // Tab 3

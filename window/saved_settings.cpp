@@ -24,6 +24,7 @@ namespace {
 const QString CleDossier = QStringLiteral("dossier");
 const QString CleFiltre = QStringLiteral("filtre");
 const QString CleFichierAnnulation = QStringLiteral("fichierAnnulation");
+const QString CleHeureVideos = QStringLiteral("heureVideos");
 const QString CleGeometrie = QStringLiteral("fenetre/geometrie");
 const QString CleDossiersRecents = QStringLiteral("dossiersRecents");
 const QString CleChemin = QStringLiteral("chemin");
@@ -63,6 +64,8 @@ ReglagesSauves LitControles(const ControlesReglages& controles) {
         OrdreDe(TriFichiers(controles.cboTriFichiers->currentData().toInt())).texteSauve);
     reglages.filtre = controles.Text1->text();
     reglages.fichierAnnulation = controles.CreeFichierAnnul->isChecked();
+    reglages.heureFilm =
+        controles.HeureLocaleVideos->isChecked() ? HeureFilm::Locale : HeureFilm::Utc;
     return reglages;
 }
 
@@ -80,6 +83,7 @@ void AppliqueAuxControles(const ReglagesSauves& reglages, const ControlesReglage
         qMax(controles.cboTriFichiers->findData(int(tri)), 0));
     controles.Text1->setText(reglages.filtre);
     controles.CreeFichierAnnul->setChecked(reglages.fichierAnnulation);
+    controles.HeureLocaleVideos->setChecked(reglages.heureFilm == HeureFilm::Locale);
 }
 
 ReglagesModele ModeleDesReglages(const ReglagesSauves& reglages) {
@@ -91,6 +95,7 @@ ReglagesModele ModeleDesReglages(const ReglagesSauves& reglages) {
     modele.RemplTexte = reglages.remplTexte;
     modele.TextRempla1 = reglages.textRempla1;
     modele.TextRempla2 = reglages.textRempla2;
+    modele.heureFilm = reglages.heureFilm;
     return modele;
 }
 
@@ -188,6 +193,9 @@ void LitReglagesFenetre(const QString& chemin, ReglagesSauves& reglages, EtatFen
         reglages.filtre = FiltreSauveAJour(valeur.toString());
     if (const QVariant valeur = fichier.value(CleFichierAnnulation); valeur.isValid())
         reglages.fichierAnnulation = valeur.toBool();
+    // A word that names no choice (a file edited by hand) keeps the default.
+    if (const QVariant valeur = fichier.value(CleHeureVideos); valeur.canConvert<QString>())
+        reglages.heureFilm = HeureFilmDuMot(valeur.toString()).value_or(reglages.heureFilm);
     if (const QVariant valeur = fichier.value(CleGeometrie);
         valeur.typeId() == QMetaType::QByteArray)
         etat.geometrie = valeur.toByteArray();
@@ -216,6 +224,7 @@ bool EcritReglagesFenetre(const QString& chemin, const ReglagesSauves& reglages,
     fichier.endArray();
     fichier.setValue(CleFiltre, reglages.filtre);
     fichier.setValue(CleFichierAnnulation, reglages.fichierAnnulation);
+    fichier.setValue(CleHeureVideos, MotHeureFilm(reglages.heureFilm).toString());
     if (!etat.geometrie.isEmpty())
         fichier.setValue(CleGeometrie, etat.geometrie);
     fichier.sync();

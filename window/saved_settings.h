@@ -5,9 +5,10 @@
 //     1 template   2 strip accents   3 replace spaces   4 replacement for spaces
 //     5 replace a text   6 text to replace   7 replacement text   8 sort entry
 //     Check-box lines are written " 0 " or " 1 ".
-//   Kalvimbra.conf, the window's own (QSettings, INI format): the file filter and the undo-file
-//     box, and the window's state (EtatFenetre): the last folder, the window's size and place,
-//     the recent folders. A path that is not valid UTF-8 is kept as its bytes.
+//   Kalvimbra.conf, the window's own (QSettings, INI format): the file filter, the undo-file box,
+//     how videos' header times are taken (the word of --video-time), and the window's state
+//     (EtatFenetre): the last folder, the window's size and place, the recent folders. A path
+//     that is not valid UTF-8 is kept as its bytes.
 // The controls map to ReglagesSauves and back in one place (LitControles, AppliqueAuxControles);
 // each file maps to ReglagesSauves and back in its own pair of functions.
 
@@ -39,6 +40,7 @@ struct ReglagesSauves {
     // Kalvimbra.conf
     QString filtre;
     bool fichierAnnulation = false;
+    HeureFilm heureFilm = HeureFilm::Utc;
 };
 
 // What Kalvimbra.conf keeps of the window itself.
@@ -65,6 +67,7 @@ struct ControlesReglages {
     QComboBox* cboTriFichiers;
     QLineEdit* Text1;
     QCheckBox* CreeFichierAnnul;
+    QCheckBox* HeureLocaleVideos; // checked: the movie header holds the camera's local time
 };
 
 ReglagesSauves LitControles(const ControlesReglages& controles);

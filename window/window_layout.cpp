@@ -242,6 +242,12 @@ void frmPrincipal::construitOngletModele(QWidget* onglet) {
     TextRempla2 = PetiteZone(onglet, "TextRempla2", QString(), 52);
     TextRempla2->setAccessibleName(QStringLiteral("Texte de remplacement"));
     LigneOptions({RemplTexte, TextRempla1, lblModif9, TextRempla2});
+    HeureLocaleVideos =
+        Case(onglet, "HeureLocaleVideos", QStringLiteral("Vidéos à l'heure de la caméra"));
+    HeureLocaleVideos->setToolTip(
+        QStringLiteral("L'en-tête des vidéos donne l'heure locale de la caméra, et non le temps "
+                       "universel qu'écrivent les téléphones."));
+    LigneOptions({HeureLocaleVideos});
 
     Label3[1] =
         NouveauLabel(onglet, "Label3(1)",

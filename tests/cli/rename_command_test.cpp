@@ -243,6 +243,14 @@ INSTANTIATE_TEST_SUITE_P(
                   2,
                   "Tri inconnu : « date » (name, shot ou creation).\n"
                   "« kalvimbra-cli rename --help » décrit la commande et ses options.\n"},
+        CasSortie{"HeureDeVideosLocale", {"-y", "--video-time", "local"}, {"a.jpg"}, {}, 0, ""},
+        CasSortie{"HeureDeVideosInconnue",
+                  {"-y", "--video-time", "UTC"},
+                  {"a.jpg"},
+                  {},
+                  2,
+                  "Heure des vidéos inconnue : « UTC » (utc ou local).\n"
+                  "« kalvimbra-cli rename --help » décrit la commande et ses options.\n"},
         CasSortie{"OptionInconnue",
                   {"-y", "--frobnicate"},
                   {"a.jpg"},

@@ -83,6 +83,16 @@ INSTANTIATE_TEST_SUITE_P(
                     CasHeif{"mif1", Heif([](auto& r) { r.marque = "mif1"; })}),
     [](const auto& info) { return std::string(info.param.nom); });
 
+TEST(ElementsHeifSeuls, SansXmpDemandeLePaquetNEstPasLu) {
+    test::ReglagesHeif reglages;
+    reglages.tiff = TiffDate();
+    reglages.xmp = Xmp;
+    SourceOctetsMemoire source(test::Heif(reglages));
+    const bmff::MetadonneesBmff lues = LitMetadonneesBmff(source, {}, false);
+    EXPECT_EQ(lues.tiff, reglages.tiff);
+    EXPECT_TRUE(lues.xmp.isEmpty());
+}
+
 TEST(ElementsHeifSeuls, SansExifNiXmpRienNEstDonne) {
     const bmff::MetadonneesBmff lues = Lit(test::Heif({}));
     EXPECT_EQ(lues.famille, FamilleBmff::Heif);

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QSettings>
 
 namespace kalvimbra::test {
 namespace {
@@ -191,7 +192,8 @@ TEST(Reglages, LesControlesEtLesReglagesSeCorrespondentDansLesDeuxSens) {
                                  Controle<QLineEdit>(fenetre, "TextRempla2"),
                                  Controle<QComboBox>(fenetre, "cboTriFichiers"),
                                  Controle<QLineEdit>(fenetre, "Text1"),
-                                 Controle<QCheckBox>(fenetre, "CreeFichierAnnul")};
+                                 Controle<QCheckBox>(fenetre, "CreeFichierAnnul"),
+                                 Controle<QCheckBox>(fenetre, "HeureLocaleVideos")};
     };
     ReglagesSauves voulus;
     voulus.modele = QStringLiteral("Été %Num%");
@@ -204,13 +206,16 @@ TEST(Reglages, LesControlesEtLesReglagesSeCorrespondentDansLesDeuxSens) {
     voulus.tri = QStringLiteral("Tri par date/heure de création");
     voulus.filtre = QStringLiteral("*.jpg");
     voulus.fichierAnnulation = true;
+    voulus.heureFilm = HeureFilm::Locale;
     AppliqueAuxControles(voulus, controles(*source));
     AppliqueAuxControles(LitControles(controles(*source)), controles(*cible));
     const ReglagesSauves relus = LitControles(controles(*cible));
     EXPECT_EQ(LignesReglages(relus), LignesReglages(voulus));
     EXPECT_EQ(relus.filtre, voulus.filtre);
     EXPECT_EQ(relus.fichierAnnulation, voulus.fichierAnnulation);
+    EXPECT_EQ(relus.heureFilm, HeureFilm::Locale);
     const ReglagesModele modele = ModeleDesReglages(relus);
+    EXPECT_EQ(modele.heureFilm, HeureFilm::Locale);
     EXPECT_EQ(modele.Modele, voulus.modele);
     EXPECT_TRUE(modele.SansAccent && modele.SansEspa && modele.RemplTexte);
     EXPECT_EQ(modele.RempEspa + modele.TextRempla1 + modele.TextRempla2, QStringLiteral("-ab"));
@@ -226,6 +231,7 @@ protected:
         EXPECT_TRUE(Controle<ListeDossiers>(*fenetre, "Dir1")->definitDossier(dossier));
         Controle<QLineEdit>(*fenetre, "Text1")->setText(QStringLiteral("*.jpg;*.png"));
         Controle<QCheckBox>(*fenetre, "CreeFichierAnnul")->setChecked(true);
+        Controle<QCheckBox>(*fenetre, "HeureLocaleVideos")->setChecked(true);
         fenetre->close();
         return fenetre;
     }
@@ -247,6 +253,7 @@ TEST_F(DerniereSession, LeDossierLeFiltreEtLaCaseDAnnulationReviennent) {
               QDir::toNativeSeparators(environnement.dossierPhotos()));
     EXPECT_EQ(Controle<QLineEdit>(*fenetre, "Text1")->text(), QStringLiteral("*.jpg;*.png"));
     EXPECT_TRUE(Controle<QCheckBox>(*fenetre, "CreeFichierAnnul")->isChecked());
+    EXPECT_TRUE(Controle<QCheckBox>(*fenetre, "HeureLocaleVideos")->isChecked());
     EXPECT_EQ(Controle<QListWidget>(*fenetre, "File1")->count(), 2);
     EXPECT_TRUE(environnement.dialogues.messages.empty());
 }
@@ -263,6 +270,19 @@ TEST_F(DerniereSession, LaTailleEtLaPlaceDeLaFenetreReviennent) {
     ASSERT_NE(fenetre, nullptr);
     fenetre->show();
     EXPECT_EQ(fenetre->geometry(), QRect(20, 30, 700, 500));
+}
+
+TEST_F(DerniereSession, UneHeureDeVideosInconnueGardeLeTempsUniversel) {
+    ferme(environnement.dossierPhotos());
+    const QString conf = environnement.dossierDonnees() + "/Kalvimbra.conf";
+    {
+        QSettings fichier(conf, QSettings::IniFormat);
+        EXPECT_EQ(fichier.value(QStringLiteral("heureVideos")).toString(), QStringLiteral("local"));
+        fichier.setValue(QStringLiteral("heureVideos"), QStringLiteral("Local"));
+    }
+    auto fenetre = CreeFenetrePrincipale(environnement.options());
+    ASSERT_NE(fenetre, nullptr);
+    EXPECT_FALSE(Controle<QCheckBox>(*fenetre, "HeureLocaleVideos")->isChecked());
 }
 
 TEST_F(DerniereSession, UnDossierDisparuLaissePlaceAuDossierDeDepart) {
