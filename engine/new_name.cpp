@@ -88,6 +88,16 @@ ContexteNommage ContexteCharge(const ReglagesModele& reglages, int nombreFichier
 
 namespace {
 
+// A movie header's time is UTC, shown in the computer's local time, unless the settings say the
+// camera wrote its local time there; every other date is in its own local time already.
+ChampsDateHeure EnHeureDuReglage(const ChampsDateHeure& champs, SourceDateCliche source,
+                                 HeureFilm heureFilm) {
+    if (source != SourceDateCliche::EnTeteFilm || heureFilm == HeureFilm::Locale)
+        return champs;
+    const QDateTime locale = QDateTime(champs.jour, champs.heure, Qt::UTC).toLocalTime();
+    return {locale.date(), locale.time()};
+}
+
 struct ReponseCliche {
     ChampsDateHeure champs;
     QString message; // the shot-date message, empty when none is called for
@@ -119,7 +129,7 @@ ReponseCliche LitDateCliche(const ContexteNommage& contexte, const QString& doss
         return {kChampsParDefaut,
                 debutMessage + QStringLiteral(" qui est '") + texte + QStringLiteral("'.")};
     }
-    return {*convertie, {}, lu.source};
+    return {EnHeureDuReglage(*convertie, lu.source, contexte.heureFilm), {}, lu.source};
 }
 
 } // namespace
@@ -135,15 +145,6 @@ ChampsDateHeure ChampsDateCliche(const ContexteNommage& contexte, const QString&
     if (!reponse.message.isEmpty())
         Previent(contexte, reponse.message);
     return reponse.champs;
-}
-
-ChampsDateHeure ChampsDuFilm(const bmff::DateFilm& date, HeureFilm heure) {
-    const bool heureCamera =
-        heure == HeureFilm::Locale && date.origine == bmff::OrigineDateFilm::EnTeteFilm;
-    if (!date.utc || heureCamera)
-        return {date.jour, date.heure};
-    const QDateTime locale = QDateTime(date.jour, date.heure, Qt::UTC).toLocalTime();
-    return {locale.date(), locale.time()};
 }
 
 FaitsLus LitFaits(const ContexteNommage& contexte, const QString& dossier, const NomNatif& Nom) {

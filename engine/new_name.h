@@ -5,7 +5,6 @@
 #include "engine/dialogs.h"
 #include "engine/renaming.h"
 #include "exif/shot_date_source.h"
-#include "exif/movie_date.h"
 #include "support/file_system.h"
 #include "support/ini_file.h"
 #include "support/native_name.h"
@@ -60,11 +59,6 @@ struct FaitsLus {
     // Where the shot date came from; Aucune when it is the fallback date (a message included).
     SourceDateCliche sourceCliche = SourceDateCliche::Aucune;
 };
-// The shot date of a video from its stored creation date: a date item's own local time as written;
-// a UTC time in the computer's local time, except the movie header's when `heure` says the camera
-// wrote its local time there.
-ChampsDateHeure ChampsDuFilm(const bmff::DateFilm& date, HeureFilm heure);
-
 // The facts of `dossier` + Nom. A file that is not there is not read further.
 FaitsLus LitFaits(const ContexteNommage& contexte, const QString& dossier, const NomNatif& Nom);
 

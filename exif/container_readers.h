@@ -37,6 +37,23 @@ std::optional<DateHorsExif> DateHorsExifRaf(QByteArrayView debut, SourceOctets& 
 bool EstMrw(QByteArrayView debut);
 BlocTiff BlocTiffMrw(QByteArrayView debut, SourceOctets& source);
 
+// The ISO base media files (exif/bmff_metadata.h): HEIF, HEIC, HIF and AVIF; CR3; JPEG XL in its
+// container; the movies (MP4, MOV, M4V, 3GP, 3G2), whose date is their creation date item's text
+// in its own local time, or their movie header's time in UTC (SourceDateCliche::EnTeteFilm).
+bool EstHeif(QByteArrayView debut);
+bool EstCr3(QByteArrayView debut);
+bool EstJpegXl(QByteArrayView debut);
+bool EstFilm(QByteArrayView debut);
+BlocTiff BlocTiffHeif(QByteArrayView debut, SourceOctets& source);
+BlocTiff BlocTiffCr3(QByteArrayView debut, SourceOctets& source);
+BlocTiff BlocTiffJpegXl(QByteArrayView debut, SourceOctets& source);
+BlocTiff BlocTiffFilm(QByteArrayView debut, SourceOctets& source);
+std::optional<DateHorsExif> DateDuFilm(QByteArrayView debut, SourceOctets& source);
+// The XMP packet of a HEIF file (its "mime" item), a CR3 or a JPEG XL file; empty when none.
+QByteArray XmpBmff(QByteArrayView debut, SourceOctets& source);
+// The date of that XMP packet (xmp_date.h), for a HEIF, CR3 or JPEG XL file without EXIF date.
+std::optional<DateHorsExif> DateHorsExifBmff(QByteArrayView debut, SourceOctets& source);
+
 // Numbers of 4 and 2 bytes at `position`, big- or little-endian, which the caller has checked
 // lie in `octets`.
 quint32 Lit32Be(QByteArrayView octets, qint64 position);

@@ -21,6 +21,10 @@ constexpr auto kLecteurs = std::to_array<LecteurConteneur>({
     {Conteneur::WebP, u"WebP", EstWebP, BlocTiffWebP, DateHorsExifWebP},
     {Conteneur::Raf, u"RAF", EstRaf, BlocTiffRaf, DateHorsExifRaf},
     {Conteneur::Mrw, u"MRW", EstMrw, BlocTiffMrw, nullptr},
+    {Conteneur::Heif, u"HEIF", EstHeif, BlocTiffHeif, DateHorsExifBmff},
+    {Conteneur::Cr3, u"CR3", EstCr3, BlocTiffCr3, DateHorsExifBmff},
+    {Conteneur::JpegXl, u"JPEG XL", EstJpegXl, BlocTiffJpegXl, DateHorsExifBmff},
+    {Conteneur::Film, u"MP4/MOV", EstFilm, BlocTiffFilm, DateDuFilm},
     {Conteneur::Jpeg, u"JPEG", Toujours, BlocTiffJpeg, DateHorsExifJpeg},
 });
 

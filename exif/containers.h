@@ -32,6 +32,10 @@ enum class Conteneur : quint8 {
     WebP,
     Raf,
     Mrw,
+    Heif, // HEIF, HEIC, HIF, AVIF
+    Cr3,
+    JpegXl, // in its ISO base media container
+    Film,   // MP4, MOV, M4V, 3GP, 3G2
 };
 
 // Where a container holds its TIFF structure.

@@ -169,10 +169,8 @@ std::optional<DateFilm> DateDuTexte(QByteArrayView brut, OrigineDateFilm origine
             ++position;
     }
     const QByteArrayView zone = texte.sliced(position);
-    DateFilm date{jour, heure, false, origine};
-    if (zone == "Z")
-        date.utc = true;
-    else if (!zone.isEmpty()) {
+    const DateFilm date{jour, heure, false, origine};
+    if (!zone.isEmpty() && zone != "Z") {
         // +HH, +HHMM or +HH:MM, the offset dropped once it is seen to be one.
         const bool signe = zone[0] == '+' || zone[0] == '-';
         const bool valable =

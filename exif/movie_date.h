@@ -6,7 +6,7 @@
 //      ("2021-04-11T15:47:53+0200"): the key "com.apple.quicktime.creationdate" of moov/meta
 //      (keys + ilst, as phones write it), the same in moov/udta/meta, then the "©day" item of
 //      moov/udta/meta/ilst and moov/udta's own "©day" text. Its date and time are those written,
-//      the offset dropped; a text ending in "Z" is a UTC time.
+//      the offset ("Z" among them) dropped.
 //   2. the movie header's creation time (mvhd: seconds since 1 January 1904, 32 or 64 bits by
 //      the box's version), a UTC time. A zero time is no date.
 // A text without a full date and time ("2015") is no date.
@@ -29,7 +29,7 @@ enum class OrigineDateFilm {
 struct DateFilm {
     QDate jour;
     QTime heure;
-    bool utc = false; // the fields are a UTC time (mvhd, a text in "Z"); else the time as written
+    bool utc = false; // the fields are a UTC time (mvhd); else the local time as written
     OrigineDateFilm origine = OrigineDateFilm::EnTeteFilm;
 };
 

@@ -242,12 +242,6 @@ void frmPrincipal::construitOngletModele(QWidget* onglet) {
     TextRempla2 = PetiteZone(onglet, "TextRempla2", QString(), 52);
     TextRempla2->setAccessibleName(QStringLiteral("Texte de remplacement"));
     LigneOptions({RemplTexte, TextRempla1, lblModif9, TextRempla2});
-    HeureLocaleVideos =
-        Case(onglet, "HeureLocaleVideos", QStringLiteral("Vidéos à l'heure de la caméra"));
-    HeureLocaleVideos->setToolTip(
-        QStringLiteral("L'en-tête des vidéos donne l'heure locale de la caméra, et non le temps "
-                       "universel qu'écrivent les téléphones."));
-    LigneOptions({HeureLocaleVideos});
 
     Label3[1] =
         NouveauLabel(onglet, "Label3(1)",
@@ -282,7 +276,13 @@ void frmPrincipal::construitOngletModele(QWidget* onglet) {
     tri->setVerticalSpacing(2);
     tri->addWidget(Label3[2], 0, 0);
     tri->addWidget(cboTriFichiers, 1, 0, Qt::AlignTop);
-    tri->addWidget(Informations[3], 0, 1, 2, 1);
+    HeureLocaleVideos =
+        Case(onglet, "HeureLocaleVideos", QStringLiteral("Vidéos à l'heure de la caméra"));
+    HeureLocaleVideos->setToolTip(
+        QStringLiteral("L'en-tête des vidéos donne l'heure locale de la caméra, et non le temps "
+                       "universel qu'écrivent les téléphones."));
+    tri->addWidget(HeureLocaleVideos, 2, 0, Qt::AlignBottom);
+    tri->addWidget(Informations[3], 0, 1, 3, 1);
     tri->setColumnStretch(1, 1);
     tri->setRowStretch(1, 1);
     page->addLayout(tri);

@@ -1,5 +1,7 @@
 #include "common/container_builder.h"
 
+#include "common/bmff_builder.h"
+
 #include <QtEndian>
 #include <array>
 
@@ -165,6 +167,21 @@ std::vector<EnveloppeConteneur> EnveloppesConteneurs() {
          [intel](const ConstructeurExif& exif) {
              return FichierTiff(exif, intel(exif) ? "IIRO" : "MMOR");
          }},
+        {"Heic",
+         [](const ConstructeurExif& exif) {
+             ReglagesHeif heif;
+             heif.tiff = exif.tiff();
+             return Heif(heif);
+         }},
+        {"AvifIdat",
+         [](const ConstructeurExif& exif) {
+             ReglagesHeif heif;
+             heif.tiff = exif.tiff();
+             heif.marque = "avif";
+             heif.dansIdat = true;
+             return Heif(heif);
+         }},
+        {"JpegXl", [](const ConstructeurExif& exif) { return JpegXl(exif.tiff()); }},
         {"Rw2",
          [intel](const ConstructeurExif& exif) {
              return intel(exif) ? FichierTiff(exif, QByteArray("IIU\0", 4)) : FichierTiff(exif);

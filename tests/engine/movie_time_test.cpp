@@ -1,7 +1,12 @@
-// The shot date of a video from its stored date: the movie header's UTC time in the computer's
-// local time (Europe/Paris here, set for the test) unless the settings say the camera wrote its
-// local time there; a date item's own local time as written, whatever the setting.
+// The shot date of a video: the movie header's UTC time in the computer's local time
+// (Europe/Paris here, set for the test) unless the settings say the camera wrote its local time
+// there; a creation date item's own local time as written, whatever the setting. And of a HEIC
+// photo, through the same reading.
 
+#include "common/bmff_builder.h"
+#include "common/engine_fixtures.h"
+#include "common/exif_builder.h"
+#include "common/fake_file_system.h"
 #include "engine/new_name.h"
 
 #include <gtest/gtest.h>
@@ -14,14 +19,14 @@
 namespace kalvimbra {
 namespace {
 
-using bmff::DateFilm;
-using bmff::OrigineDateFilm;
+const QString kRepert = QStringLiteral("/videos/");
 
 struct CasHeure {
     const char* nom;
-    DateFilm date;
+    test::ReglagesFilm film;
     HeureFilm reglage;
     QTime attendue;
+    SourceDateCliche source;
     friend void PrintTo(const CasHeure& cas, std::ostream* sortie) { *sortie << cas.nom; }
 };
 
@@ -41,29 +46,67 @@ protected:
             unsetenv("TZ");
         tzset();
     }
+
+    FaitsLus lit(const QByteArray& fichier, HeureFilm heure) {
+        systeme_.ajouteFichier(kRepert, QStringLiteral("video.mov"), fichier);
+        ReglagesModele reglages;
+        reglages.heureFilm = heure;
+        ContexteNommage contexte(
+            reglages, 1, {test::CatalogueEnMemoire(test::LignesCatalogueDeTest()), {}}, nullptr);
+        contexte.systeme = &systeme_;
+        return LitFaits(contexte, kRepert, NomNatif::depuisTexte(QStringLiteral("video.mov")));
+    }
+
+    test::SystemeFichiersFactice systeme_;
     std::optional<std::string> avant_;
 };
 
 TEST_P(HeureDuFilm, SelonLOrigineEtLeReglage) {
-    const ChampsDateHeure champs = ChampsDuFilm(GetParam().date, GetParam().reglage);
-    EXPECT_EQ(champs.jour, QDate(2019, 7, 24));
-    EXPECT_EQ(champs.heure, GetParam().attendue);
+    const FaitsLus faits = lit(test::Film(GetParam().film), GetParam().reglage);
+    EXPECT_EQ(faits.cliche.jour, QDate(2019, 7, 24));
+    EXPECT_EQ(faits.cliche.heure, GetParam().attendue);
+    EXPECT_EQ(faits.sourceCliche, GetParam().source);
+    EXPECT_TRUE(faits.message.isEmpty());
 }
 
-const QDate Jour(2019, 7, 24);
-const DateFilm EnTete{Jour, QTime(8, 25, 57), true, OrigineDateFilm::EnTeteFilm};
-const DateFilm Cle{Jour, QTime(11, 25, 40), false, OrigineDateFilm::CleCreationDate};
-const DateFilm JourUtc{Jour, QTime(6, 0, 0), true, OrigineDateFilm::JourUdta};
+test::ReglagesFilm Film(const QByteArray& creationDate = {}) {
+    test::ReglagesFilm film;
+    film.secondes1904 =
+        test::Secondes1904(QDateTime(QDate(2019, 7, 24), QTime(8, 25, 57), Qt::UTC));
+    film.creationDateMeta = creationDate;
+    return film;
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Cas, HeureDuFilm,
-    testing::Values(CasHeure{"enTeteUtc", EnTete, HeureFilm::Utc, QTime(10, 25, 57)},
-                    CasHeure{"enTeteLocale", EnTete, HeureFilm::Locale, QTime(8, 25, 57)},
-                    CasHeure{"cleUtc", Cle, HeureFilm::Utc, QTime(11, 25, 40)},
-                    CasHeure{"cleLocale", Cle, HeureFilm::Locale, QTime(11, 25, 40)},
-                    CasHeure{"texteZUtc", JourUtc, HeureFilm::Utc, QTime(8, 0, 0)},
-                    CasHeure{"texteZLocale", JourUtc, HeureFilm::Locale, QTime(8, 0, 0)}),
+    testing::Values(CasHeure{"enTeteUtc", Film(), HeureFilm::Utc, QTime(10, 25, 57),
+                             SourceDateCliche::EnTeteFilm},
+                    CasHeure{"enTeteLocale", Film(), HeureFilm::Locale, QTime(8, 25, 57),
+                             SourceDateCliche::EnTeteFilm},
+                    CasHeure{"cleUtc", Film("2019-07-24T11:25:40+0300"), HeureFilm::Utc,
+                             QTime(11, 25, 40), SourceDateCliche::QuickTimeCreation},
+                    CasHeure{"cleLocale", Film("2019-07-24T11:25:40+0300"), HeureFilm::Locale,
+                             QTime(11, 25, 40), SourceDateCliche::QuickTimeCreation}),
     [](const auto& info) { return std::string(info.param.nom); });
+
+TEST_F(HeureDuFilm, UnFilmSansDateALaDateParDefaut) {
+    test::ReglagesFilm film = Film();
+    film.secondes1904 = 0;
+    const FaitsLus faits = lit(test::Film(film), HeureFilm::Utc);
+    EXPECT_EQ(faits.cliche.jour, QDate(2000, 1, 1));
+    EXPECT_EQ(faits.sourceCliche, SourceDateCliche::Aucune);
+}
+
+TEST_F(HeureDuFilm, UnePhotoHeicDonneSaDateExif) {
+    test::ConstructeurExif bloc(test::Ordre::Motorola);
+    bloc.ascii(test::Ifd::Exif, TagDateTimeOriginal, "2021:04:11 15:47:53");
+    test::ReglagesHeif heif;
+    heif.tiff = bloc.tiff();
+    const FaitsLus faits = lit(test::Heif(heif), HeureFilm::Utc);
+    EXPECT_EQ(faits.cliche.jour, QDate(2021, 4, 11));
+    EXPECT_EQ(faits.cliche.heure, QTime(15, 47, 53));
+    EXPECT_EQ(faits.sourceCliche, SourceDateCliche::ExifDateTimeOriginal);
+}
 
 TEST(HeureDuFilmMots, LesMotsDeLOption) {
     EXPECT_EQ(HeureFilmDuMot(u"utc"), HeureFilm::Utc);

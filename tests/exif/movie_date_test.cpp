@@ -82,8 +82,8 @@ INSTANTIATE_TEST_SUITE_P(
                     r.creationDateMeta = "2019-07-24T11:25:40.123+03:00";
                 }),
                 Locale(QTime(11, 25, 40), OrigineDateFilm::CleCreationDate)},
-        CasFilm{"jourEnUtc", Film([](auto& r) { r.jourUdta = "2019-07-24T06:00:00Z"; }),
-                DateFilm{QDate(2019, 7, 24), QTime(6, 0), true, OrigineDateFilm::JourUdta}},
+        CasFilm{"jourEnZ", Film([](auto& r) { r.jourUdta = "2019-07-24T06:00:00Z"; }),
+                DateFilm{QDate(2019, 7, 24), QTime(6, 0), false, OrigineDateFilm::JourUdta}},
         CasFilm{"anneeSeulePuisEnTete", Film([](auto& r) { r.jourUdta = "2019"; }), EnTete},
         CasFilm{"cleIllisiblePuisEnTete",
                 Film([](auto& r) { r.creationDateMeta = "24/07/2019 11:25"; }), EnTete},
@@ -115,7 +115,6 @@ TEST_P(TexteDeDate, GardeLHeureEcrite) {
 }
 
 const DateFilm Midi{QDate(2021, 4, 11), QTime(12, 0, 5), false, OrigineDateFilm::JourUdta};
-const DateFilm MidiUtc{QDate(2021, 4, 11), QTime(12, 0, 5), true, OrigineDateFilm::JourUdta};
 
 INSTANTIATE_TEST_SUITE_P(
     Cas, TexteDeDate,
@@ -125,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
                     CasTexte{"fractions", "2021-04-11T12:00:05.678+0200", Midi},
                     CasTexte{"sansZone", "2021-04-11 12:00:05", Midi},
                     CasTexte{"zeroFinal", QByteArray("2021-04-11T12:00:05+0200\0", 25), Midi},
-                    CasTexte{"utc", "2021-04-11T12:00:05Z", MidiUtc},
+                    CasTexte{"zoneZ", "2021-04-11T12:00:05Z", Midi},
                     CasTexte{"zoneFausse", "2021-04-11T12:00:05+2", std::nullopt},
                     CasTexte{"zoneLettres", "2021-04-11T12:00:05 CEST", std::nullopt},
                     CasTexte{"dateInexistante", "2021-02-30T12:00:05+0200", std::nullopt},
