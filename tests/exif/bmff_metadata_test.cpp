@@ -4,6 +4,7 @@
 #include "common/bmff_builder.h"
 #include "exif/bmff_metadata.h"
 #include "exif/heif_items.h"
+#include "exif/shot_date.h"
 #include "exif_test_support.h"
 
 #include <gtest/gtest.h>
@@ -98,6 +99,22 @@ TEST(ElementsHeifSeuls, SansExifNiXmpRienNEstDonne) {
     EXPECT_EQ(lues.famille, FamilleBmff::Heif);
     EXPECT_TRUE(lues.tiff.isEmpty());
     EXPECT_TRUE(lues.xmp.isEmpty());
+}
+
+TEST(ElementsHeifSeuls, LeXmpDonneLaDateQuandLExifNEnAPas) {
+    test::ReglagesHeif reglages;
+    reglages.xmp = "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF><rdf:Description "
+                   "xmp:CreateDate=\"2020-05-04T18:39:11.644-04:00\"/></rdf:RDF></x:xmpmeta>";
+    SourceOctetsMemoire seul(test::Heif(reglages));
+    const TexteCliche xmp = LitTexteCliche(QStringLiteral("IMG.HEIC"), seul, nullptr);
+    EXPECT_EQ(xmp.texte, QStringLiteral("2020:05:04 18:39:11"));
+    EXPECT_EQ(xmp.source, SourceDateCliche::Xmp);
+
+    reglages.tiff = TiffDate();
+    SourceOctetsMemoire avecExif(test::Heif(reglages));
+    const TexteCliche exif = LitTexteCliche(QStringLiteral("IMG.HEIC"), avecExif, nullptr);
+    EXPECT_EQ(exif.texte, QStringLiteral("2021:04:11 15:47:53"));
+    EXPECT_EQ(exif.source, SourceDateCliche::ExifDateTimeOriginal);
 }
 
 TEST(BlocExif, LeDecalageMeneAuxOctetsTiff) {

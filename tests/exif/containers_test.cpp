@@ -2,6 +2,7 @@
 // container is told by the file's first bytes (never by its extension), and a TIFF structure
 // spread over a file is read by position, within its bounds.
 
+#include "common/bmff_builder.h"
 #include "common/container_builder.h"
 #include "exif/containers.h"
 #include "exif/file_ranges.h"
@@ -125,7 +126,15 @@ INSTANTIATE_TEST_SUITE_P(
                       CasMagique{"Rw2", QByteArray("IIU\0", 4), exif::Conteneur::Tiff},
                       // A TIFF header with another number is no TIFF: read as a JPEG is.
                       CasMagique{"TiffAutreNombre", QByteArray("II+\0", 4), exif::Conteneur::Jpeg},
-                      CasMagique{"Texte", "Bonjour", exif::Conteneur::Jpeg}),
+                      CasMagique{"Texte", "Bonjour", exif::Conteneur::Jpeg},
+                      CasMagique{"Heic", Ftyp("heic", {"mif1"}), exif::Conteneur::Heif},
+                      CasMagique{"Avif", Ftyp("avif", {"mif1"}), exif::Conteneur::Heif},
+                      CasMagique{"Cr3", Ftyp("crx ", {"isom"}), exif::Conteneur::Cr3},
+                      CasMagique{"JpegXl", QByteArray("\0\0\0\x0CJXL \r\n\x87\n", 12),
+                                 exif::Conteneur::JpegXl},
+                      CasMagique{"Mov", Ftyp("qt  "), exif::Conteneur::Film},
+                      CasMagique{"Mp4", Ftyp("isom", {"mp41"}), exif::Conteneur::Film},
+                      CasMagique{"MovSansFtyp", Boite("wide", {}), exif::Conteneur::Film}),
     [](const auto& info) { return std::string(info.param.nom); });
 
 TEST(Conteneur, ATiffNamedJpgIsReadAsATiff) {
