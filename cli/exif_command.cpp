@@ -1,6 +1,7 @@
 #include "cli/exif_command.h"
 
 #include "cli/command_line.h"
+#include "cli/json_lines.h"
 #include "exif/exif_reader.h"
 #include "support/files.h"
 #include "support/ini_file.h"
@@ -16,12 +17,14 @@ namespace {
 const QString kOptionTag = QStringLiteral("tag");
 const QString kOptionAvecNom = QStringLiteral("with-filename");
 const QString kOptionSansNom = QStringLiteral("no-filename");
+const QString kOptionJson = QStringLiteral("json");
 
 // A file's reading: its status (0 read, 1 no EXIF block, 2 failure) and, on failure, the message
 // for the error stream.
 struct LectureExif {
     int statut = 0;
     QString message;
+    const char* etat = "read"; // for --json: read, no-exif, unreadable, damaged
 };
 
 // Reads the file with `lecteur`, after the checks that give the system's reason when it cannot be
@@ -30,25 +33,59 @@ LectureExif LitFichier(clsEXIF& lecteur, const QString& fichier) {
     const QString chemin = CheminAbsolu(fichier);
     const GenreChemin genre = GenreDuChemin(chemin);
     if (genre == GenreChemin::Dossier)
-        return {2, QStringLiteral("Impossible de lire %1 : c'est un dossier.").arg(fichier)};
+        return {2, QStringLiteral("Impossible de lire %1 : c'est un dossier.").arg(fichier),
+                "unreadable"};
     if (genre == GenreChemin::Autre)
-        return {2, QStringLiteral("Impossible de lire %1 : ce n'est pas un fichier ordinaire.")
-                       .arg(fichier)};
+        return {2,
+                QStringLiteral("Impossible de lire %1 : ce n'est pas un fichier ordinaire.")
+                    .arg(fichier),
+                "unreadable"};
     if (const QString raison = RaisonLectureImpossible(chemin); !raison.isEmpty())
-        return {2, QStringLiteral("Impossible d'ouvrir %1 : %2.").arg(fichier, raison)};
+        return {2, QStringLiteral("Impossible d'ouvrir %1 : %2.").arg(fichier, raison),
+                "unreadable"};
     lecteur.setImageFile(chemin);
     switch (lecteur.ReadStatus()) {
     case 0:
         return {};
     case 1:
-        return {1, QStringLiteral("Aucune information EXIF dans %1.").arg(fichier)};
+        return {1, QStringLiteral("Aucune information EXIF dans %1.").arg(fichier), "no-exif"};
     default:
         // Readable, yet read as a failure: an empty file, or a damaged EXIF block.
         if (TailleFichier(chemin) == 0)
-            return {1, QStringLiteral("Aucune information EXIF dans %1 : le fichier est vide.")
-                           .arg(fichier)};
-        return {2, QStringLiteral("Les informations EXIF de %1 sont endommagées.").arg(fichier)};
+            return {1,
+                    QStringLiteral("Aucune information EXIF dans %1 : le fichier est vide.")
+                        .arg(fichier),
+                    "no-exif"};
+        return {2, QStringLiteral("Les informations EXIF de %1 sont endommagées.").arg(fichier),
+                "damaged"};
     }
+}
+
+// --json: the file, its state, its tags (only `balise` when given; none when it is missing),
+// and the message of a file that could not be read.
+QString ObjetExif(const QString& fichier, const LectureExif& lecture, const clsEXIF& lecteur,
+                  std::optional<qint32> balise) {
+    QString balises;
+    if (lecture.statut == 0) {
+        for (const ExifEntry& entree : lecteur.Entries()) {
+            if (balise && entree.TagID != *balise)
+                continue;
+            if (!balises.isEmpty())
+                balises += u',';
+            balises += ObjetJson()
+                           .nombre("tag", entree.TagID)
+                           .texte("name", entree.TagName)
+                           .texte("text", entree.Text)
+                           .ligne();
+            if (balise)
+                break; // the first, as MetaInfo answers
+        }
+    }
+    ObjetJson objet;
+    objet.nom("file", fichier).texte("status", QString::fromLatin1(lecture.etat));
+    if (lecture.statut != 0)
+        objet.texte("error", lecture.message);
+    return objet.json("tags", u'[' + balises + u']').ligne();
 }
 
 } // namespace
@@ -76,6 +113,9 @@ DescriptionCommande DescriptionExif() {
         QCommandLineOption({QStringLiteral("h"), kOptionSansNom},
                            QStringLiteral("Ne pas écrire le nom du fichier, même pour plusieurs "
                                           "fichiers.")),
+        QCommandLineOption(kOptionJson,
+                           QStringLiteral("Écrire une ligne JSON par fichier : le fichier, son "
+                                          "état et ses balises\n(voir le manuel).")),
         OptionDossierDonnees(QStringLiteral("exif.ini, les règles d'affichage")),
         QCommandLineOption(QStringLiteral("help"), QStringLiteral("Affiche cette aide.")),
     };
@@ -130,6 +170,7 @@ int CommandeExif(const QStringList& arguments, Terminal& terminal) {
                                "numéro comme 36867 ou 0x9003).")
                     .arg(analyseur.value(kOptionTag)));
     }
+    const bool json = analyseur.isSet(kOptionJson);
     const bool avecNom = analyseur.isSet(kOptionAvecNom) ||
                          (fichiers.size() > 1 && !analyseur.isSet(kOptionSansNom));
 
@@ -141,10 +182,14 @@ int CommandeExif(const QStringList& arguments, Terminal& terminal) {
         clsEXIF lecteur(regles);
         const LectureExif lecture = LitFichier(lecteur, fichier);
         etatLePlusHaut = std::max(etatLePlusHaut, lecture.statut);
+        if (json)
+            EcritLigne(terminal.sortie, ObjetExif(fichier, lecture, lecteur, balise));
         if (lecture.statut != 0) {
             EcritLigne(terminal.erreurs, EchappeControles(lecture.message));
             continue;
         }
+        if (json)
+            continue;
         // Each value escaped so that it holds to its line.
         const QString debut = avecNom ? EchappeControles(fichier) + u':' : QString();
         if (balise) {

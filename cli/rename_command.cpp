@@ -1,6 +1,7 @@
 #include "cli/rename_command.h"
 
 #include "cli/command_line.h"
+#include "cli/rename_json.h"
 #include "engine/renaming.h"
 #include "engine/undo_script.h"
 #include "support/file_system.h"
@@ -204,6 +205,9 @@ DescriptionCommande DescriptionRenommer() {
         Option({QStringLiteral("y"), QStringLiteral("yes")},
                QStringLiteral("Répondre oui à toutes les questions (la confirmation, l'écrasement\n"
                               "d'un fichier d'annulation existant).")),
+        Option({QStringLiteral("json")},
+               QStringLiteral("Au lieu du rapport, une ligne JSON par fichier : ancien et nouveau\n"
+                              "nom, issue, date de prise de vue et sa source (voir le manuel).")),
         OptionDossierDonnees(QStringLiteral("Modeles.dat, Parametres.dat et exif.ini")),
         OptionAide(),
     };
@@ -229,12 +233,16 @@ namespace {
 
 // Each report line goes out as the run adds it, so that a run stopped or killed has shown the
 // files it did; the line of a stop follows the last file, before the run's closing message.
+// With --json (`demandeJson`), the report is the files' JSON lines, written when they are
+// processed.
 class ProgressionAvecRapport : public ProgressionTerminal {
 public:
-    explicit ProgressionAvecRapport(Terminal& terminal)
-        : ProgressionTerminal(terminal), terminal_(terminal) {}
+    ProgressionAvecRapport(Terminal& terminal, const DemandeRenommage* demandeJson)
+        : ProgressionTerminal(terminal), terminal_(terminal), demandeJson_(demandeJson) {}
 
     void ligneRapport(const QString& texte) override {
+        if (demandeJson_)
+            return;
         if (terminal_.sortieInteractive)
             ligne().efface();
         EcritLigne(terminal_.sortie, EchappeControles(texte));
@@ -244,12 +252,16 @@ public:
         if (ecrit_)
             return;
         ecrit_ = true;
+        if (demandeJson_)
+            for (const QString& ligneJson : LignesJsonRenommage(*demandeJson_, resultat))
+                EcritLigne(terminal_.sortie, ligneJson);
         if (const QString arret = LigneArret(resultat); !arret.isEmpty())
             EcritLigne(terminal_.erreurs, arret);
     }
 
 private:
     Terminal& terminal_;
+    const DemandeRenommage* demandeJson_;
     bool ecrit_ = false;
 };
 
@@ -334,7 +346,8 @@ int CommandeRenommer(const QStringList& arguments, Terminal& terminal) {
     demande.cheminExifIni = donnees + NomFichierExifIni;
     const bool ouiATout = analyseur.isSet(QStringLiteral("yes"));
     DialoguesTerminal dialogues(terminal, ouiATout);
-    ProgressionAvecRapport progression(terminal);
+    ProgressionAvecRapport progression(terminal, analyseur.isSet(QStringLiteral("json")) ? &demande
+                                                                                         : nullptr);
     DialoguesSurLigne dialoguesSurLigne(dialogues, progression.ligne());
     const ResultatRenommage resultat =
         RenommeFichiers(demande, dialoguesSurLigne, progression, SystemeFichiersLocal());

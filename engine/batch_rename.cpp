@@ -129,6 +129,9 @@ public:
         const int fils = NombreFilsLecture(demande_.filsLecture, demande_.fichiers.size());
         const std::vector<FaitsListe> faits =
             RassembleFaits(contexte, demande_.dossier, demande_.fichiers, demande_.tri, fils);
+        resultat_.cliches.reserve(faits.size());
+        for (const FaitsListe& fichier : faits)
+            resultat_.cliches.push_back({fichier.lus.cliche, fichier.lus.sourceCliche});
         const std::vector<qsizetype> ordre = OrdreDeNumerotation(faits);
         const std::vector<NomGenere> noms = nomsDansLOrdre(contexte, faits, ordre, fils);
         renommeDansLOrdre(contexte, faits, ordre, noms);

@@ -45,6 +45,13 @@ struct ResultatFichier {
     IssueFichier issue = IssueFichier::NonTraite;
 };
 
+// A listed file's shot date as its new name used it, and where it came from (Aucune: the
+// fallback date, or a file not there).
+struct ClicheFichier {
+    ChampsDateHeure cliche;
+    SourceDateCliche source = SourceDateCliche::Aucune;
+};
+
 struct ResultatRenommage {
     bool lance = false;      // false: stopped before anything (empty list, No, undo files unusable)
     bool interrompu = false; // stopped by the user or by an undo file that could not be written
@@ -52,6 +59,9 @@ struct ResultatRenommage {
     std::vector<ResultatFichier> fichiers; // in processing order
     QString fichierAnnulation;             // full path of the script named to the user, if any
     bool annulationRemplacee = false;      // the undo files replaced those of an earlier run
+    // Each listed file's shot date, at its index in DemandeRenommage::fichiers, read at the start
+    // of the run (empty when it did not start).
+    std::vector<ClicheFichier> cliches;
 };
 
 ResultatRenommage RenommeFichiers(const DemandeRenommage& demande, Dialogues& dialogues,
