@@ -16,6 +16,10 @@ namespace {
 // than this many small reads.
 constexpr std::size_t kFichiersParFil = 64;
 
+// The zero date's fields, without the zone lookup that building a local QDateTime costs on the
+// reading threads.
+const ChampsDateHeure kChampsDateZero{QDate(1899, 12, 30), QTime(0, 0)};
+
 QString CleDe(TriFichiers tri, const NomNatif& Nom, const FaitsLus& lus) {
     switch (tri) {
     case TriFichiers::ParNom:
@@ -23,7 +27,7 @@ QString CleDe(TriFichiers tri, const NomNatif& Nom, const FaitsLus& lus) {
     case TriFichiers::ParDateCliche:
         return CleDateHeure(lus.cliche);
     case TriFichiers::ParDateCreation:
-        return CleDateHeure(lus.dates.ok ? lus.dates.creation : DateZero());
+        return lus.dates.ok ? CleDateHeure(lus.dates.creation) : CleDateHeure(kChampsDateZero);
     }
     return {};
 }

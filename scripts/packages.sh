@@ -11,6 +11,7 @@ KALVIMBRA_PACKAGES=(
     dpkg-dev file lintian
     shellcheck
     bash zsh fish
+    tzdata
 )
 
 kalvimbra_install_packages() {

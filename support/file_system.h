@@ -25,8 +25,10 @@ struct Resultat {
     static Resultat succes() { return {}; }
 };
 
-// Both dates of a file from one query, in local time to the second. `creation` is the birth time,
-// or the modification time where the file system records none.
+// Both dates of a file from one query, in local time to the second: the fields of the local clock
+// and its offset from UTC then (the local SystemeFichiers gives them as Qt::OffsetFromUTC
+// date-times, which no later use sends back through the zone functions). `creation` is the birth
+// time, or the modification time where the file system records none.
 struct DatesFichier {
     bool ok = false;
     QDateTime modification;

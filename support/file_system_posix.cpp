@@ -10,16 +10,17 @@
 
 #include "support/folder_entries_posix.h"
 #include "support/held_file_posix.h"
+#include "support/local_time_rules.h"
 #include "support/name_index.h"
 #include "support/system_reason.h"
 #include "support/text_file.h"
 
 #include <QFile>
 #include <algorithm>
-#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <mutex>
+#include <optional>
 #include <shared_mutex>
 
 #include <dirent.h>
@@ -378,8 +379,9 @@ public:
                 close(copie);
             return {};
         }
-        // The run's conversions of file times start here.
-        enRun_ = true;
+        // The run's conversions of file times start here, on this thread, from the zone's rules
+        // read once: the threads that read the files then convert without any lock.
+        regles_ = ReglesHeureLocale::DuSysteme();
         std::vector<NomNatif> noms;
         const int code = LitEntreesDossier(
             flux, [&noms](const dirent& entree) { noms.push_back({QByteArray(entree.d_name)}); });
@@ -394,6 +396,7 @@ public:
     void relacheDossier() override {
         const std::lock_guard verrou(mutex_);
         fermeDossier();
+        regles_.reset();
     }
 
     QByteArray litFichierEntier(const QString& dossier, const NomNatif& nom, qsizetype limite,
@@ -504,30 +507,13 @@ private:
             close(fd_);
         fd_ = -1;
         chemin_.clear();
-        enRun_ = false;
-        conversions_ = {};
     }
 
-    // The local date-time of a file time. Each conversion costs a look at the system's time zone
-    // (Qt calls tzset, which stats /etc/localtime when TZ is not set); the files of a folder
-    // often share their times to the second, so within one run (from nomsDuDossier to
-    // relacheDossier) the last two seconds converted are kept. The zone is taken to stay the same
-    // during a run. Called under a lock of mutex_, shared or not.
-    QDateTime EnHeureLocale(qint64 secondes) {
-        {
-            const std::lock_guard verrou(mutexConversions_);
-            for (const Conversion& conversion : conversions_) {
-                if (enRun_ && conversion.faite && conversion.secondes == secondes)
-                    return conversion.locale;
-            }
-        }
-        QDateTime locale = QDateTime::fromSecsSinceEpoch(secondes, Qt::LocalTime);
-        if (enRun_) {
-            const std::lock_guard verrou(mutexConversions_);
-            conversions_[prochaine_] = {true, secondes, locale};
-            prochaine_ = 1 - prochaine_;
-        }
-        return locale;
+    // The local date-time of a file time, from the zone's rules read when the run began, or read
+    // now outside a run.
+    QDateTime EnHeureLocale(qint64 secondes) const {
+        return regles_ ? regles_->enHeureLocale(secondes)
+                       : ReglesHeureLocale::DuSysteme().enHeureLocale(secondes);
     }
 
     // The descriptor of the folder, opened again when the path differs from the last one, or
@@ -552,7 +538,7 @@ private:
         return fstat(fd_, &etat) == 0 && etat.st_nlink == 0;
     }
 
-    DatesFichier LitDates(int dossierFd, const char* nom) {
+    DatesFichier LitDates(int dossierFd, const char* nom) const {
 #if defined(Q_OS_LINUX) && defined(STATX_BTIME)
         struct statx etat;
         if (statx(dossierFd, nom, AT_STATX_SYNC_AS_STAT, STATX_MTIME | STATX_BTIME, &etat) != 0 ||
@@ -601,21 +587,14 @@ private:
         return {EEXIST, QStringLiteral("un fichier spécial porte ce nom")};
     }
 
-    struct Conversion {
-        bool faite = false;
-        qint64 secondes = 0;
-        QDateTime locale;
-    };
-
     const EtapeRenommage premiere_;
     // Shared by the lookups on the open folder (existe, dates, litDebut), exclusive for the rest.
     std::shared_mutex mutex_;
-    std::mutex mutexConversions_; // conversions_ and prochaine_, between lookups
     QString chemin_;
     int fd_ = -1;
-    bool enRun_ = false;
-    std::array<Conversion, 2> conversions_;
-    int prochaine_ = 0;
+    // The zone of the run, from nomsDuDossier to relacheDossier; changed under the exclusive lock
+    // only, read under the shared one.
+    std::optional<ReglesHeureLocale> regles_;
 };
 
 } // namespace
@@ -626,8 +605,10 @@ std::unique_ptr<SystemeFichiers> NouveauSystemeFichiersLocal(EtapeRenommage prem
 
 } // namespace posix
 
+// Made once and never destroyed: a thread still at work when the process ends (or a test that
+// runs after another) never meets an object already gone.
 SystemeFichiers& SystemeFichiersLocal() {
-    static const std::unique_ptr<SystemeFichiers> local = posix::NouveauSystemeFichiersLocal();
+    static SystemeFichiers* const local = posix::NouveauSystemeFichiersLocal().release();
     return *local;
 }
 

@@ -406,7 +406,9 @@ TEST_F(SystemeLocal, DatesAreLocalToTheSecond) {
     const DatesFichier dates = systeme->dates(dossier(), {"a.jpg"});
     ASSERT_TRUE(dates.ok);
     EXPECT_EQ(dates.modification, modification);
-    EXPECT_EQ(dates.modification.timeSpec(), Qt::LocalTime);
+    EXPECT_EQ(dates.modification.date(), modification.date());
+    EXPECT_EQ(dates.modification.time(), modification.time());
+    EXPECT_EQ(dates.modification.offsetFromUtc(), modification.offsetFromUtc());
     QDateTime naissance = QFileInfo(dossier() + "/a.jpg").birthTime();
     if (naissance.isValid())
         EXPECT_EQ(dates.creation, naissance.addMSecs(-naissance.time().msec()));
