@@ -64,6 +64,18 @@ bool MemeNomSaufCasse(const NomNatif& nouveau, const NomNatif& ancien) {
     return MajusculesSimples(nouveau.texte()) == MajusculesSimples(ancien.texte());
 }
 
+// The reading threads the run asks for. Where the request leaves it to NombreFilsLecture, the
+// environment variable KALVIMBRA_FILS_LECTURE, when it holds a positive number, forces that many
+// (as many as there are files at most): the tests run with 2 and with the processor count, so
+// that the interleavings of a two-core machine are tried on any machine.
+int FilsLectureDemandes(int demande) {
+    if (demande > 0)
+        return demande;
+    bool lu = false;
+    const int force = qEnvironmentVariableIntValue("KALVIMBRA_FILS_LECTURE", &lu);
+    return lu && force > 0 ? force : demande;
+}
+
 // What the run knows of the folder's names: a case-folded index, kept up to date by the renames
 // it does (or, in a dry run, pretends to do).
 class EtatDossier {
@@ -126,7 +138,8 @@ public:
             return;
         resultat_.lance = true;
         const ContexteNommage contexte = chargeEntrees();
-        const int fils = NombreFilsLecture(demande_.filsLecture, demande_.fichiers.size());
+        const int fils =
+            NombreFilsLecture(FilsLectureDemandes(demande_.filsLecture), demande_.fichiers.size());
         const std::vector<FaitsListe> faits =
             RassembleFaits(contexte, demande_.dossier, demande_.fichiers, demande_.tri, fils);
         resultat_.cliches.reserve(faits.size());
