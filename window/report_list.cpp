@@ -1,11 +1,29 @@
 #include "window/report_list.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QFileDialog>
 #include <QFontMetrics>
-#include <QListWidget>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QSaveFile>
 #include <QStyle>
 #include <algorithm>
 
 namespace kalvimbra {
+
+namespace {
+
+QString Texte(const QStringList& lignes) {
+    QString texte;
+    for (const QString& ligne : lignes)
+        texte += ligne + QLatin1Char('\n');
+    return texte;
+}
+
+} // namespace
 
 void RemplitRapport(QListWidget& liste, const QStringList& lignes) {
     liste.clear();
@@ -30,6 +48,93 @@ void RemplitRapport(QListWidget& liste, const QStringList& lignes) {
     QListWidgetItem* derniere = liste.item(liste.count() - 1);
     derniere->setSizeHint(QSize(largeur + marge + 2, liste.sizeHintForRow(liste.count() - 1)));
     modele->blockSignals(bloque);
+}
+
+ListeRapport::ListeRapport(QWidget* parent) : QListWidget(parent) {
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    demandeFichier = [this] {
+        return QFileDialog::getSaveFileName(this, QStringLiteral("Enregistrer le rapport"),
+                                            QDir::homePath() + QStringLiteral("/Rapport.txt"),
+                                            QStringLiteral("Texte (*.txt)"));
+    };
+}
+
+QStringList ListeRapport::lignesChoisies() const {
+    QList<int> rangs;
+    for (const QModelIndex& index : selectionModel()->selectedIndexes())
+        rangs.append(index.row());
+    std::sort(rangs.begin(), rangs.end());
+    QStringList lignes;
+    for (int rang : rangs)
+        lignes.append(item(rang)->text());
+    return lignes;
+}
+
+QStringList ListeRapport::toutesLesLignes() const {
+    QStringList lignes;
+    lignes.reserve(count());
+    for (int rang = 0; rang < count(); ++rang)
+        lignes.append(item(rang)->text());
+    return lignes;
+}
+
+void ListeRapport::copieChoisies() const {
+    if (const QStringList lignes = lignesChoisies(); !lignes.isEmpty())
+        QApplication::clipboard()->setText(Texte(lignes));
+}
+
+void ListeRapport::copieTout() const {
+    if (count() > 0)
+        QApplication::clipboard()->setText(Texte(toutesLesLignes()));
+}
+
+bool ListeRapport::enregistre(const QString& chemin, QString* raison) const {
+    QSaveFile fichier(chemin);
+    const QByteArray octets = Texte(toutesLesLignes()).toUtf8();
+    if (fichier.open(QIODevice::WriteOnly) && fichier.write(octets) == octets.size() &&
+        fichier.commit())
+        return true;
+    if (raison)
+        *raison = fichier.errorString();
+    return false;
+}
+
+void ListeRapport::enregistreSous() {
+    const QString chemin = demandeFichier ? demandeFichier() : QString();
+    if (chemin.isEmpty())
+        return;
+    QString raison;
+    if (!enregistre(chemin, &raison) && signaleErreur)
+        signaleErreur(QStringLiteral("Le rapport n'a pas pu être enregistré dans %1 : %2.")
+                          .arg(QDir::toNativeSeparators(chemin), raison));
+}
+
+QMenu* ListeRapport::construitMenu(QWidget* parent) {
+    auto* menu = new QMenu(parent);
+    QAction* copier = menu->addAction(QStringLiteral("Copier"), this, &ListeRapport::copieChoisies);
+    copier->setShortcut(QKeySequence::Copy);
+    copier->setEnabled(!selectedItems().isEmpty());
+    menu->addAction(QStringLiteral("Copier tout"), this, &ListeRapport::copieTout)
+        ->setEnabled(count() > 0);
+    menu->addSeparator();
+    menu->addAction(QStringLiteral("Enregistrer sous…"), this, &ListeRapport::enregistreSous)
+        ->setEnabled(count() > 0);
+    return menu;
+}
+
+void ListeRapport::keyPressEvent(QKeyEvent* evenement) {
+    if (evenement->matches(QKeySequence::Copy)) {
+        copieChoisies();
+        evenement->accept();
+        return;
+    }
+    QListWidget::keyPressEvent(evenement);
+}
+
+void ListeRapport::contextMenuEvent(QContextMenuEvent* evenement) {
+    QMenu* menu = construitMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(evenement->globalPos());
 }
 
 } // namespace kalvimbra

@@ -96,6 +96,7 @@ void frmPrincipal::Dir1_Change() {
     AfficheChemin();
     if (!ChargeListeFichiers(Dir1->dossier()))
         return;
+    List1->clear(); // the report was another folder's
     if (File1->count() != 0) {
         AjouteDossierRecent(Dir1->dossier());
         File1->setCurrentRow(0);

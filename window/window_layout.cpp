@@ -11,6 +11,7 @@
 #include "window/folder_controls.h"
 #include "window/labels.h"
 #include "window/main_window.h"
+#include "window/report_list.h"
 #include "window/typed_limit.h"
 
 #include <QBoxLayout>
@@ -328,7 +329,11 @@ void frmPrincipal::construitOngletRenommage(QWidget* onglet) {
     boutons->addWidget(Command1);
     boutons->addWidget(Command2);
     boutons->addStretch(1);
-    List1 = Nomme(new QListWidget(onglet), "List1");
+    auto* rapport = Nomme(new ListeRapport(onglet), "List1");
+    rapport->signaleErreur = [this](const QString& message) {
+        dialogues_->affiche(message, IconeMessage::Avertissement);
+    };
+    List1 = rapport;
     List1->setUniformItemSizes(true);
     List1->setAccessibleName(QStringLiteral("Rapport du renommage"));
     List1->setMinimumHeight(200);
