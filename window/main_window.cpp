@@ -162,6 +162,7 @@ void frmPrincipal::relieControles() {
                 [this, onglet] { SSTab1->setCurrentIndex(onglet); });
     }
     connect(Combo1, &QComboBox::activated, this, &frmPrincipal::Combo1_Click);
+    Combo1->view()->installEventFilter(this);
     connect(Combo1, &QComboBox::editTextChanged, this, &frmPrincipal::Combo1_Click);
     for (QCheckBox* boite : {SansAccent, SansEspa, RemplTexte, HeureLocaleVideos})
         connect(boite, &QCheckBox::stateChanged, this, &frmPrincipal::Combo1_Click);
@@ -225,14 +226,6 @@ void frmPrincipal::List2_Click() {
         RemplaceTexte(description, QStringLiteral("#"), QStringLiteral("\r\n\r\n"), false, -1);
         Label1[2]->setText(description.replace(QLatin1String("\r\n"), QLatin1String("\n")));
     }
-}
-
-void frmPrincipal::RemplitModeles(const QString& cheminModeles) {
-    Combo1->clear();
-    Combo1->clearEditText();
-    Combo1->addItems(LitFichierTexte(cheminModeles).lignes);
-    if (Combo1->count() > 0)
-        Combo1->setCurrentIndex(0);
 }
 
 void frmPrincipal::RestaureReglages() {

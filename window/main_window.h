@@ -77,6 +77,7 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* evenement) override;
+    bool eventFilter(QObject* objet, QEvent* evenement) override;
     void dragEnterEvent(QDragEnterEvent* evenement) override;
     void dropEvent(QDropEvent* evenement) override;
 
@@ -123,6 +124,9 @@ private:
     bool VerifieFichierDonnees(const QString& chemin);
     void RemplitVariables();
     void RemplitModeles(const QString& cheminModeles);
+    void RemetListeModeles();
+    // A template used for a rename, first in the list.
+    void RetientModele(const QString& modele);
     void RestaureReglages();
     TriFichiers triChoisi() const;
 
@@ -143,7 +147,8 @@ private:
     QString filtreFichiers_;                     // the filter File1 applies
     QFileSystemWatcher* surveillance_ = nullptr; // the folder File1 lists
     QTimer* relectureDossier_ = nullptr;         // a burst of changes gives one refill
-    EtatFenetre etatFenetre_;                    // as Kalvimbra.conf held it at start-up
+    EtatFenetre etatFenetre_;    // as Kalvimbra.conf held it at start-up, then kept up to date
+    QStringList modelesFichier_; // the lines of Modeles.dat
     bool renommageEnCours_ = false;
     bool ferme_ = false;
 

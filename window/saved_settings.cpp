@@ -28,6 +28,40 @@ const QString CleHeureVideos = QStringLiteral("heureVideos");
 const QString CleGeometrie = QStringLiteral("fenetre/geometrie");
 const QString CleDossiersRecents = QStringLiteral("dossiersRecents");
 const QString CleChemin = QStringLiteral("chemin");
+const QString CleModeles = QStringLiteral("modeles");
+const QString CleModele = QStringLiteral("modele");
+
+// A list of values kept as a QSettings array (a one-element list would come back as a text).
+QStringList LitTableau(QSettings& fichier, const QString& cle, const QString& champ, int maximum,
+                       QString (*texte)(const QVariant&)) {
+    QStringList valeurs;
+    const int nombre = std::min(fichier.beginReadArray(cle), maximum);
+    for (int index = 0; index < nombre; ++index) {
+        fichier.setArrayIndex(index);
+        if (const QString valeur = texte(fichier.value(champ)); !valeur.isEmpty())
+            valeurs.append(valeur);
+    }
+    fichier.endArray();
+    return valeurs;
+}
+
+void EcritTableau(QSettings& fichier, const QString& cle, const QString& champ,
+                  const QStringList& valeurs, QVariant (*valeur)(const QString&)) {
+    fichier.remove(cle);
+    fichier.beginWriteArray(cle, static_cast<int>(valeurs.size()));
+    for (int index = 0; index < valeurs.size(); ++index) {
+        fichier.setArrayIndex(index);
+        fichier.setValue(champ, valeur(valeurs[index]));
+    }
+    fichier.endArray();
+}
+
+QString Texte(const QVariant& valeur) {
+    return valeur.toString();
+}
+QVariant Valeur(const QString& texte) {
+    return texte;
+}
 
 // A path as the file keeps it: its text, or its bytes when it holds bytes that are not UTF-8
 // (support/native_name.h), which the file's UTF-8 text would lose.
@@ -199,29 +233,20 @@ void LitReglagesFenetre(const QString& chemin, ReglagesSauves& reglages, EtatFen
     if (const QVariant valeur = fichier.value(CleGeometrie);
         valeur.typeId() == QMetaType::QByteArray)
         etat.geometrie = valeur.toByteArray();
-    if (fichier.childGroups().contains(CleDossiersRecents)) {
-        etat.dossiersRecents.clear();
-        const int nombre = std::min(fichier.beginReadArray(CleDossiersRecents), DossiersRecentsMax);
-        for (int index = 0; index < nombre; ++index) {
-            fichier.setArrayIndex(index);
-            if (const QString chemin = CheminDeValeur(fichier.value(CleChemin)); !chemin.isEmpty())
-                etat.dossiersRecents.append(chemin);
-        }
-        fichier.endArray();
-    }
+    const QStringList groupes = fichier.childGroups();
+    if (groupes.contains(CleDossiersRecents))
+        etat.dossiersRecents =
+            LitTableau(fichier, CleDossiersRecents, CleChemin, DossiersRecentsMax, &CheminDeValeur);
+    if (groupes.contains(CleModeles))
+        etat.modeles = LitTableau(fichier, CleModeles, CleModele, ModelesRetenusMax, &Texte);
 }
 
 bool EcritReglagesFenetre(const QString& chemin, const ReglagesSauves& reglages,
                           const EtatFenetre& etat) {
     QSettings fichier(chemin, QSettings::IniFormat);
     fichier.setValue(CleDossier, ValeurChemin(etat.dossier));
-    fichier.remove(CleDossiersRecents);
-    fichier.beginWriteArray(CleDossiersRecents, static_cast<int>(etat.dossiersRecents.size()));
-    for (int index = 0; index < etat.dossiersRecents.size(); ++index) {
-        fichier.setArrayIndex(index);
-        fichier.setValue(CleChemin, ValeurChemin(etat.dossiersRecents[index]));
-    }
-    fichier.endArray();
+    EcritTableau(fichier, CleDossiersRecents, CleChemin, etat.dossiersRecents, &ValeurChemin);
+    EcritTableau(fichier, CleModeles, CleModele, etat.modeles, &Valeur);
     fichier.setValue(CleFiltre, reglages.filtre);
     fichier.setValue(CleFichierAnnulation, reglages.fichierAnnulation);
     fichier.setValue(CleHeureVideos, MotHeureFilm(reglages.heureFilm).toString());

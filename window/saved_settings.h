@@ -7,8 +7,8 @@
 //     Check-box lines are written " 0 " or " 1 ".
 //   Kalvimbra.conf, the window's own (QSettings, INI format): the file filter, the undo-file box,
 //     how videos' header times are taken (the word of --video-time), and the window's state
-//     (EtatFenetre): the last folder, the window's size and place, the recent folders. A path
-//     that is not valid UTF-8 is kept as its bytes.
+//     (EtatFenetre): the last folder, the window's size and place, the recent folders, the
+//     templates used. A path that is not valid UTF-8 is kept as its bytes.
 // The controls map to ReglagesSauves and back in one place (LitControles, AppliqueAuxControles);
 // each file maps to ReglagesSauves and back in its own pair of functions.
 
@@ -48,9 +48,11 @@ struct EtatFenetre {
     QString dossier;             // the folder shown at close
     QByteArray geometrie;        // QWidget::saveGeometry: size, place, maximised
     QStringList dossiersRecents; // the last first, at most DossiersRecentsMax
+    QStringList modeles;         // the templates used for a rename, the last first
 };
 
 inline constexpr int DossiersRecentsMax = 10;
+inline constexpr int ModelesRetenusMax = 20;
 
 // `dossier` first in `recents`, once (the same path), the list cut to DossiersRecentsMax.
 void AjouteEnTete(QStringList& recents, const QString& dossier, int maximum);

@@ -210,7 +210,10 @@ void frmPrincipal::Renomme(bool simulation) {
             [this, simulation](const ResultatRenommage& resultat) {
                 MontreRapport(resultat, simulation);
             });
-        RenommeFichiers(demande, *dialogues_, progression, *systeme_);
+        const ResultatRenommage resultat =
+            RenommeFichiers(demande, *dialogues_, progression, *systeme_);
+        if (resultat.lance && !simulation)
+            RetientModele(demande.reglages.Modele);
     } catch (const std::exception& exception) {
         erreur = QString::fromUtf8(exception.what());
     }
