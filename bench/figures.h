@@ -45,6 +45,8 @@ struct Planchers {
 void MesureExif(const ParametresBanc& p, const Planchers& planchers, Rapport& rapport);
 // The dry run of 1,000 photos whose shot date lies behind a 20 KB MakerNote (a second read).
 void MesureExifLoin(const ParametresBanc& p, const Planchers& planchers, Rapport& rapport);
+// For each container kind, 10,000 files: the dry run, a floor reading the same bytes, exiv2.
+void MesureConteneurs(const ParametresBanc& p, Rapport& rapport);
 void MesureNomFichierGenere(const ParametresBanc& p, const Planchers& planchers, Rapport& rapport);
 
 struct MesuresListe {

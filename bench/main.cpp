@@ -31,6 +31,7 @@ struct Options {
     bool rapide = false;
     bool appels = true;
     bool garde = false;
+    bool conteneurs = false;
     int repetitions = 0;
     QString sortie;
     QString notes;
@@ -45,6 +46,8 @@ Options LitOptions(const QApplication& application) {
     const QCommandLineOption rapide("quick", "Up to 10,000 photos (the full run goes to 100,000).");
     const QCommandLineOption sansAppels("no-syscalls", "Do not count the system calls.");
     const QCommandLineOption garde("keep", "Keep the temporary folder (strace outputs).");
+    const QCommandLineOption conteneurs("containers",
+                                        "Only the figures of the container kinds (10,000 files).");
     const QCommandLineOption repetitions("repetitions", "Repetitions of every rename figure.",
                                          "count");
     const QCommandLineOption sortie("output", "The Markdown file to write.", "file");
@@ -54,12 +57,13 @@ Options LitOptions(const QApplication& application) {
                                    "file");
     const QCommandLineOption dossier("dir", "Where to make the temporary photo folders.", "folder");
     analyseur.addOptions(
-        {rapide, sansAppels, garde, repetitions, sortie, catalogue, notes, dossier});
+        {rapide, sansAppels, garde, conteneurs, repetitions, sortie, catalogue, notes, dossier});
     analyseur.process(application);
     Options o;
     o.rapide = analyseur.isSet(rapide);
     o.appels = !analyseur.isSet(sansAppels);
     o.garde = analyseur.isSet(garde);
+    o.conteneurs = analyseur.isSet(conteneurs);
     o.repetitions = analyseur.value(repetitions).toInt();
     o.sortie = analyseur.value(sortie);
     o.notes = analyseur.value(notes);
@@ -103,6 +107,12 @@ int Banc(const Options& o) {
 
     Rapport rapport;
     rapport.mode = o.rapide ? "quick" : "full";
+    if (o.conteneurs) {
+        Annonce("containers...");
+        MesureConteneurs(p, rapport);
+        std::fputs(TableTerminal(rapport).toUtf8().constData(), stdout);
+        return 0;
+    }
     Mesures mesures;
     for (const int n : o.rapide ? std::vector{1000, 10000} : std::vector{1000, 10000, 100000}) {
         Annonce(QString("rename command, %L1 photos...").arg(n));
@@ -115,6 +125,8 @@ int Banc(const Options& o) {
     MesureExif(p, planchers, rapport);
     MesureExifLoin(p, planchers, rapport);
     MesureNomFichierGenere(p, planchers, rapport);
+    Annonce("containers...");
+    MesureConteneurs(p, rapport);
     Annonce("file list...");
     mesures.liste = MesureListe(p, o.rapide ? 10000 : 100000, rapport);
     Annonce("preview...");

@@ -2,8 +2,10 @@
 // CRC. The EXIF block is the "eXIf" chunk (a TIFF header, "Exif" 00 00 before it in some files),
 // or else the "Raw profile type exif" text that image tools write (tEXt, zTXt or iTXt: "exif", a
 // length, then the block in hexadecimal); the XMP packet is the iTXt chunk "XML:com.adobe.xmp".
-// Chunks are walked by their headers alone (8 bytes each), to IEND; only the data of those
-// chunks is read, each at most 1 MiB, and a compressed text gives at most 1 MiB.
+// Chunks are walked by their headers alone (8 bytes each, at most 20,000 chunks), to IEND; of a
+// text chunk only its keyword is read first (32 bytes), its whole data only when the keyword is
+// the one looked for; a chunk's data is read up to 1 MiB, and a compressed text gives at most
+// 1 MiB.
 
 #include "exif/container_readers.h"
 
@@ -17,7 +19,8 @@ namespace kalvimbra::exif {
 namespace {
 
 constexpr QByteArrayView kSignature("\x89PNG\r\n\x1A\n");
-constexpr int kMorceauxMax = 100000;
+constexpr int kMorceauxMax = 20000;
+constexpr qint64 kCle = 32; // enough for the keywords looked for and their zero
 constexpr qint64 kDonneesMax = qint64(1) << 20;
 constexpr std::string_view kProfilExif("Raw profile type exif");
 constexpr std::string_view kProfilApp1("Raw profile type APP1");
@@ -127,7 +130,14 @@ Trouvailles Parcourt(QByteArrayView debut, SourceOctets& source, bool xmp) {
             break;
         const bool exif =
             !xmp && (type == "eXIf" || type == "tEXt" || type == "zTXt" || type == "iTXt");
-        if (exif || (xmp && type == "iTXt")) {
+        // A text chunk's keyword, read alone first.
+        const auto cleVoulue = [&] {
+            const QByteArray tete = BlocDuFichier(debut, source, position + 8, longueur, kCle);
+            const QByteArray cle = tete.left(std::max<qsizetype>(0, tete.indexOf('\0')));
+            return xmp ? cle == kXmp.data()
+                       : !trouve.exif && (cle == kProfilExif.data() || cle == kProfilApp1.data());
+        };
+        if ((exif || (xmp && type == "iTXt")) && (type == "eXIf" || cleVoulue())) {
             const QByteArray donnees =
                 BlocDuFichier(debut, source, position + 8, longueur, kDonneesMax);
             if (exif && type == "eXIf")
