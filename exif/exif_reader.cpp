@@ -149,9 +149,17 @@ void clsEXIF::ReadTags(const QString& nom, QByteArrayView debutFichier,
 
 void clsEXIF::ReadTags(const QString& nom, QByteArrayView debutFichier, SourceOctets& fichier,
                        std::initializer_list<qint32> tags) {
+    ReadTags(nom, debutFichier, fichier, std::span<const qint32>(tags.begin(), tags.size()));
+}
+
+void clsEXIF::ReadTags(const QString& nom, QByteArrayView debutFichier, SourceOctets& fichier,
+                       std::span<const qint32> tags) {
+    // The reading keeps one bit per asked tag; an empty list decodes every entry.
+    if (tags.size() > 64)
+        tags = {};
     m_imageFile = nom;
     try {
-        m_readStatus = quint8(ReadFile(debutFichier, fichier, {tags.begin(), tags.size()}));
+        m_readStatus = quint8(ReadFile(debutFichier, fichier, tags));
     } catch (...) {
         m_readStatus = 2;
     }

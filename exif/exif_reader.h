@@ -103,6 +103,9 @@ public:
     // The same on a file already open, whose first bytes (at most 4096) were read from it.
     void ReadTags(const QString& nom, QByteArrayView debutFichier, SourceOctets& fichier,
                   std::initializer_list<qint32> tags);
+    // The same for a list of tags made at run time (a whole reading when it holds more than 64).
+    void ReadTags(const QString& nom, QByteArrayView debutFichier, SourceOctets& fichier,
+                  std::span<const qint32> tags);
     QString GetTagName(qint32 tag) const;
     QString ListInfo() const;
 

@@ -26,10 +26,16 @@ inline constexpr quint16 Aucun = 0, Byte = 1, Ascii = 2, Short = 3, Long = 4, Ra
 inline constexpr qint32 TagExifOffset = 0x8769;
 inline constexpr qint32 TagDateTimeOriginal = 0x9003;
 inline constexpr qint32 TagDateTimeDigitized = 0x9004;
+// What the name templates read beside the dates: the camera model (the clock shift of one
+// camera) and the sub-seconds of the shot date.
+inline constexpr qint32 TagModel = 0x0110;
+inline constexpr qint32 TagSubsecTimeOriginal = 0x9291;
+inline constexpr qint32 TagSubsecTimeDigitized = 0x9292;
 
 // In catalogue order, not sorted by number (0x8298 and 0x8769 come before 0x829A). Most names are
 // those of the TIFF 6.0 and EXIF 2.x standards; ExifOffset and ExifInteroperabilityOffset stand
-// for the IFD pointers, ExifImageWidth and ExifImageHeight for the pixel dimensions.
+// for the IFD pointers, ExifImageWidth and ExifImageHeight for the pixel dimensions. Artist and
+// LensModel, which the name templates read, come last.
 inline constexpr auto ExifTagCatalogue = std::to_array<ExifTagName>({
     {0x010E, u"ImageDescription"},
     {0x010F, u"Make"},
@@ -85,6 +91,8 @@ inline constexpr auto ExifTagCatalogue = std::to_array<ExifTagName>({
     {0xA300, u"FileSource"},
     {0xA301, u"SceneType"},
     {0xA302, u"CFAPattern"},
+    {0x013B, u"Artist"},
+    {0xA434, u"LensModel"},
 });
 
 } // namespace kalvimbra

@@ -220,13 +220,15 @@ TEST(Requetes, GetTagName) {
     EXPECT_EQ(exif.GetTagName(0x9003), "DateTimeOriginal");
     EXPECT_EQ(exif.GetTagName(0xA302), "CFAPattern");
     EXPECT_EQ(exif.GetTagName(0x9290), "SubsecTime");
+    EXPECT_EQ(exif.GetTagName(0xA434), "LensModel");
+    EXPECT_EQ(exif.GetTagName(0x013B), "Artist");
     EXPECT_EQ(exif.GetTagName(1), "Tag #1");
     EXPECT_EQ(exif.GetTagName(41985), "Tag #41985");
     EXPECT_EQ(exif.GetTagName(-5), "Tag #-5");
 }
 
 TEST(Requetes, CatalogueHasDistinctNumbersAndNames) {
-    ASSERT_EQ(ExifTagCatalogue.size(), 54u);
+    ASSERT_EQ(ExifTagCatalogue.size(), 56u);
     for (std::size_t i = 0; i < ExifTagCatalogue.size(); ++i)
         for (std::size_t j = i + 1; j < ExifTagCatalogue.size(); ++j) {
             EXPECT_NE(ExifTagCatalogue[i].id, ExifTagCatalogue[j].id);
