@@ -315,7 +315,12 @@ private:
             resultat_.fichiers.push_back({Nom, {}, IssueFichier::NonTraite});
             return false;
         }
-        const QString nouveauTexte = NomAvecExtension(genere.nom, Nom.texte());
+        if (genere.gardeSonNom) {
+            ajouteLigne(Nom, {}, IssueFichier::GardeSansDate, LigneGardeSansDate(Nom.texte()));
+            return true;
+        }
+        const QString nouveauTexte =
+            NomAvecExtension(genere.nom, Nom.texte(), demande_.reglages.Extension);
         const NomNatif nouveau = NomNatif::depuisTexte(nouveauTexte);
         if (!EstNouveauNomSimple(nouveau)) {
             refuse(Nom, nouveau, kNomInvalide);

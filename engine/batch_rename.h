@@ -35,6 +35,7 @@ enum class IssueFichier {
     DejaSelonModele, // "B déjà selon le modèle."
     ExisteDeja,      // "B existe déjà !"
     NonTrouve,       // "A non trouvé !"
+    GardeSansDate,   // "A garde son nom : pas de date de prise de vue."
     Refuse,          // "A n'a pas pu être renommé : <reason>"
     NonTraite,       // the run stopped before this file
 };

@@ -1,8 +1,11 @@
 #include "engine/catalogue.h"
 
+#include "exif/exif_tags.h"
 #include "support/error.h"
 #include "support/text.h"
 #include "support/text_file.h"
+
+#include <algorithm>
 
 namespace kalvimbra {
 
@@ -17,6 +20,9 @@ std::optional<GenreVariable> GenreDepuisType(const QString& type) {
         {QStringLiteral("HeureModif"), GenreVariable::HeureModif},
         {QStringLiteral("DateCliché"), GenreVariable::DateCliche},
         {QStringLiteral("HeureCliché"), GenreVariable::HeureCliche},
+        {QStringLiteral("EXIF"), GenreVariable::Exif},
+        {QStringLiteral("SousSecondesCliché"), GenreVariable::SousSecondesCliche},
+        {QStringLiteral("Doublon"), GenreVariable::Doublon},
     };
     for (const auto& [nom, genre] : kTypes) {
         if (nom == type)
@@ -56,6 +62,21 @@ QString MessageLigneTropLongue(const QString& chemin, qsizetype numero) {
         .arg(numero);
 }
 
+std::optional<qint32> TagDuMotif(const QString& motif) {
+    bool ok = false;
+    qint32 tag = -1;
+    if (motif.startsWith(QStringLiteral("0x"), Qt::CaseInsensitive) && motif.size() > 2)
+        tag = motif.mid(2).toInt(&ok, 16);
+    else if (!motif.isEmpty() && motif.front().isDigit())
+        tag = motif.toInt(&ok, 10);
+    if (ok)
+        return tag >= 0 && tag <= 0xFFFF ? std::optional<qint32>(tag) : std::nullopt;
+    for (const ExifTagName& ligne : ExifTagCatalogue)
+        if (QStringView(motif).compare(ligne.name, Qt::CaseInsensitive) == 0)
+            return ligne.id;
+    return std::nullopt;
+}
+
 std::shared_ptr<const Catalogue> CompileCatalogue(const QStringList& lignes, const QString& chemin,
                                                   QString& erreur) {
     auto catalogue = std::make_shared<Catalogue>();
@@ -71,13 +92,54 @@ std::shared_ptr<const Catalogue> CompileCatalogue(const QStringList& lignes, con
         const std::optional<GenreVariable> genre = GenreDepuisType(ligne.type);
         if (!genre || ligne.jeton.isEmpty())
             continue;
+        qint32 tag = 0;
+        if (*genre == GenreVariable::Exif) {
+            const std::optional<qint32> nomme = TagDuMotif(ligne.motif);
+            if (!nomme)
+                continue;
+            tag = *nomme;
+            if (std::find(catalogue->tagsExif.begin(), catalogue->tagsExif.end(), tag) ==
+                catalogue->tagsExif.end())
+                catalogue->tagsExif.push_back(tag);
+        }
+        catalogue->sousSecondes |= *genre == GenreVariable::SousSecondesCliche;
         const bool estDate = EstGenreDate(*genre) || EstGenreHeure(*genre);
         const QString majuscules = MajusculesSimples(ligne.jeton);
         catalogue->variables.push_back({*genre, ligne.jeton, majuscules,
                                         estDate ? ImageDateHeure(ligne.motif) : ImageDateHeure(),
-                                        MasqueDe(majuscules)});
+                                        MasqueDe(majuscules), tag});
     }
     return catalogue;
+}
+
+QStringList VariablesInconnues(const Catalogue& catalogue, const QString& modele) {
+    QStringList inconnues;
+    qsizetype debut = modele.indexOf(u'<');
+    while (debut >= 0) {
+        const qsizetype fin = modele.indexOf(u'>', debut + 1);
+        if (fin < 0)
+            break;
+        // From the last "<" before the ">": "<<Num>" holds the text "<Num>".
+        const qsizetype ouverture = modele.lastIndexOf(u'<', fin);
+        const QString texte = modele.mid(ouverture, fin - ouverture + 1);
+        const QString majuscules = MajusculesSimples(texte);
+        const bool connue = std::any_of(catalogue.variables.begin(), catalogue.variables.end(),
+                                        [&](const VariableModele& variable) {
+                                            return variable.jetonMajuscules.contains(majuscules);
+                                        });
+        if (!connue && !inconnues.contains(texte, Qt::CaseInsensitive))
+            inconnues.append(texte);
+        debut = modele.indexOf(u'<', fin + 1);
+    }
+    return inconnues;
+}
+
+QString TexteVariablesInconnues(const QStringList& inconnues) {
+    if (inconnues.isEmpty())
+        return {};
+    return (inconnues.size() == 1 ? QStringLiteral("Variable inconnue : ")
+                                  : QStringLiteral("Variables inconnues : ")) +
+           inconnues.join(QStringLiteral(", "));
 }
 
 CatalogueLu LitCatalogue(const QString& chemin) {

@@ -24,11 +24,15 @@ enum class GenreVariable {
     HeureModif,
     DateCliche,
     HeureCliche,
+    Exif,               // the text of the EXIF tag named by field 4
+    SousSecondesCliche, // the digits of SubsecTimeOriginal, else of SubsecTimeDigitized
+    Doublon,            // "" for the first file of a name, "-2", "-3"... for the later ones
 };
 
 // The kind named by field 1, compared exactly (case and accents count): "NomFichier",
 // "RepFichier", "NumFichier", "DateCréation", "HeureCréation", "DateModif", "HeureModif",
-// "DateCliché", "HeureCliché". Empty for any other text.
+// "DateCliché", "HeureCliché", "EXIF", "SousSecondesCliché", "Doublon". Empty for any other
+// text.
 std::optional<GenreVariable> GenreDepuisType(const QString& type);
 bool EstGenreDate(GenreVariable genre);  // the three Date... kinds
 bool EstGenreHeure(GenreVariable genre); // the three Heure... kinds
@@ -60,15 +64,23 @@ struct VariableModele {
     QString jetonMajuscules;   // MajusculesSimples(jeton), for the quick test of presence
     ImageDateHeure image;      // the compiled pattern, for the six date and time kinds
     MasqueCaracteres masque{}; // MasqueDe(jetonMajuscules)
+    qint32 tagExif = 0;        // the tag of an EXIF line
 };
 
 struct Catalogue {
     std::vector<VariableModele> variables; // in file order
     QString chemin;                        // the file it was read from, for messages
+    std::vector<qint32> tagsExif;          // the tags of its EXIF lines, each once, in order
+    bool sousSecondes = false;             // it has a SousSecondesCliché line
 };
 
-// The variables of the lines, in order; lines of another kind or with an empty token are left
-// out. Empty with `erreur` set when a line is too long to be split.
+// The tag that field 4 of an EXIF line names: a name of the EXIF tag catalogue ("Model",
+// "LensModel"), case ignored, or a number, "0x0110" or "272"; none for another text.
+std::optional<qint32> TagDuMotif(const QString& motif);
+
+// The variables of the lines, in order; lines of another kind, with an empty token, or EXIF lines
+// whose field 4 names no tag are left out. Empty with `erreur` set when a line is too long to be
+// split.
 std::shared_ptr<const Catalogue> CompileCatalogue(const QStringList& lignes, const QString& chemin,
                                                   QString& erreur);
 
@@ -76,6 +88,12 @@ struct CatalogueLu {
     std::shared_ptr<const Catalogue> catalogue; // null when the file could not be read
     QString erreur; // "Impossible de lire le fichier <chemin> : <raison>"
 };
+
+// The texts between "<" and ">" of the template that are no token of the catalogue (case
+// ignored, nor part of one), each once, in order: "<Numero>". The expansion leaves them as text.
+QStringList VariablesInconnues(const Catalogue& catalogue, const QString& modele);
+// "Variable inconnue : <Numero>", "Variables inconnues : <A>, <B>"; empty for none.
+QString TexteVariablesInconnues(const QStringList& inconnues);
 
 // The catalogue at `chemin`, read and compiled now: a run, a dry run or a preview refresh reads it
 // once at its start and passes the result on, so that an edit of the file is seen by the next one.

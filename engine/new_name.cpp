@@ -1,9 +1,12 @@
 #include "engine/new_name.h"
 
+#include "engine/date_in_name.h"
 #include "exif/exif_reader.h"
 #include "exif/shot_date.h"
 #include "support/files.h"
 #include "support/text.h"
+
+#include <span>
 
 namespace kalvimbra {
 
@@ -102,34 +105,125 @@ struct ReponseCliche {
     ChampsDateHeure champs;
     QString message; // the shot-date message, empty when none is called for
     SourceDateCliche source = SourceDateCliche::Aucune; // where `champs` came from
+    TextesBalises textes; // the texts of the other tags asked for, as names take them
 };
 
+// A tag's text as a name takes it: the makers pad Make and Model with spaces and zeros; "?" (no
+// such tag, or a value that could not be read) is no text.
+QString TexteDeBalise(QString texte) {
+    if (texte == QStringLiteral("?"))
+        return {};
+    qsizetype fin = texte.size();
+    while (fin > 0 && (texte[fin - 1] == u' ' || texte[fin - 1] == u'\0'))
+        --fin;
+    texte.truncate(fin);
+    return texte;
+}
+
+// The tags a file is read for beside its shot date: those of the catalogue's EXIF lines, the
+// sub-seconds when it has a line for them, the camera model when only one camera is shifted.
+std::vector<qint32> TagsDemandes(const ContexteNommage& contexte) {
+    std::vector<qint32> tags;
+    if (const Catalogue* catalogue = contexte.catalogue.catalogue.get()) {
+        tags = catalogue->tagsExif;
+        if (catalogue->sousSecondes) {
+            tags.push_back(TagSubsecTimeOriginal);
+            tags.push_back(TagSubsecTimeDigitized);
+        }
+    }
+    const ReglagesModele& reglages = contexte.modele.reglages;
+    if (reglages.DecalageCliche != 0 && !reglages.ModeleDecale.trimmed().isEmpty())
+        tags.push_back(TagModel);
+    return tags;
+}
+
 // DateCliche without its message: the answer and the message it calls for, from the file opened
-// now (a file that cannot be opened has no shot date).
+// now (a file that cannot be opened has no shot date), with the texts of `tags`.
 ReponseCliche LitDateCliche(const ContexteNommage& contexte, const QString& dossier,
-                            const NomNatif& Nom) {
+                            const NomNatif& Nom, std::span<const qint32> tags = {}) {
     const QString chemin = AjouteSeparateur(dossier) + Nom.texte();
     TexteCliche lu;
+    ReponseCliche reponse{kChampsParDefaut, {}, SourceDateCliche::Aucune, {}};
     {
         const std::unique_ptr<SourceOctets> fichier = SystemeDe(contexte).ouvre(dossier, Nom);
         if (!fichier)
-            return {kChampsParDefaut, {}};
-        lu = LitTexteCliche(chemin, *fichier, contexte.reglesExif);
+            return reponse;
+        lu = LitTexteCliche(chemin, *fichier, contexte.reglesExif, tags, &reponse.textes);
     }
+    for (auto& balise : reponse.textes)
+        balise.second = TexteDeBalise(std::move(balise.second));
     const QString& texte = lu.texte;
     if (lu.source == SourceDateCliche::Aucune)
-        return {kChampsParDefaut, {}};
+        return reponse;
 
     const QString debutMessage =
         QStringLiteral("Kalvimbra n'a pas réussi à convertir la date de la photo ") + chemin;
-    if (texte.size() != 19 || texte[4] != u':' || texte[7] != u':' || texte[10] != u' ')
-        return {kChampsParDefaut, debutMessage + QStringLiteral(" qui est ") + texte + u'.'};
+    if (texte.size() != 19 || texte[4] != u':' || texte[7] != u':' || texte[10] != u' ') {
+        reponse.message = debutMessage + QStringLiteral(" qui est ") + texte + u'.';
+        return reponse;
+    }
     const std::optional<ChampsDateHeure> convertie = ConvertitDateExif(texte);
     if (!convertie) {
-        return {kChampsParDefaut,
-                debutMessage + QStringLiteral(" qui est '") + texte + QStringLiteral("'.")};
+        reponse.message =
+            debutMessage + QStringLiteral(" qui est '") + texte + QStringLiteral("'.");
+        return reponse;
     }
-    return {EnHeureDuReglage(*convertie, lu.source, contexte.heureFilm), {}, lu.source};
+    reponse.champs = EnHeureDuReglage(*convertie, lu.source, contexte.heureFilm);
+    reponse.source = lu.source;
+    return reponse;
+}
+
+const QString* TexteDe(const TextesBalises& textes, qint32 tag) {
+    for (const auto& [numero, texte] : textes)
+        if (numero == tag)
+            return &texte;
+    return nullptr;
+}
+
+// The digits of the sub-seconds: of SubsecTimeOriginal, else of SubsecTimeDigitized.
+QString SousSecondes(const TextesBalises& textes) {
+    for (const qint32 tag : {TagSubsecTimeOriginal, TagSubsecTimeDigitized}) {
+        const QString* texte = TexteDe(textes, tag);
+        if (!texte)
+            return {};
+        QString chiffres;
+        for (const QChar caractere : *texte)
+            if (caractere >= u'0' && caractere <= u'9')
+                chiffres += caractere;
+        if (!chiffres.isEmpty())
+            return chiffres;
+    }
+    return {};
+}
+
+// The clock shift applies to this photo: one was asked, and for its camera when one is named.
+bool EstDecalee(const ReglagesModele& reglages, const TextesBalises& textes) {
+    if (reglages.DecalageCliche == 0)
+        return false;
+    if (reglages.ModeleDecale.trimmed().isEmpty())
+        return true;
+    const QString* modele = TexteDe(textes, TagModel);
+    return modele &&
+           modele->trimmed().compare(reglages.ModeleDecale.trimmed(), Qt::CaseInsensitive) == 0;
+}
+
+ChampsDateHeure Decale(const ChampsDateHeure& champs, qint64 secondes) {
+    const QDateTime decale = QDateTime(champs.jour, champs.heure, Qt::UTC).addSecs(secondes);
+    return {decale.date(), decale.time()};
+}
+
+// The date of a photo without a shot date, by the option's choice: the date written in its name,
+// else its modification date; the fallback for the other choices.
+ChampsDateHeure DateSansCliche(const ReglagesModele& reglages, const NomNatif& Nom,
+                               const DatesFichier& dates) {
+    if (reglages.SansDate != PhotosSansDate::DateDuNom)
+        return kChampsParDefaut;
+    if (const std::optional<DateDansNom> date =
+            DateEcriteDansNom(NomSansDerniereExtension(Nom.texte())))
+        return {date->jour, date->heure};
+    if (dates.ok)
+        return {dates.modification.date(), dates.modification.time()};
+    return kChampsParDefaut;
 }
 
 } // namespace
@@ -156,10 +250,19 @@ FaitsLus LitFaits(const ContexteNommage& contexte, const QString& dossier, const
         faits.cliche = kChampsParDefaut;
         return faits;
     }
-    ReponseCliche cliche = LitDateCliche(contexte, dossier, Nom);
-    faits.cliche = cliche.champs;
+    const std::vector<qint32> tags = TagsDemandes(contexte);
+    ReponseCliche cliche = LitDateCliche(contexte, dossier, Nom, tags);
+    const ReglagesModele& reglages = contexte.modele.reglages;
+    if (cliche.source == SourceDateCliche::Aucune)
+        faits.cliche = DateSansCliche(reglages, Nom, faits.dates);
+    else if (EstDecalee(reglages, cliche.textes))
+        faits.cliche = Decale(cliche.champs, reglages.DecalageCliche);
+    else
+        faits.cliche = cliche.champs;
     faits.message = std::move(cliche.message);
     faits.sourceCliche = cliche.source;
+    faits.sousSecondes = SousSecondes(cliche.textes);
+    faits.textesExif = std::move(cliche.textes);
     return faits;
 }
 
@@ -201,19 +304,47 @@ void MontreMessageCliche(const ContexteNommage& contexte, const FaitsLus& lus) {
         Previent(contexte, lus.message);
 }
 
+QString NomAvecExtension(const QString& base, const QString& ancien, CasseExtension casse) {
+    const QString extension = ExtensionFichier(ancien);
+    if (extension.isEmpty())
+        return base;
+    switch (casse) {
+    case CasseExtension::Majuscules:
+        break;
+    case CasseExtension::Minuscules:
+        return base + u'.' + MinusculesSimples(extension);
+    case CasseExtension::TelleQuelle: {
+        // ExtensionFichier keeps the length of the text it upper-cases.
+        qsizetype fin = ancien.size();
+        if (ancien.endsWith(u'"'))
+            --fin;
+        return base + u'.' + ancien.mid(fin - extension.size(), extension.size());
+    }
+    }
+    return base + u'.' + extension;
+}
+
+QString LigneGardeSansDate(const QString& ancien) {
+    return ancien + QStringLiteral(" garde son nom : pas de date de prise de vue.");
+}
+
 NomGenere NomDesFaits(const ContexteNommage& contexte, const QString& Repert, const NomNatif& Nom,
-                      qint32 t, const FaitsLus& lus) {
+                      qint32 t, const FaitsLus& lus, const QString& doublon) {
     if (!lus.dates.ok) {
         return NomGenere::Echec(ErreurNom::DatesIllisibles,
                                 QStringLiteral("Impossible de lire les dates du fichier %1.")
                                     .arg(Repert + Nom.texte()));
     }
     // NombreEnTexte of a whole number below 10^15 is its decimal digits, as QString::number
-    // writes them.
-    QString numero = t >= 0 ? QString::number(qint64(t) + 1) : NombreEnTexte(double(t) + 1);
-    const qsizetype largeur = contexte.nombreFichiersListe >= 0
-                                  ? QString::number(contexte.nombreFichiersListe).size()
-                                  : NombreEnTexte(contexte.nombreFichiersListe).size();
+    // writes them. The width is that of the last number, the count of listed files when the
+    // numbers start at 1.
+    const ReglagesModele& reglages = contexte.modele.reglages;
+    const qint64 premier = reglages.PremierNumero;
+    const qint64 valeur = qint64(t) + premier;
+    QString numero = valeur >= 0 ? QString::number(valeur) : NombreEnTexte(double(valeur));
+    const qint64 dernier = qint64(contexte.nombreFichiersListe) + premier - 1;
+    const qsizetype largeur =
+        dernier >= 0 ? QString::number(dernier).size() : NombreEnTexte(double(dernier)).size();
     CompleteAGauche(numero, QStringLiteral("0"), qint16(std::min<qsizetype>(largeur, 32767)));
 
     FaitsFichier faits;
@@ -226,14 +357,16 @@ NomGenere NomDesFaits(const ContexteNommage& contexte, const QString& Repert, co
     // fields all the same.
     faits.DateHeureCliche = QDateTime(lus.cliche.jour, lus.cliche.heure, Qt::UTC);
     faits.NomFichier = NomSansDerniereExtension(Nom.texte());
+    faits.TextesExif = lus.textesExif;
+    faits.SousSecondes = lus.sousSecondes;
+    faits.Doublon = doublon;
     if (!contexte.catalogue.catalogue)
         return NomGenere::Echec(ErreurNom::CatalogueIllisible, contexte.catalogue.erreur);
-    return NomFichierGenere(*contexte.catalogue.catalogue, contexte.modele, faits);
+    NomGenere nom = NomFichierGenere(*contexte.catalogue.catalogue, contexte.modele, faits);
+    nom.gardeSonNom = lus.sourceCliche == SourceDateCliche::Aucune &&
+                      reglages.SansDate == PhotosSansDate::GarderNom;
+    return nom;
 }
 
-QString NomAvecExtension(const QString& base, const QString& ancien) {
-    const QString extension = ExtensionFichier(ancien);
-    return extension.isEmpty() ? base : base + u'.' + extension;
-}
 
 } // namespace kalvimbra

@@ -54,12 +54,17 @@ ContexteNommage ContexteCharge(const ReglagesModele& reglages, int nombreFichier
 struct FaitsLus {
     bool existe = false;
     DatesFichier dates;     // ok when they could be read
-    ChampsDateHeure cliche; // DateCliche's answer
+    ChampsDateHeure cliche; // DateCliche's answer, shifted, or the date of a photo without one
     QString message;        // the shot-date message of that answer; empty when it calls for none
     // Where the shot date came from; Aucune when it is the fallback date (a message included).
     SourceDateCliche sourceCliche = SourceDateCliche::Aucune;
+    std::vector<std::pair<qint32, QString>> textesExif; // the catalogue's EXIF tags, as named
+    QString sousSecondes;                               // the digits of the shot date's sub-seconds
 };
-// The facts of `dossier` + Nom. A file that is not there is not read further.
+// The facts of `dossier` + Nom. A file that is not there is not read further. The shot date is
+// then shifted by the template's clock shift (a photo of ModeleDecale alone when it is set), or,
+// for a photo without one and the option that says so, taken from its name or its modification
+// date.
 FaitsLus LitFaits(const ContexteNommage& contexte, const QString& dossier, const NomNatif& Nom);
 
 // The shot date-time of the photo Repert + Nom, whatever its extension, in any container that
@@ -86,24 +91,31 @@ inline QString CleDateHeure(const QDateTime& dateHeure) {
     return CleDateHeure(ChampsDateHeure{dateHeure.date(), dateHeure.time()});
 }
 
-// The new base name of Repert + Nom numbered t + 1, from the facts read of it: its shot-date
-// message is shown now, as DateCliche would. When the file's dates could not be read, the
-// result's error is DatesIllisibles ("Impossible de lire les dates du fichier ...") and no message
-// is shown.
+// The whole new name of the file `ancien`: the generated base, then "." and the old extension (its
+// text after the last point) in the chosen case, upper case by default; the base alone for a file
+// without an extension (never a final ".").
+QString NomAvecExtension(const QString& base, const QString& ancien,
+                         CasseExtension casse = CasseExtension::Majuscules);
+
+// The report line of a photo without a shot date that keeps its name (PhotosSansDate::GarderNom).
+QString LigneGardeSansDate(const QString& ancien);
+
+// The new base name of Repert + Nom numbered t + 1 (t + PremierNumero), from the facts read of it:
+// its shot-date message is shown now, as DateCliche would. When the file's dates could not be read,
+// the result's error is DatesIllisibles ("Impossible de lire les dates du fichier ...") and no
+// message is shown.
 NomGenere NouveauNom(const ContexteNommage& contexte, const QString& Repert, const NomNatif& Nom,
                      qint32 t, const FaitsLus& faits);
 // The two halves of that NouveauNom, for a run that makes the names of its files ahead on several
 // threads: the name alone, which shows nothing and reads nothing; then, on the calling thread when
 // the file's turn comes, its message (none when the dates could not be read).
+// `doublon` is the Doublon variable's value. A photo without a shot date that keeps its name gives
+// its name all the same, with gardeSonNom set.
 NomGenere NomDesFaits(const ContexteNommage& contexte, const QString& Repert, const NomNatif& Nom,
-                      qint32 t, const FaitsLus& faits);
+                      qint32 t, const FaitsLus& faits, const QString& doublon = {});
 void MontreMessageCliche(const ContexteNommage& contexte, const FaitsLus& faits);
 // The same, the file read now (the preview's form).
 NomGenere NouveauNom(const ContexteNommage& contexte, const QString& Repert, const NomNatif& Nom,
                      qint32 t);
-
-// The whole new name of the file `ancien`: the generated base, then "." and the old extension in
-// upper case; the base alone for a file without an extension (never a final ".").
-QString NomAvecExtension(const QString& base, const QString& ancien);
 
 } // namespace kalvimbra

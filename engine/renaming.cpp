@@ -44,12 +44,23 @@ QString ValeurDe(const VariableModele& variable, const FaitsFichier& faits, cons
     case GenreVariable::DateCliche:
     case GenreVariable::HeureCliche:
         return variable.image.ecrit(faits.DateHeureCliche, regional);
+    case GenreVariable::Exif:
+        for (const auto& [tag, texte] : faits.TextesExif)
+            if (tag == variable.tagExif)
+                return texte;
+        return {};
+    case GenreVariable::SousSecondesCliche:
+        return faits.SousSecondes;
+    case GenreVariable::Doublon:
+        return faits.Doublon;
     }
     return {};
 }
 
 void LeveDrapeau(GenreVariable genre, Drapeaux& drapeaux) {
-    if (genre == GenreVariable::NomFichier || genre == GenreVariable::NumFichier)
+    // A Doublon suffix makes every name of the run its own, as a number does.
+    if (genre == GenreVariable::NomFichier || genre == GenreVariable::NumFichier ||
+        genre == GenreVariable::Doublon)
         drapeaux.nomOuNumero = true;
     else if (EstGenreDate(genre))
         drapeaux.date = true;
@@ -185,6 +196,20 @@ FaitsFichier FaitsExemple() {
     faits.DateHeureCreation = QDateTime(QDate(2003, 11, 30), QTime(10, 0));
     faits.DateHeureCliche = QDateTime(QDate(2003, 11, 29), QTime(7, 55));
     faits.NomFichier = QStringLiteral("Exemple à tester");
+    // The texts the reader gives a compact camera's photo with the shipped exif.ini: Make, Model,
+    // LensModel, ISOSpeedRatings, FocalLength, FNumber, ExposureTime, Artist.
+    const QString point = LocaleUtilisateur().decimalPoint();
+    faits.TextesExif = {
+        {0x010F, QStringLiteral("Canon")},
+        {0x0110, QStringLiteral("Canon PowerShot A70")},
+        {0xA434, QStringLiteral("5.4-16.2 mm")},
+        {0x8827, QStringLiteral("ISO 100")},
+        {0x920A, QStringLiteral("5") + point + QStringLiteral("4 mm")},
+        {0x829D, QStringLiteral("f/2") + point + u'8'},
+        {0x829A, QStringLiteral("1/250 s")},
+        {0x013B, QStringLiteral("Jean Dupont")},
+    };
+    faits.SousSecondes = QStringLiteral("47");
     return faits;
 }
 
@@ -214,6 +239,7 @@ NomGenere NomFichierGenere(const Catalogue& catalogue, const ModelePrepare& mode
     // in, never fewer; a token with another character cannot be there and is not looked for.
     MasqueCaracteres masqueTravail = modele.masque;
     Drapeaux drapeaux;
+    bool avecDoublon = false;
     if (travail.size() > kLongueurMaximaleTravail)
         return NomGenere::Echec(
             ErreurNom::NomTropLong,
@@ -238,6 +264,7 @@ NomGenere NomFichierGenere(const Catalogue& catalogue, const ModelePrepare& mode
             return EchecNomTropLong(catalogue.chemin);
         travailFait += 2 * travail.size(); // the text and its upper-cased form, written anew
         LeveDrapeau(variable.genre, drapeaux);
+        avecDoublon |= variable.genre == GenreVariable::Doublon;
     }
     const bool assezPrecis = drapeaux.nomOuNumero || (drapeaux.date && drapeaux.heure);
 
@@ -259,7 +286,7 @@ NomGenere NomFichierGenere(const Catalogue& catalogue, const ModelePrepare& mode
     // UTF-8) are left as they are by the composition.
     if (reglages.SansAccent)
         travail = EnleveAccents(travail.normalized(QString::NormalizationForm_C), true);
-    return {travail, assezPrecis, {}};
+    return {travail, assezPrecis, {}, ErreurNom::Aucune, avecDoublon, false};
 }
 
 } // namespace kalvimbra

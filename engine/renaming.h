@@ -5,9 +5,12 @@
 #include "engine/catalogue.h"
 #include "engine/date_picture.h"
 #include "engine/movie_time.h"
+#include "engine/naming_options.h"
 
 #include <QDateTime>
 #include <QString>
+#include <utility>
+#include <vector>
 
 namespace kalvimbra {
 
@@ -23,6 +26,13 @@ struct ReglagesModele {
     QString Dossier;          // the folder of Dir1, for the folder-name variable
     QString CheminParametres; // full path of Parametres.dat, read once by each run or refresh
     HeureFilm heureFilm = HeureFilm::Utc; // how a video's movie-header time is taken
+    // The naming options beside the template; at their defaults a run names files as it always
+    // has.
+    qint64 PremierNumero = 1; // "Premier numéro": the running number of the first file
+    CasseExtension Extension = CasseExtension::Majuscules;
+    PhotosSansDate SansDate = PhotosSansDate::An2000;
+    qint64 DecalageCliche = 0; // "Décaler l'heure de prise de vue de", in seconds
+    QString ModeleDecale;      // only the photos of this camera Model are shifted; all when empty
 };
 
 // The facts of one file.
@@ -32,6 +42,9 @@ struct FaitsFichier {
     QDateTime DateHeureCreation;
     QDateTime DateHeureCliche;
     QString NomFichier; // old name without folder and last extension
+    std::vector<std::pair<qint32, QString>> TextesExif; // tag, text: the EXIF lines' values
+    QString SousSecondes; // the digits of the shot date's sub-seconds, empty when none
+    QString Doublon;      // "" for the first file of a name, "-2", "-3"... for the later ones
 };
 
 // Why no name could be made.
@@ -49,10 +62,12 @@ struct NomGenere {
     bool assezPrecis = false; // the template tells the files apart: Command1 enabled
     QString erreur;           // the message when genreErreur is not Aucune (nom is then empty)
     ErreurNom genreErreur = ErreurNom::Aucune;
+    bool avecDoublon = false; // the template holds a Doublon variable
+    bool gardeSonNom = false; // a photo without a shot date that keeps its name
     bool ok() const { return genreErreur == ErreurNom::Aucune; }
 
     static NomGenere Echec(ErreurNom genre, const QString& message) {
-        return {QString(), false, message, genre};
+        return {QString(), false, message, genre, false, false};
     }
 };
 
@@ -88,7 +103,8 @@ NomGenere NomFichierGenere(const ReglagesModele& reglages, const FaitsFichier& f
 QString NomDuDossier(const QString& chemin);
 
 // The sample file of the example line when no file is selected: "Exemple à tester", number "1",
-// modified 01/12/2003 15:50, created 30/11/2003 10:00, shot 29/11/2003 07:55.
+// modified 01/12/2003 15:50, created 30/11/2003 10:00, shot 29/11/2003 07:55 and 47 hundredths,
+// by a Canon PowerShot A70 (the texts of its EXIF tags as the shipped exif.ini shows them).
 FaitsFichier FaitsExemple();
 
 } // namespace kalvimbra

@@ -57,17 +57,26 @@ TexteCliche ChoisitDateExif(const QString& original, const QString& numerisation
 }
 
 TexteCliche LitTexteCliche(const QString& nom, SourceOctets& fichier,
-                           const std::shared_ptr<const IniFile>& regles) {
+                           const std::shared_ptr<const IniFile>& regles,
+                           std::span<const qint32> autresTags, TextesBalises* autresTextes) {
     const QByteArray debut = fichier.lit(0, qsizetype(exif::TailleDebut));
     if (debut.isEmpty())
         return {};
     clsEXIF exif(regles);
-    exif.ReadTags(nom, debut, fichier, {TagDateTimeOriginal, TagDateTimeDigitized});
+    std::vector<qint32> tags{TagDateTimeOriginal, TagDateTimeDigitized};
+    tags.insert(tags.end(), autresTags.begin(), autresTags.end());
+    exif.ReadTags(nom, debut, fichier, std::span<const qint32>(tags));
     QString original;
     QString numerisation;
     exif.MetaInfo(TagDateTimeOriginal, original);
     exif.MetaInfo(TagDateTimeDigitized, numerisation);
     TexteCliche choisie = ChoisitDateExif(original, numerisation);
+    for (const qint32 tag : autresTags) {
+        QString texte;
+        exif.MetaInfo(tag, texte);
+        if (autresTextes)
+            autresTextes->emplace_back(tag, std::move(texte));
+    }
     if (choisie.source != SourceDateCliche::Aucune)
         return choisie;
     const exif::LecteurConteneur& lecteur = exif::LecteurPour(debut);

@@ -10,6 +10,9 @@
 
 #include <QString>
 #include <memory>
+#include <span>
+#include <utility>
+#include <vector>
 
 namespace kalvimbra {
 
@@ -20,13 +23,19 @@ struct TexteCliche {
     SourceDateCliche source = SourceDateCliche::Aucune;
 };
 
+// The texts of tags read beside the shot date: tag, MetaInfo's text ("?" for a missing tag).
+using TextesBalises = std::vector<std::pair<qint32, QString>>;
+
 // The choice between the two EXIF texts as MetaInfo gives them ("?" for a missing tag). When
 // neither is a date, the first one present is kept, so that its message tells what it holds.
 TexteCliche ChoisitDateExif(const QString& original, const QString& numerisation);
 
 // The shot date of the open file `fichier` (named `nom` in messages), its EXIF values shown by
-// the display rules `regles`.
+// the display rules `regles`; in the same reading, the texts of `autresTags` into `autresTextes`
+// (when given), which the name templates read.
 TexteCliche LitTexteCliche(const QString& nom, SourceOctets& fichier,
-                           const std::shared_ptr<const IniFile>& regles);
+                           const std::shared_ptr<const IniFile>& regles,
+                           std::span<const qint32> autresTags = {},
+                           TextesBalises* autresTextes = nullptr);
 
 } // namespace kalvimbra

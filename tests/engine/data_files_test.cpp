@@ -77,7 +77,8 @@ TEST(Parametres, ChaqueLigneAUnGenreUnJetonEtSesChamps) {
         const std::optional<GenreVariable> genre = GenreDepuisType(ligne.type);
         ASSERT_TRUE(genre) << qPrintable(texte);
         genres.insert(*genre);
-        const bool avecMotif = EstGenreDate(*genre) || EstGenreHeure(*genre);
+        const bool avecMotif =
+            EstGenreDate(*genre) || EstGenreHeure(*genre) || *genre == GenreVariable::Exif;
         qint16 champs = 0;
         qint16 position = 0;
         ExtraitChamp(texte, 0, QStringLiteral("\t"), champs, position);
@@ -91,7 +92,7 @@ TEST(Parametres, ChaqueLigneAUnGenreUnJetonEtSesChamps) {
             EXPECT_FALSE(ligne.motif.isEmpty()) << qPrintable(ligne.jeton);
         }
     }
-    EXPECT_EQ(genres.size(), 9);
+    EXPECT_EQ(genres.size(), 12);
 }
 
 TEST(Parametres, AucunJetonNeContientUnAutre) {
@@ -153,28 +154,33 @@ TEST_P(JetonLivre, SeDeveloppeSurLeFichierExemple) {
 
 INSTANTIATE_TEST_SUITE_P(
     Catalogue, JetonLivre,
-    testing::Values(CasJeton{"<DateCliche>", "2003-11-29", "2003-11-29"},
-                    CasJeton{"<DateClicheJMA>", "29-11-2003", "29-11-2003"},
-                    CasJeton{"<DateClicheLettres>", "29 novembre 2003", "29 November 2003"},
-                    CasJeton{"<DateClicheCompacte>", "20031129", "20031129"},
-                    CasJeton{"<AnneeCliche>", "2003", "2003"}, CasJeton{"<MoisCliche>", "11", "11"},
-                    CasJeton{"<MoisClicheLettres>", "novembre", "November"},
-                    CasJeton{"<JourCliche>", "29", "29"},
-                    CasJeton{"<JourSemaineCliche>", "samedi", "Saturday"},
-                    CasJeton{"<HeureCliche>", "07h55", "07h55"},
-                    CasJeton{"<HeureClicheHMS>", "07-55-00", "07-55-00"},
-                    CasJeton{"<HeureClicheCompacte>", "075500", "075500"},
-                    CasJeton{"<DateCreation>", "2003-11-30", "2003-11-30"},
-                    CasJeton{"<DateCreationJMA>", "30-11-2003", "30-11-2003"},
-                    CasJeton{"<HeureCreation>", "10h00", "10h00"},
-                    CasJeton{"<HeureCreationHMS>", "10-00-00", "10-00-00"},
-                    CasJeton{"<DateModif>", "2003-12-01", "2003-12-01"},
-                    CasJeton{"<DateModifJMA>", "01-12-2003", "01-12-2003"},
-                    CasJeton{"<HeureModif>", "15h50", "15h50"},
-                    CasJeton{"<HeureModifHMS>", "15-50-00", "15-50-00"},
-                    CasJeton{"<Num>", "1", "1"},
-                    CasJeton{"<Dossier>", "Vacances 2003", "Vacances 2003"},
-                    CasJeton{"<Nom>", "Exemple à tester", "Exemple à tester"}),
+    testing::Values(
+        CasJeton{"<DateCliche>", "2003-11-29", "2003-11-29"},
+        CasJeton{"<DateClicheJMA>", "29-11-2003", "29-11-2003"},
+        CasJeton{"<DateClicheLettres>", "29 novembre 2003", "29 November 2003"},
+        CasJeton{"<DateClicheCompacte>", "20031129", "20031129"},
+        CasJeton{"<AnneeCliche>", "2003", "2003"}, CasJeton{"<MoisCliche>", "11", "11"},
+        CasJeton{"<MoisClicheLettres>", "novembre", "November"},
+        CasJeton{"<JourCliche>", "29", "29"}, CasJeton{"<JourSemaineCliche>", "samedi", "Saturday"},
+        CasJeton{"<HeureCliche>", "07h55", "07h55"},
+        CasJeton{"<HeureClicheHMS>", "07-55-00", "07-55-00"},
+        CasJeton{"<HeureClicheCompacte>", "075500", "075500"},
+        CasJeton{"<DateCreation>", "2003-11-30", "2003-11-30"},
+        CasJeton{"<DateCreationJMA>", "30-11-2003", "30-11-2003"},
+        CasJeton{"<HeureCreation>", "10h00", "10h00"},
+        CasJeton{"<HeureCreationHMS>", "10-00-00", "10-00-00"},
+        CasJeton{"<DateModif>", "2003-12-01", "2003-12-01"},
+        CasJeton{"<DateModifJMA>", "01-12-2003", "01-12-2003"},
+        CasJeton{"<HeureModif>", "15h50", "15h50"},
+        CasJeton{"<HeureModifHMS>", "15-50-00", "15-50-00"}, CasJeton{"<Num>", "1", "1"},
+        CasJeton{"<Dossier>", "Vacances 2003", "Vacances 2003"},
+        CasJeton{"<Nom>", "Exemple à tester", "Exemple à tester"},
+        CasJeton{"<CentiemesCliche>", "47", "47"}, CasJeton{"<Marque>", "Canon", "Canon"},
+        CasJeton{"<Appareil>", "Canon PowerShot A70", "Canon PowerShot A70"},
+        CasJeton{"<Objectif>", "5.4-16.2 mm", "5.4-16.2 mm"},
+        CasJeton{"<ISO>", "ISO 100", "ISO 100"}, CasJeton{"<Focale>", "5,4 mm", "5.4 mm"},
+        CasJeton{"<Ouverture>", "f-2,8", "f-2.8"}, CasJeton{"<Vitesse>", "1-250 s", "1-250 s"},
+        CasJeton{"<Auteur>", "Jean Dupont", "Jean Dupont"}, CasJeton{"<Doublon>", "", ""}),
     [](const testing::TestParamInfo<CasJeton>& info) {
         return QString::fromLatin1(info.param.jeton).remove(u'<').remove(u'>').toStdString();
     });
@@ -182,7 +188,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Parametres, ChaqueJetonDuFichierEstDansLaTable) {
     // Keeps the table above complete when a line is added to the file.
     const QStringList lignes = Lignes(QStringLiteral("Parametres.dat"));
-    EXPECT_EQ(lignes.size(), 23);
+    EXPECT_EQ(lignes.size(), 33);
 }
 
 TEST(Modeles, DixModelesOuPlusTousNonVides) {
