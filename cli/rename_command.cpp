@@ -2,6 +2,7 @@
 
 #include "cli/command_line.h"
 #include "cli/rename_json.h"
+#include "engine/naming_options.h"
 #include "engine/renaming.h"
 #include "engine/undo_script.h"
 #include "support/file_system.h"
@@ -72,6 +73,20 @@ QString AideTri() {
            ListeDesTris(QStringLiteral(",\n"), QStringLiteral(" ou\n"), description) + u'.';
 }
 
+// "<debut>a (…, par défaut), b (…) ou c (…)." for the words of a table of choices.
+template <class Valeur, std::size_t N>
+QString AideChoix(const QString& debut, const std::array<ChoixOption<Valeur>, N>& table) {
+    QString texte = debut;
+    for (std::size_t index = 0; index < N; ++index) {
+        if (index > 0)
+            texte += index + 1 < N ? QStringLiteral(",\n") : QStringLiteral(" ou\n");
+        texte += QString::fromUtf16(table[index].motCli) + QStringLiteral(" (") +
+                 QString::fromUtf16(table[index].aideCli) +
+                 (index == 0 ? QStringLiteral(", par défaut)") : QStringLiteral(")"));
+    }
+    return texte + u'.';
+}
+
 QString MotsDesTris() {
     return ListeDesTris(QStringLiteral(", "), QStringLiteral(" ou "),
                         [](const OrdreTri&, std::size_t) { return QString(); });
@@ -94,9 +109,58 @@ std::optional<QString> ModeleChoisi(const QCommandLineParser& analyseur,
     return modeles->value(0);
 }
 
-ReglagesModele ReglagesDesOptions(const QCommandLineParser& analyseur, const QString& modele,
+// The naming options beside the template, or the usage error of the first one that is wrong.
+std::optional<QString> LitOptionsNommage(const QCommandLineParser& analyseur,
+                                         ReglagesModele& reglages) {
+    if (analyseur.isSet(QStringLiteral("start"))) {
+        const QString texte = analyseur.value(QStringLiteral("start"));
+        bool ok = false;
+        const qint64 premier = texte.toLongLong(&ok);
+        // A running number stays below 10^15, where its digits are still exact.
+        if (!ok || premier < 0 || premier > 999'999'999'999 || texte.startsWith(u'+'))
+            return QStringLiteral("Premier numéro invalide : « %1 » (un nombre entier de 0 à "
+                                  "999999999999).")
+                .arg(texte);
+        reglages.PremierNumero = premier;
+    }
+    if (analyseur.isSet(QStringLiteral("extension"))) {
+        const QString mot = analyseur.value(QStringLiteral("extension"));
+        const std::optional<CasseExtension> casse = ValeurDuMotCli(kChoixExtension, mot);
+        if (!casse)
+            return QStringLiteral("Extension inconnue : « %1 » (%2).")
+                .arg(mot, MotsCli(kChoixExtension));
+        reglages.Extension = *casse;
+    }
+    if (analyseur.isSet(QStringLiteral("undated"))) {
+        const QString mot = analyseur.value(QStringLiteral("undated"));
+        const std::optional<PhotosSansDate> choix = ValeurDuMotCli(kChoixSansDate, mot);
+        if (!choix)
+            return QStringLiteral("Choix inconnu pour --undated : « %1 » (%2).")
+                .arg(mot, MotsCli(kChoixSansDate));
+        reglages.SansDate = *choix;
+    }
+    if (analyseur.isSet(QStringLiteral("shift"))) {
+        const QString texte = analyseur.value(QStringLiteral("shift"));
+        const std::optional<qint64> decalage = DecalageDepuisTexte(texte);
+        if (!decalage)
+            return QStringLiteral("Décalage invalide : « %1 » (±HH:MM ou ±HH:MM:SS, par exemple "
+                                  "-01:00).")
+                .arg(texte);
+        reglages.DecalageCliche = *decalage;
+    }
+    if (analyseur.isSet(QStringLiteral("shift-model"))) {
+        if (!analyseur.isSet(QStringLiteral("shift")))
+            return QStringLiteral("L'option --shift-model va avec --shift.");
+        reglages.ModeleDecale = analyseur.value(QStringLiteral("shift-model"));
+    }
+    return std::nullopt;
+}
+
+// The template and its text options over `optionsNommage`, the naming options already read.
+ReglagesModele ReglagesDesOptions(const QCommandLineParser& analyseur,
+                                  const ReglagesModele& optionsNommage, const QString& modele,
                                   const QString& dossier, const QString& cheminParametres) {
-    ReglagesModele reglages;
+    ReglagesModele reglages = optionsNommage;
     reglages.Modele = modele;
     reglages.SansAccent = analyseur.isSet(QStringLiteral("strip-accents"));
     reglages.SansEspa = analyseur.isSet(QStringLiteral("replace-spaces"));
@@ -125,6 +189,11 @@ bool ModeleAssezPrecis(const CatalogueLu& catalogue, const ReglagesModele& regla
         EcritLigne(terminal.erreurs, QString::fromUtf8(TextePasAssezPrecis));
         EcritLigne(terminal.erreurs, kCeQuiRendPrecis);
     }
+    // Named, and the run goes on: the text stays in the names, as the window would make them.
+    if (const QString inconnues =
+            TexteVariablesInconnues(VariablesInconnues(*catalogue.catalogue, reglages.Modele));
+        !inconnues.isEmpty())
+        EcritLigne(terminal.erreurs, EchappeControles(inconnues));
     return exemple.assezPrecis;
 }
 
@@ -194,6 +263,27 @@ DescriptionCommande DescriptionRenommer() {
         Option({QStringLiteral("by")},
                QStringLiteral("Le texte qui remplace celui de --replace (par défaut : rien)."),
                QStringLiteral("TEXTE")),
+        Option({QStringLiteral("start")},
+               QStringLiteral("Le premier numéro (par défaut : 1) ; les numéros gardent autant de\n"
+                              "chiffres que le dernier."),
+               QStringLiteral("N")),
+        Option({QStringLiteral("extension")},
+               AideChoix(QStringLiteral("L'extension des nouveaux "
+                                        "noms : "),
+                         kChoixExtension),
+               QStringLiteral("CASSE")),
+        Option({QStringLiteral("undated")},
+               AideChoix(QStringLiteral("Une photo sans date de prise de vue prend :\n"),
+                         kChoixSansDate),
+               QStringLiteral("CHOIX")),
+        Option({QStringLiteral("shift")},
+               QStringLiteral("Décaler l'heure de prise de vue de ±HH:MM[:SS] (par exemple\n"
+                              "-01:00 ou +00:02:30), dans les noms comme dans le tri."),
+               QStringLiteral("DECALAGE")),
+        Option({QStringLiteral("shift-model")},
+               QStringLiteral("Ne décaler que les photos de cet appareil (balise EXIF Model,\n"
+                              "casse ignorée)."),
+               QStringLiteral("MODELE")),
         Option({QStringLiteral("undo")},
                QStringLiteral("Écrire dans le dossier les fichiers qui permettent d'annuler le\n"
                               "renommage (« Annuler renommage.bat », et « Annuler renommage.sh »\n"
@@ -303,6 +393,9 @@ int CommandeRenommer(const QStringList& arguments, Terminal& terminal) {
     if (analyseur.isSet(QStringLiteral("by")) && !analyseur.isSet(QStringLiteral("replace")))
         return ErreurUtilisation(terminal, commande.nom,
                                  QStringLiteral("L'option --by va avec --replace."));
+    ReglagesModele optionsNommage;
+    if (const std::optional<QString> erreur = LitOptionsNommage(analyseur, optionsNommage))
+        return ErreurUtilisation(terminal, commande.nom, *erreur);
 
     // The window's start-up checks, in its order.
     const QString donnees = DossierDonneesChoisi(analyseur);
@@ -317,7 +410,8 @@ int CommandeRenommer(const QStringList& arguments, Terminal& terminal) {
 
     const QString dossier = DossierDesPhotos(positionnels.first());
     DemandeRenommage demande;
-    demande.reglages = ReglagesDesOptions(analyseur, *modele, dossier, cheminParametres);
+    demande.reglages =
+        ReglagesDesOptions(analyseur, optionsNommage, *modele, dossier, cheminParametres);
     demande.reglages.heureFilm = *heureFilm;
     // The command reads the catalogue once: for this judgement and for the run.
     const CatalogueLu catalogue = LitCatalogue(cheminParametres);

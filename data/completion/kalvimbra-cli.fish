@@ -1,6 +1,6 @@
-# fish completion for kalvimbra-cli: commands, their options, the words of --sort, the
-# catalogue's tokens after -t (from "kalvimbra-cli variables"), folders for rename and undo,
-# files for exif. The options of each command are those of its --help; the bash and zsh
+# fish completion for kalvimbra-cli: commands, their options, the words of --sort, --extension
+# and --undated, the catalogue's tokens after -t (from "kalvimbra-cli variables"), folders for
+# rename and undo, files for exif. The options of each command are those of its --help; the bash and zsh
 # completions list the same.
 
 # The catalogue's tokens of the data folder given on the line, or of the program's own.
@@ -51,6 +51,11 @@ complete -c kalvimbra-cli -n $rename -l strip-accents -d "Enlever les accents"
 complete -c kalvimbra-cli -n $rename -l replace-spaces -x -d "Remplacer les espaces par TEXTE"
 complete -c kalvimbra-cli -n $rename -l replace -x -d "Remplacer TEXTE par celui de --by"
 complete -c kalvimbra-cli -n $rename -l by -x -d "Le texte qui remplace celui de --replace"
+complete -c kalvimbra-cli -n $rename -l start -x -d "Le premier numéro"
+complete -c kalvimbra-cli -n $rename -l extension -x -a "upper lower keep" -d "L'extension des nouveaux noms"
+complete -c kalvimbra-cli -n $rename -l undated -x -a "2000 name keep" -d "Le nom d'une photo sans date de prise de vue"
+complete -c kalvimbra-cli -n $rename -l shift -x -d "Décaler l'heure de prise de vue de ±HH:MM[:SS]"
+complete -c kalvimbra-cli -n $rename -l shift-model -x -d "Ne décaler que les photos de cet appareil"
 complete -c kalvimbra-cli -n $rename -l undo -d "Écrire les fichiers d'annulation"
 complete -c kalvimbra-cli -n $rename -s n -l dry-run -d "Afficher le rapport sans rien renommer"
 complete -c kalvimbra-cli -n $rename -s y -l yes -d "Répondre oui à toutes les questions"
