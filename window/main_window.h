@@ -133,7 +133,7 @@ private:
     ControlesReglages controlesReglages() const;
     ReglagesModele reglagesModele() const;
     QString cheminExifIni() const;
-    void appliqueNomGenere(const NomGenere& resultat);
+    void appliqueNomGenere(const NomGenere& resultat, const Catalogue* catalogue);
 
     OptionsFenetre options_;
     std::unique_ptr<BoitesMessages> boites_;

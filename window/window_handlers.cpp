@@ -57,13 +57,25 @@ QString frmPrincipal::cheminExifIni() const {
     return options_.dossierDonnees + NomFichierExifIni;
 }
 
-void frmPrincipal::appliqueNomGenere(const NomGenere& resultat) {
+void frmPrincipal::appliqueNomGenere(const NomGenere& resultat, const Catalogue* catalogue) {
     Command1->setEnabled(resultat.ok() && resultat.assezPrecis);
     Command2->setEnabled(resultat.ok());
-    if (!resultat.ok())
+    if (!resultat.ok()) {
         Label2->setText(TexteAffichable(resultat.erreur));
-    else
-        Label2->setText(resultat.assezPrecis ? QString() : QString::fromUtf8(TextePasAssezPrecis));
+        return;
+    }
+    // Beside the judgement, the texts in angle brackets that name no variable: a mistyped token
+    // stays in every name as text.
+    QStringList textes;
+    if (!resultat.assezPrecis)
+        textes.append(QString::fromUtf8(TextePasAssezPrecis));
+    if (catalogue) {
+        if (const QString inconnues =
+                TexteVariablesInconnues(VariablesInconnues(*catalogue, Combo1->currentText()));
+            !inconnues.isEmpty())
+            textes.append(inconnues);
+    }
+    Label2->setText(TexteAffichable(textes.join(QStringLiteral(" — "))));
 }
 
 void frmPrincipal::CacheImage() {
@@ -135,10 +147,14 @@ void frmPrincipal::File1_Click(bool nouvelleSelection) {
     contexte.systeme = systeme_;
     contexte.dialogues = messagesApercu_.get();
     const NomGenere resultat = NouveauNom(contexte, Repert, nom, position);
-    appliqueNomGenere(resultat);
-    const QString nouveau = resultat.ok()
-                                ? TexteAffichable(NomAvecExtension(resultat.nom, nom.texte()))
-                                : QStringLiteral("-");
+    appliqueNomGenere(resultat, contexte.catalogue.catalogue.get());
+    // A photo without a shot date that keeps its name shows it unchanged.
+    const QString nouveau =
+        !resultat.ok() ? QStringLiteral("-")
+        : resultat.gardeSonNom
+            ? nom.texteAffiche()
+            : TexteAffichable(
+                  NomAvecExtension(resultat.nom, nom.texte(), contexte.modele.reglages.Extension));
     NomNouveau->setText(nouveau);
     Label4_0->setText(nouveau);
     AfficheImage(Repert + nom.texte());
@@ -168,8 +184,12 @@ void frmPrincipal::List2_DblClick() {
 void frmPrincipal::TimerAffiche_Timer() {
     TimerAffiche->stop();
     if (File1->currentRow() < 0) {
-        const NomGenere resultat = NomFichierGenere(reglagesModele(), FaitsExemple());
-        appliqueNomGenere(resultat);
+        const ReglagesModele reglages = reglagesModele();
+        const CatalogueLu lu = LitCatalogue(reglages.CheminParametres);
+        const NomGenere resultat = lu.catalogue
+                                       ? NomFichierGenere(*lu.catalogue, reglages, FaitsExemple())
+                                       : NomGenere::Echec(ErreurNom::CatalogueIllisible, lu.erreur);
+        appliqueNomGenere(resultat, lu.catalogue.get());
         Label4_0->setText(resultat.ok() ? resultat.nom + QStringLiteral(".jpg")
                                         : QStringLiteral("-"));
     } else {
