@@ -62,21 +62,6 @@ QString MessageLigneTropLongue(const QString& chemin, qsizetype numero) {
         .arg(numero);
 }
 
-std::optional<qint32> TagDuMotif(const QString& motif) {
-    bool ok = false;
-    qint32 tag = -1;
-    if (motif.startsWith(QStringLiteral("0x"), Qt::CaseInsensitive) && motif.size() > 2)
-        tag = motif.mid(2).toInt(&ok, 16);
-    else if (!motif.isEmpty() && motif.front().isDigit())
-        tag = motif.toInt(&ok, 10);
-    if (ok)
-        return tag >= 0 && tag <= 0xFFFF ? std::optional<qint32>(tag) : std::nullopt;
-    for (const ExifTagName& ligne : ExifTagCatalogue)
-        if (QStringView(motif).compare(ligne.name, Qt::CaseInsensitive) == 0)
-            return ligne.id;
-    return std::nullopt;
-}
-
 std::shared_ptr<const Catalogue> CompileCatalogue(const QStringList& lignes, const QString& chemin,
                                                   QString& erreur) {
     auto catalogue = std::make_shared<Catalogue>();
@@ -94,7 +79,7 @@ std::shared_ptr<const Catalogue> CompileCatalogue(const QStringList& lignes, con
             continue;
         qint32 tag = 0;
         if (*genre == GenreVariable::Exif) {
-            const std::optional<qint32> nomme = TagDuMotif(ligne.motif);
+            const std::optional<qint32> nomme = BaliseDonnee(ligne.motif);
             if (!nomme)
                 continue;
             tag = *nomme;

@@ -74,13 +74,9 @@ struct Catalogue {
     bool sousSecondes = false;             // it has a SousSecondesCliché line
 };
 
-// The tag that field 4 of an EXIF line names: a name of the EXIF tag catalogue ("Model",
-// "LensModel"), case ignored, or a number, "0x0110" or "272"; none for another text.
-std::optional<qint32> TagDuMotif(const QString& motif);
-
 // The variables of the lines, in order; lines of another kind, with an empty token, or EXIF lines
-// whose field 4 names no tag are left out. Empty with `erreur` set when a line is too long to be
-// split.
+// whose field 4 names no tag (BaliseDonnee: "Model", "LensModel", "0x0110") are left out. Empty
+// with `erreur` set when a line is too long to be split.
 std::shared_ptr<const Catalogue> CompileCatalogue(const QStringList& lignes, const QString& chemin,
                                                   QString& erreur);
 

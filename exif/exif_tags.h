@@ -4,9 +4,11 @@
 // exif.ini and the names that ListInfo prints), and the tags that the reader and the engine both
 // ask for by number.
 
+#include <QString>
 #include <QStringView>
 #include <QtGlobal>
 #include <array>
+#include <optional>
 
 namespace kalvimbra {
 
@@ -94,5 +96,13 @@ inline constexpr auto ExifTagCatalogue = std::to_array<ExifTagName>({
     {0x013B, u"Artist"},
     {0xA434, u"LensModel"},
 });
+
+// A tag number written in decimal, or in hexadecimal after "0x"; nothing outside 0 to 65535.
+std::optional<qint32> NumeroBalise(const QString& texte);
+
+// A tag given by its number (NumeroBalise) or by its name in the catalogue above, case ignored
+// ("DateTimeOriginal", "datetimeoriginal"): kalvimbra-cli exif --tag and the EXIF lines of
+// Parametres.dat.
+std::optional<qint32> BaliseDonnee(const QString& texte);
 
 } // namespace kalvimbra

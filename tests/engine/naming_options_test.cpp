@@ -306,16 +306,7 @@ TEST_F(OptionsDeNommage, VariablesExifEtSousSecondes) {
                   .replaceInStrings("<RIEN>", " RIEN "));
 }
 
-TEST(CatalogueExif, LeChampQuatreNommeUneBalise) {
-    EXPECT_EQ(TagDuMotif("Model"), 0x0110);
-    EXPECT_EQ(TagDuMotif("lensmodel"), 0xA434);
-    EXPECT_EQ(TagDuMotif("0x0110"), 0x0110);
-    EXPECT_EQ(TagDuMotif("0XA434"), 0xA434);
-    EXPECT_EQ(TagDuMotif("272"), 0x0110);
-    EXPECT_EQ(TagDuMotif("0x10000"), std::nullopt);
-    EXPECT_EQ(TagDuMotif("0x"), std::nullopt);
-    EXPECT_EQ(TagDuMotif("Modele"), std::nullopt);
-    EXPECT_EQ(TagDuMotif(""), std::nullopt);
+TEST(CatalogueExif, LesBalisesDesLignesExif) {
     const auto catalogue = test::CatalogueEnMemoire(Lignes());
     EXPECT_EQ(catalogue->tagsExif, (std::vector<qint32>{0x0110, 0x010F, 0xA434}));
     EXPECT_TRUE(catalogue->sousSecondes);
