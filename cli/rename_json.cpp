@@ -16,6 +16,8 @@ QString MotIssue(IssueFichier issue, bool simulation) {
         return QStringLiteral("name-taken");
     case IssueFichier::NonTrouve:
         return QStringLiteral("not-found");
+    case IssueFichier::GardeSansDate:
+        return QStringLiteral("undated-kept");
     case IssueFichier::Refuse:
         return QStringLiteral("refused");
     case IssueFichier::NonTraite:

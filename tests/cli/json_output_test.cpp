@@ -78,6 +78,19 @@ TEST(ObjetJson, UnNomHorsUtf8EstEchappeSansPerte) {
 
 class RenommageJson : public CliTest {};
 
+TEST_F(RenommageJson, UnePhotoSansDateGardeSonNom) {
+    ecrit(QStringLiteral("b.jpg"));
+    const ExecutionCli execution =
+        renomme({QStringLiteral("-n"), QStringLiteral("--json"), QStringLiteral("--undated"),
+                 QStringLiteral("keep"), QStringLiteral("-t"), QStringLiteral("<Num>")});
+    const std::vector<QJsonObject> vus = Objets(execution.sortie);
+    ASSERT_EQ(vus.size(), 1u) << execution.sortie.toStdString();
+    EXPECT_EQ(vus[0].value(QStringLiteral("outcome")), QStringLiteral("undated-kept"));
+    EXPECT_EQ(vus[0].value(QStringLiteral("new")), QJsonValue::Null);
+    EXPECT_EQ(vus[0].value(QStringLiteral("report")),
+              QStringLiteral("b.jpg garde son nom : pas de date de prise de vue."));
+}
+
 TEST_F(RenommageJson, UneLigneParFichierAvecSonIssueEtSaDateDePriseDeVue) {
     ecrit(QStringLiteral("a.jpg"), PhotoPriseLe("2003:11:29 07:55:00"));
     ecrit(QStringLiteral("b.jpg"));
