@@ -21,6 +21,7 @@ namespace {
 const QString kConfirmation = QStringLiteral("Êtes-vous sûr(e) de renommer les fichiers ?");
 const QString kEcraserAnnulation =
     QStringLiteral("Le fichier permettant d'annuler le renommage existe déjà.\r\n"
+                   "Si vous l'écrasez, le renommage précédent ne pourra plus être annulé.\r\n"
                    "Souhaitez-vous l'écraser ?");
 const QString kAnnulationCreee =
     QStringLiteral("Un fichier permettant d'annuler le renommage a été créé dans le répertoire "

@@ -489,6 +489,8 @@ TEST_F(CliTest, UnFichierDAnnulationExistantNEstEcraseQueSurOui) {
     EXPECT_EQ(refus.erreurs,
               QStringLiteral("Êtes-vous sûr(e) de renommer les fichiers ? (o/n) "
                              "Le fichier permettant d'annuler le renommage existe déjà.\n"
+                             "Si vous l'écrasez, le renommage précédent ne pourra plus être "
+                             "annulé.\n"
                              "Souhaitez-vous l'écraser ? (o/n) Aucun fichier n'a été renommé.\n"));
     EXPECT_TRUE(QFile::exists(dansPhotos(QStringLiteral("a.jpg"))));
     QFile ancien(dansPhotos(QStringLiteral("Annuler renommage.bat")));

@@ -33,8 +33,10 @@ using test::Texte;
 const QString kDossier = "/photos";
 const NomNatif kBat = NomNatif::depuisTexte(NomAnnulationBat);
 const NomNatif kSh = NomNatif::depuisTexte(NomAnnulationSh);
-const QString kEcraser = Texte("Le fichier permettant d'annuler le renommage existe déjà.\r\n"
-                               "Souhaitez-vous l'écraser ?");
+const QString kEcraser =
+    Texte("Le fichier permettant d'annuler le renommage existe déjà.\r\n"
+          "Si vous l'écrasez, le renommage précédent ne pourra plus être annulé.\r\n"
+          "Souhaitez-vous l'écraser ?");
 
 QString AutreRenommage(const QString& chemin) {
     return Texte("Un autre renommage est en cours dans ce dossier : il tient le fichier ") +
