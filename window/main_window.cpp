@@ -173,6 +173,7 @@ void frmPrincipal::relieControles() {
     connect(TimerAffiche, &QTimer::timeout, this, &frmPrincipal::TimerAffiche_Timer);
     connect(Command1, &QPushButton::clicked, this, &frmPrincipal::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &frmPrincipal::Command2_Click);
+    connect(Command3, &QPushButton::clicked, this, &frmPrincipal::Command3_Click);
 }
 
 bool frmPrincipal::VerifieFichierDonnees(const QString& chemin) {

@@ -106,6 +106,9 @@ private:
     void TimerAffiche_Timer();
     void Command1_Click();
     void Command2_Click();
+    void Command3_Click();
+    // Command3 is enabled while the folder holds an undo script written by the program.
+    void ActualiseAnnulation();
     void lblSite_Click();
 
     void CacheImage();
@@ -187,6 +190,7 @@ private:
     QCheckBox* CreeFichierAnnul = nullptr;
     QPushButton* Command1 = nullptr;
     QPushButton* Command2 = nullptr; // "Aperçu du renommage": the same run, renaming nothing
+    QPushButton* Command3 = nullptr; // "Annuler le dernier renommage"
     QListWidget* List1 = nullptr;
     QLabel* lblSite = nullptr;
     QLabel* lblAuteur = nullptr;

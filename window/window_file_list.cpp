@@ -33,6 +33,7 @@ bool frmPrincipal::ChargeListeFichiers(const QString& dossier) {
     dossierFichiers_ = dossier;
     SurveilleDossier(dossier);
     AfficheNombreFichiers();
+    ActualiseAnnulation();
     return true;
 }
 

@@ -239,6 +239,7 @@ void frmPrincipal::Renomme(bool simulation) {
     }
     List1->show();
     renommageEnCours_ = false;
+    ActualiseAnnulation(); // the run may have written the undo files
     if (!erreur.isNull()) {
         if (!simulation)
             RafraichitListeFichiers();

@@ -329,6 +329,13 @@ void frmPrincipal::construitOngletRenommage(QWidget* onglet) {
     boutons->addWidget(Command1);
     boutons->addWidget(Command2);
     boutons->addStretch(1);
+    Command3 =
+        Nomme(new QPushButton(QStringLiteral("Annuler le dernier renommage"), onglet), "Command3");
+    Command3->setEnabled(false);
+    Command3->setToolTip(QStringLiteral("Rend aux fichiers les noms qu'ils avaient avant le "
+                                        "dernier renommage de ce dossier, d'après son fichier "
+                                        "d'annulation."));
+    boutons->addWidget(Command3);
     auto* rapport = Nomme(new ListeRapport(onglet), "List1");
     rapport->signaleErreur = [this](const QString& message) {
         dialogues_->affiche(message, IconeMessage::Avertissement);
