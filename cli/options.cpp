@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QHash>
 #include <QTranslator>
+#include <algorithm>
 #include <cstdlib>
 
 #ifdef Q_OS_UNIX
@@ -149,7 +150,12 @@ std::optional<int> AnalyseOuAide(QCommandLineParser& analyseur, const Descriptio
     // script is enough): every path of the command line must name something.
     const QString vide = QStringLiteral("Chemin vide : %1 ne peut pas être \"\" (le dossier "
                                         "courant s'écrit « . »).");
-    if (analyseur.isSet(QStringLiteral("data-dir")) &&
+    // Only a command that has the option may ask for it: Qt warns on standard error otherwise.
+    const bool avecDossierDonnees =
+        std::any_of(commande.options.begin(), commande.options.end(), [](const auto& option) {
+            return option.names().contains(QStringLiteral("data-dir"));
+        });
+    if (avecDossierDonnees && analyseur.isSet(QStringLiteral("data-dir")) &&
         analyseur.value(QStringLiteral("data-dir")).isEmpty())
         return ErreurUtilisation(terminal, commande.nom, vide.arg(QStringLiteral("--data-dir")));
     if (!commande.arguments.isEmpty() && analyseur.positionalArguments().contains(QString()))

@@ -55,6 +55,21 @@ protected:
     }
 };
 
+// undo takes no --data-dir: the check of the options leaves Qt nothing to warn about.
+TEST_F(ExecutableCli, UndoNEcritQueSesPropresMessages) {
+    ecrit(QStringLiteral("a.jpg"));
+    ASSERT_EQ(lance({QStringLiteral("rename"), QStringLiteral("-y"), QStringLiteral("--undo"),
+                     QStringLiteral("-t"), QStringLiteral("<Num>"), QStringLiteral("--data-dir"),
+                     donnees(), photos()})
+                  .code,
+              0);
+    const Processus annulation = lance({QStringLiteral("undo"), photos()});
+    EXPECT_EQ(annulation.code, 0);
+    EXPECT_FALSE(annulation.erreurs.contains(QStringLiteral("QCommandLineParser")))
+        << annulation.erreurs.toStdString();
+    EXPECT_TRUE(QFile::exists(dansPhotos(QStringLiteral("a.jpg"))));
+}
+
 TEST_F(ExecutableCli, AfficheSaVersion) {
     const Processus processus = lance({QStringLiteral("--version")});
     EXPECT_EQ(processus.sortie, QStringLiteral("kalvimbra-cli 1.0.35\n"));
