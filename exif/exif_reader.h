@@ -97,7 +97,9 @@ public:
     qint32 MetaInfoSeul(const QString& nom, QByteArrayView fichier, qint32 tag, QString& valeur);
     // The reading of MetaInfoSeul for several tags at once, on a file whose first bytes were read
     // (`debutFichier`, at most 4096 are used) and whose further bytes `suite` reads when the
-    // answers need them: afterwards MetaInfo of each of `tags` answers as after setImageFile.
+    // answers need them: afterwards MetaInfo of each of `tags` answers as after setImageFile. The
+    // file's size is not known this way: a JPEG's reading does not need it, a container that
+    // bounds its boxes by the file's end may answer otherwise; give the open file instead.
     void ReadTags(const QString& nom, QByteArrayView debutFichier, const exif::LectureDebut& suite,
                   std::initializer_list<qint32> tags);
     // The same on a file already open, whose first bytes (at most 4096) were read from it.

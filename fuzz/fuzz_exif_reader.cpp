@@ -65,8 +65,12 @@ void compareLectureSeule(const kalvimbra::clsEXIF& complete, QByteArrayView octe
         __builtin_trap();
 }
 
-// The engine's reading: the first 4096 bytes, then longer starts of the file when asked.
+// The former engine's reading: the first 4096 bytes, then longer starts of the file when asked.
+// The file's size is unknown to it, which the JPEG reading never needs; other containers are
+// compared by compareLectureSource, on a file of known size.
 void compareLectureDates(const kalvimbra::clsEXIF& complete, QByteArrayView octets) {
+    if (complete.Container() != kalvimbra::exif::Conteneur::Jpeg)
+        return;
     kalvimbra::clsEXIF dates(cheminIni());
     dates.ReadTags(
         QStringLiteral("fuzz.jpg"), octets.first(std::min<qsizetype>(octets.size(), 4096)),
