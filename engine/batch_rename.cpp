@@ -13,10 +13,14 @@
 #include <QDateTime>
 #include <algorithm>
 #include <cerrno>
+#include <unordered_map>
 
 namespace kalvimbra {
 
 namespace {
+
+// The Doublon suffixes tried for one file before its name is reported taken.
+constexpr int kEssaisDoublon = 100'000;
 
 const QString kConfirmation = QStringLiteral("Êtes-vous sûr(e) de renommer les fichiers ?");
 const QString kEcraserAnnulation =
@@ -224,7 +228,8 @@ private:
         for (; position < total; ++position) {
             const std::size_t index = static_cast<size_t>(ordre[position]);
             if (!traiteFichier(contexte, demande_.fichiers[index], faits[index].lus,
-                               noms[static_cast<std::size_t>(position)])) {
+                               noms[static_cast<std::size_t>(position)],
+                               static_cast<qint32>(position))) {
                 ++position;
                 break;
             }
@@ -291,8 +296,36 @@ private:
 
     // One file of the run, in its turn: the checks of its new name, the rename and its report
     // line; false when the run must stop.
+    // The name with the first Doublon suffix ("-2", "-3"...) that no file of the folder holds,
+    // for a template with a Doublon variable whose first name is taken by another file; the name
+    // as it was otherwise. Each first name goes on from the suffix its last file took.
+    void prendDoublon(const ContexteNommage& contexte, const NomNatif& Nom, const FaitsLus& faits,
+                      qint32 position, NomGenere& genere, NomNatif& nouveau) {
+        if (!genere.avecDoublon || !dossier_.occupe(nouveau) || MemeNomSaufCasse(nouveau, Nom))
+            return;
+        const QString premier = MajusculesSimples(nouveau.texte());
+        qint64& suivant = doublonsSuivants_[premier];
+        suivant = std::max<qint64>(suivant, 2);
+        // Bounded: options that take the suffix out of the name would make every try the same
+        // name, taken.
+        for (int essais = 0; essais < kEssaisDoublon; ++essais, ++suivant) {
+            NomGenere autre = NomDesFaits(contexte, Repert_, Nom, position, faits,
+                                          u'-' + QString::number(suivant));
+            if (!autre.ok())
+                return;
+            const NomNatif candidat = NomNatif::depuisTexte(
+                NomAvecExtension(autre.nom, Nom.texte(), demande_.reglages.Extension));
+            if (!dossier_.occupe(candidat) || MemeNomSaufCasse(candidat, Nom)) {
+                genere = std::move(autre);
+                nouveau = candidat;
+                ++suivant;
+                return;
+            }
+        }
+    }
+
     bool traiteFichier(const ContexteNommage& contexte, const NomNatif& Nom, const FaitsLus& faits,
-                       const NomGenere& genere) {
+                       NomGenere genere, qint32 position) {
         // Not in the index: gone before the run began, or renamed by it already (a name listed
         // twice).
         if (!faits.existe || !dossier_.occupe(Nom)) {
@@ -320,9 +353,9 @@ private:
             ajouteLigne(Nom, {}, IssueFichier::GardeSansDate, LigneGardeSansDate(Nom.texte()));
             return true;
         }
-        const QString nouveauTexte =
-            NomAvecExtension(genere.nom, Nom.texte(), demande_.reglages.Extension);
-        const NomNatif nouveau = NomNatif::depuisTexte(nouveauTexte);
+        NomNatif nouveau = NomNatif::depuisTexte(
+            NomAvecExtension(genere.nom, Nom.texte(), demande_.reglages.Extension));
+        prendDoublon(contexte, Nom, faits, position, genere, nouveau);
         if (!EstNouveauNomSimple(nouveau)) {
             refuse(Nom, nouveau, kNomInvalide);
             return true;
@@ -433,6 +466,7 @@ private:
     EtatDossier dossier_;
     FichiersAnnulation annulation_;
     const IndexNoms nomsAnnulation_;
+    std::unordered_map<QString, qint64> doublonsSuivants_; // first name, upper-cased -> suffix
 };
 
 } // namespace

@@ -357,3 +357,47 @@ TEST(VariablesInconnuesDuModele, Texte) {
 
 } // namespace
 } // namespace kalvimbra
+
+namespace kalvimbra {
+namespace {
+
+TEST_F(OptionsDeNommage, UneRafaleDe200PhotosPrendLesSuffixesDansLOrdreDeLaListe) {
+    const QByteArray photo = Jpeg({"2003:11:29 15:47:53", {}, {}, {}});
+    for (int index = 200; index >= 1; --index)
+        ajoute(QStringLiteral("P%1.jpg").arg(index, 3, 10, QChar(u'0')), photo);
+    ajoute("20031129 154753-3.JPG", photo); // listed first, it takes the first name
+    const QStringList lignes = rapport("<DC> <HC><D>");
+    ASSERT_EQ(lignes.size(), 201) << lignes.join(u'\n').toStdString();
+    EXPECT_EQ(lignes[0], "20031129 154753-3.JPG -> 20031129 154753.JPG");
+    EXPECT_EQ(lignes[1], "P001.jpg -> 20031129 154753-2.JPG");
+    EXPECT_EQ(lignes[2], "P002.jpg -> 20031129 154753-3.JPG"); // its holder renamed first
+    EXPECT_EQ(lignes[3], "P003.jpg -> 20031129 154753-4.JPG");
+    EXPECT_EQ(lignes[200], "P200.jpg -> 20031129 154753-201.JPG");
+    EXPECT_EQ(lignes.filter(" existe déjà !").size(), 0) << lignes.join(u'\n').toStdString();
+}
+
+TEST_F(OptionsDeNommage, DoublonLaisseEnPlaceLesNomsDejaDonnes) {
+    const QByteArray photo = Jpeg({"2003:11:29 15:47:53", {}, {}, {}});
+    ajoute("20031129 154753.JPG", photo);
+    ajoute("20031129 154753-2.JPG", photo);
+    ajoute("x.jpg", photo);
+    EXPECT_EQ(rapport("<DC> <HC><D>"), QStringList({"20031129 154753-2 déjà selon le modèle.",
+                                                    "20031129 154753 déjà selon le modèle.",
+                                                    "x.jpg -> 20031129 154753-3.JPG"}));
+    // Without the variable, the same folder gives today's verdicts.
+    EXPECT_EQ(rapport("<DC> <HC>").last(), "20031129 154753 existe déjà !");
+}
+
+TEST_F(OptionsDeNommage, UnSuffixeQueLesOptionsEnlevent) {
+    const QByteArray photo = Jpeg({"2003:11:29 15:47:53", {}, {}, {}});
+    ajoute("a.jpg", photo);
+    ajoute("b.jpg", photo);
+    ReglagesModele options;
+    options.RemplTexte = true;
+    options.TextRempla1 = QStringLiteral("-2");
+    EXPECT_EQ(rapport("<DC> <HC><D>", options),
+              QStringList({"a.jpg -> 20031129 154753.JPG", "b.jpg -> 20031129 154753-3.JPG"}));
+}
+
+} // namespace
+} // namespace kalvimbra
