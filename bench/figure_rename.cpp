@@ -7,6 +7,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <algorithm>
+#include <cstdlib>
+#include <functional>
 #include <sched.h>
 
 namespace kalvimbra::bench {
@@ -19,18 +21,22 @@ int RepetitionsPour(int n, int imposees) {
     return n <= 1000 ? 9 : n <= 10000 ? 5 : 3;
 }
 
-// One timed run of the command; the request is built beforehand, as the window holds the list.
-double LanceCommande(const QString& dossier, const QStringList& noms,
-                     const JetonsCatalogue& catalogue, bool simulation, QString& erreur) {
-    const DemandeRenommage demande = DemandeParDateCliche(dossier, noms, catalogue, simulation);
+// One timed run of the request; it is built beforehand, as the window holds the list.
+double LanceDemande(const DemandeRenommage& demande, int n, QString& erreur) {
     DialoguesOui dialogues;
     SansProgression progression;
     ResultatRenommage resultat;
     const double secondes = Chronometre([&] {
         resultat = RenommeFichiers(demande, dialogues, progression, SystemeFichiersLocal());
     });
-    erreur = VerifieResultat(resultat, int(noms.size()), simulation);
+    erreur = VerifieResultat(resultat, n, demande.simulation);
     return erreur.isEmpty() ? secondes : -1;
+}
+
+double LanceCommande(const QString& dossier, const QStringList& noms,
+                     const JetonsCatalogue& catalogue, bool simulation, QString& erreur) {
+    return LanceDemande(DemandeParDateCliche(dossier, noms, catalogue, simulation),
+                        int(noms.size()), erreur);
 }
 
 // jhead renaming the folder's photos by their EXIF date, as a peer to measure against; -1 when it
@@ -52,24 +58,33 @@ double LanceJhead(const QString& dossier, const QStringList& noms) {
     return ok ? secondes : -1;
 }
 
-// The command with the process held to its first two processors, as `taskset -c 0,1` would.
-double LanceSurDeuxCoeurs(const QString& dossier, const QStringList& noms,
-                          const JetonsCatalogue& catalogue, QString& erreur) {
+// `mesure()` with the process held to its first `coeurs` processors, as `taskset -c 0-N` would
+// (the threads a run starts inherit it); -1 when the process has fewer.
+template <typename Mesure> double SurCoeurs(int coeurs, Mesure&& mesure) {
     cpu_set_t avant;
-    if (sched_getaffinity(0, sizeof avant, &avant) != 0 || CPU_COUNT(&avant) < 2)
+    if (sched_getaffinity(0, sizeof avant, &avant) != 0 || CPU_COUNT(&avant) < coeurs)
         return -1;
-    cpu_set_t deux;
-    CPU_ZERO(&deux);
-    for (int cpu = 0, pris = 0; cpu < CPU_SETSIZE && pris < 2; ++cpu) {
+    cpu_set_t pris;
+    CPU_ZERO(&pris);
+    for (int cpu = 0, nombre = 0; cpu < CPU_SETSIZE && nombre < coeurs; ++cpu) {
         if (CPU_ISSET(cpu, &avant)) {
-            CPU_SET(cpu, &deux);
-            ++pris;
+            CPU_SET(cpu, &pris);
+            ++nombre;
         }
     }
-    if (sched_setaffinity(0, sizeof deux, &deux) != 0)
+    if (sched_setaffinity(0, sizeof pris, &pris) != 0)
         return -1;
-    const double secondes = LanceCommande(dossier, noms, catalogue, false, erreur);
+    const double secondes = mesure();
     sched_setaffinity(0, sizeof avant, &avant);
+    return secondes;
+}
+
+// The command with TZ set, as a user who sets it runs it (the benchmark itself runs without, as
+// on a desktop).
+double AvecTz(const std::function<double()>& mesure) {
+    setenv("TZ", "Europe/Paris", 1);
+    const double secondes = mesure();
+    unsetenv("TZ");
     return secondes;
 }
 
@@ -91,6 +106,7 @@ MesuresRenommage MesureRenommage(const ParametresBanc& p, int n) {
         return m;
     }
     std::vector<double> planchers, lectures, commandes, simulations, jheads, deuxCoeurs;
+    std::vector<double> quatreCoeurs, nomsSansAnnulation, avecTz;
     std::vector<double> planchersFroids, commandesFroides;
     const bool grand = n == 10000;
     for (int r = 0; r < RepetitionsPour(n, p.repetitions); ++r) {
@@ -113,9 +129,25 @@ MesuresRenommage MesureRenommage(const ParametresBanc& p, int n) {
             jheads.push_back(LanceJhead(dossier, noms));
             SupprimeDossier(dossier);
         }
-        if (grand && !NouveauDossier(dossier, n).isEmpty()) {
-            deuxCoeurs.push_back(LanceSurDeuxCoeurs(dossier, noms, p.catalogue, m.erreur));
+        const auto surCopie = [&](std::vector<double>& temps, auto&& mesure) {
+            if (!m.erreur.isEmpty() || NouveauDossier(dossier, n).isEmpty())
+                return;
+            temps.push_back(mesure());
             SupprimeDossier(dossier);
+        };
+        const auto commande = [&] {
+            return LanceCommande(dossier, noms, p.catalogue, false, m.erreur);
+        };
+        if (grand) {
+            surCopie(deuxCoeurs, [&] { return SurCoeurs(2, commande); });
+            surCopie(quatreCoeurs, [&] { return SurCoeurs(4, commande); });
+            surCopie(nomsSansAnnulation, [&] {
+                DemandeRenommage demande = DemandeParDateCliche(dossier, noms, p.catalogue, false);
+                demande.tri = TriFichiers::ParNom;
+                demande.fichierAnnulation = false;
+                return SurCoeurs(4, [&] { return LanceDemande(demande, n, m.erreur); });
+            });
+            surCopie(avecTz, [&] { return AvecTz(commande); });
         }
         if (grand && p.froid && r < 3 && m.noteFroid.isEmpty() &&
             !NouveauDossier(dossier, n).isEmpty()) {
@@ -146,6 +178,9 @@ MesuresRenommage MesureRenommage(const ParametresBanc& p, int n) {
     m.simulation = Mediane(simulations);
     m.jhead = mediane(jheads);
     m.deuxCoeurs = mediane(deuxCoeurs);
+    m.quatreCoeurs = mediane(quatreCoeurs);
+    m.nomSansAnnulation = mediane(nomsSansAnnulation);
+    m.avecTz = mediane(avecTz);
     m.plancherFroid = mediane(planchersFroids);
     m.commandeFroide = mediane(commandesFroides);
     if (grand && !p.froid && m.noteFroid.isEmpty())
@@ -175,9 +210,22 @@ void AjouteLignes(const MesuresRenommage& m, Rapport& rapport) {
     }
     if (m.n != 10000)
         return;
+    rapport.lignes.push_back({"rename command on 4 processors (as taskset -c 0-3)", m.n,
+                              m.quatreCoeurs, ratio(m.quatreCoeurs, m.plancher), nomPlancher,
+                              m.quatreCoeurs < 0 ? QString("fewer than 4 processors") : QString()});
     rapport.lignes.push_back({"rename command on 2 processors (as taskset -c 0,1)", m.n,
                               m.deuxCoeurs, ratio(m.deuxCoeurs, m.plancher), nomPlancher,
                               m.deuxCoeurs < 0 ? QString("fewer than 2 processors") : QString()});
+    rapport.lignes.push_back(
+        {"name sort, no undo files, on 4 processors", m.n, m.nomSansAnnulation,
+         ratio(m.nomSansAnnulation, m.plancher), nomPlancher,
+         m.nomSansAnnulation < 0 ? QString("fewer than 4 processors") : QString()});
+    rapport.lignes.push_back({"rename command with TZ=Europe/Paris set",
+                              m.n,
+                              m.avecTz,
+                              ratio(m.avecTz, m.plancher),
+                              nomPlancher,
+                              {}});
     rapport.lignes.push_back({"cold floor: the same, page cache dropped before", m.n,
                               m.plancherFroid, ratio(m.plancherFroid, m.plancherFroid),
                               "cold floor", m.noteFroid});

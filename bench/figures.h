@@ -27,9 +27,12 @@ struct MesuresRenommage {
     double simulation = -1;      // the same as a dry run
     double jhead = -1;           // jhead renaming the same kind of folder by date, where installed
     double deuxCoeurs = -1;      // the command on two processors (10,000 photos only)
-    double plancherFroid = -1;   // the floor, page cache dropped before it (10,000 photos only)
-    double commandeFroide = -1;  // the command, page cache dropped before it
-    QString noteFroid;           // why the cold figures are missing
+    double quatreCoeurs = -1;    // the command on four processors (10,000 photos only)
+    double nomSansAnnulation = -1; // name sort, no undo files, four processors (10,000 only)
+    double avecTz = -1;            // the command with TZ=Europe/Paris (10,000 photos only)
+    double plancherFroid = -1;     // the floor, page cache dropped before it (10,000 photos only)
+    double commandeFroide = -1;    // the command, page cache dropped before it
+    QString noteFroid;             // why the cold figures are missing
     QString erreur;
 };
 
@@ -64,6 +67,26 @@ struct MesuresApercu {
     QString erreur;
 };
 MesuresApercu MesureApercu(const ParametresBanc& p, Rapport& rapport);
+
+// The peak memory of a probe run of the command on `n` photos, and of one that does everything
+// but the command (start, catalogue, list), in MiB, from the kernel's count (wait4's
+// ru_maxrss, as /usr/bin/time -v gives it).
+struct MesuresMemoire {
+    int n = 0;
+    double commande = -1;
+    double sansCommande = -1;
+    QString erreur;
+};
+MesuresMemoire MesureMemoire(const ParametresBanc& p, int n);
+
+// The kernel calls of a probe run of the command on `n` photos on every processor: its futex
+// calls (start included), and its calls per file beyond those of a run without the command.
+struct AppelsRun {
+    int n = 0;
+    int fils = 0; // the reading threads of the run
+    qint64 futex = -1;
+    double parFichier = -1;
+};
 
 // Writes an exif.ini with `sections` sections of catalogue tag names, each with a few labels and
 // a Format line that leaves the value unchanged, so that it costs lookups but changes nothing.

@@ -1,6 +1,7 @@
 #include "bench/machine.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QStorageInfo>
 #include <sys/utsname.h>
 #include <unistd.h>
@@ -50,6 +51,10 @@ QStringList DecritMachine(const QString& dossierPhotos) {
             .arg(dossierPhotos, QString::fromUtf8(volume.fileSystemType()),
                  QString::fromUtf8(volume.device())),
         "kernel: " + Noyau(),
+        "time zone: TZ unset, /etc/localtime " +
+            (QFileInfo("/etc/localtime").isSymLink()
+                 ? "→ " + QFileInfo("/etc/localtime").symLinkTarget()
+                 : QString("(a file)")),
         QString("build: Release, g++ %1, Qt %2").arg(__VERSION__, qVersion()),
     };
 }

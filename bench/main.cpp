@@ -131,10 +131,15 @@ int Banc(const Options& o) {
     mesures.liste = MesureListe(p, o.rapide ? 10000 : 100000, rapport);
     Annonce("preview...");
     mesures.apercu = MesureApercu(p, rapport);
+    if (!o.rapide) {
+        Annonce("peak memory, 100,000 photos...");
+        mesures.memoire = MesureMemoire(p, 100000);
+    }
     if (o.appels) {
         Annonce("system calls...");
         CompteAppelsInterface(p, 1000, rapport);
         CompteAppelsSysteme(p, 1000, rapport);
+        mesures.appels = CompteAppelsRun(p, 10000, rapport);
     }
     JugeObjectifs(mesures, rapport);
     NoteTempsPropre(mesures, rapport);
@@ -166,6 +171,9 @@ int main(int argc, char** argv) {
             return Sonde(argc, argv);
     if (!std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // As on a desktop, where TZ is almost never set: the zone is /etc/localtime's. One row sets
+    // it, to show both.
+    unsetenv("TZ");
     QApplication application(argc, argv);
     return Banc(LitOptions(application));
 }

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <numeric>
 #include <random>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -65,12 +66,16 @@ const QByteArray& PetitJpeg() {
     return jpeg;
 }
 
-bool EcritFichier(const QByteArray& chemin, const QByteArray& octets) {
+// The file's modification time is `secondes`, as a camera's card copied with its times gives
+// each photo its own (so that no run can lean on files sharing a second).
+bool EcritFichier(const QByteArray& chemin, const QByteArray& octets, qint64 secondes) {
     const int fd = ::open(chemin.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0)
         return false;
     const bool ok = ::write(fd, octets.constData(), size_t(octets.size())) == octets.size();
-    return ::close(fd) == 0 && ok;
+    const timespec temps[2] = {{time_t(secondes), 0}, {time_t(secondes), 0}};
+    const bool date = ::futimens(fd, temps) == 0;
+    return ::close(fd) == 0 && ok && date;
 }
 
 } // namespace
@@ -97,8 +102,9 @@ QStringList EcritDossierPhotos(const QString& dossier, int nombre) {
     const QStringList noms = NomsPhotos(nombre);
     const QByteArray prefixe = (dossier + "/").toUtf8();
     for (int i = 0; i < nombre; ++i) {
-        const QByteArray photo = PhotoAvecDate(debut.addSecs(qint64(rang[size_t(i)]) * 3917));
-        if (!EcritFichier(prefixe + noms[i].toUtf8(), photo))
+        const QDateTime cliche = debut.addSecs(qint64(rang[size_t(i)]) * 3917);
+        if (!EcritFichier(prefixe + noms[i].toUtf8(), PhotoAvecDate(cliche),
+                          cliche.toSecsSinceEpoch()))
             return {};
     }
     return noms;

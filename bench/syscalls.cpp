@@ -1,6 +1,7 @@
 #include "bench/syscalls.h"
 #include "bench/photo_fixtures.h"
 #include "common/file_system_relay.h"
+#include "engine/file_facts.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -309,6 +310,39 @@ void CompteAppelsSysteme(const ParametresBanc& p, int n, Rapport& rapport) {
         rapport.appels.push_back(table);
     }
     SupprimeDossier(dossier);
+}
+
+AppelsRun CompteAppelsRun(const ParametresBanc& p, int n, Rapport& rapport) {
+    AppelsRun appels;
+    appels.n = n;
+    appels.fils = NombreFilsLecture(0, std::size_t(n));
+    const QString strace = QStandardPaths::findExecutable("strace");
+    if (strace.isEmpty() || !p.erreurCatalogue.isEmpty())
+        return appels;
+    const QString dossier = p.racine + "/compte-run";
+    QDir().mkpath(dossier);
+    EcritDossierPhotos(dossier, n);
+    const auto base = SondeSousStrace(strace, p, dossier, n, "aucune", false);
+    const auto avec = SondeSousStrace(strace, p, dossier, n, "commande", false);
+    SupprimeDossier(dossier);
+    TableAppels table;
+    table.titre = QString("Rename command, %L1 photos, %2 reading threads: system calls")
+                      .arg(n)
+                      .arg(appels.fils);
+    table.source = "Counted by `strace -c -f` as above, on every processor.";
+    if (!base || !avec) {
+        table.note = "strace failed.";
+        rapport.appels.push_back(table);
+        return appels;
+    }
+    const auto futex = avec->find("futex");
+    appels.futex = futex == avec->end() ? 0 : futex->second.first;
+    table.comptes = ParFichier(Difference(*avec, *base), n);
+    appels.parFichier = 0;
+    for (const TableAppels::Compte& compte : table.comptes)
+        appels.parFichier += compte.parFichier;
+    rapport.appels.push_back(table);
+    return appels;
 }
 
 int LanceSonde(const QString& dossier, int n, const QString& mode, const QString& catalogue) {

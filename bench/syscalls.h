@@ -15,6 +15,10 @@ void CompteAppelsInterface(const ParametresBanc& p, int n, Rapport& rapport);
 // The kernel calls per file, when strace is on the machine.
 void CompteAppelsSysteme(const ParametresBanc& p, int n, Rapport& rapport);
 
+// The kernel calls of the command on `n` photos, on every processor (the futex target's
+// measure); its table goes to the report.
+AppelsRun CompteAppelsRun(const ParametresBanc& p, int n, Rapport& rapport);
+
 // The probe run itself (the program started with --sonde): the command on the photos of
 // `dossier`, or everything but the command when `mode` is "aucune". Returns the exit code.
 int LanceSonde(const QString& dossier, int n, const QString& mode, const QString& catalogue);

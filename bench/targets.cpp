@@ -2,6 +2,7 @@
 
 #include "support/processors.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace kalvimbra::bench {
@@ -49,26 +50,58 @@ void JugeObjectifs(const Mesures& m, Rapport& rapport) {
     const int coeurs = ProcesseursDisponibles();
     const QString surCoeurs = QString(" (%1 processors here)").arg(coeurs);
     const auto mesure = [](double temps) { return temps >= 0; };
-    o.push_back(Juge("rename command, 10,000 photos, shot-date sort, both undo files",
-                     "≤ 1.25× the floor on 4 processors or more" + surCoeurs,
-                     dix ? dix->commande / dix->plancher : NAN, coeurs >= 4 ? 1.25 : INFINITY,
+    const auto auPlancher = [&](double temps) {
+        return dix && mesure(temps) ? temps / dix->plancher : NAN;
+    };
+    const auto mesureSur = [&](double temps) { return dix != nullptr && mesure(temps); };
+    o.push_back(Juge("rename command, 10,000 photos, shot-date sort, both undo files, every "
+                     "processor",
+                     "≤ 1.15× the floor on 4 processors or more" + surCoeurs,
+                     dix ? auPlancher(dix->commande) : NAN, coeurs >= 4 ? 1.15 : INFINITY,
                      dix != nullptr));
-    o.push_back(Juge("rename command against jhead renaming by date, 10,000 photos",
-                     "ahead of jhead (< 1× its time)",
-                     dix && mesure(dix->jhead) ? dix->commande / dix->jhead : NAN, 0.999,
-                     dix && mesure(dix->jhead),
-                     dix && mesure(dix->jhead) ? Fois(dix->commande / dix->jhead) + " jhead's time"
-                                               : QString()));
-    o.push_back(Juge("rename command on 2 processors, 10,000 photos", "reported",
-                     dix && mesure(dix->deuxCoeurs) ? dix->deuxCoeurs / dix->plancher : NAN,
-                     INFINITY, dix && mesure(dix->deuxCoeurs),
-                     dix && mesure(dix->deuxCoeurs)
-                         ? Fois(dix->deuxCoeurs / dix->plancher) + " the floor"
-                         : QString()));
+    o.push_back(Juge("the same on 4 processors", "≤ 1.15× the floor",
+                     dix ? auPlancher(dix->quatreCoeurs) : NAN, 1.15,
+                     dix && mesure(dix->quatreCoeurs)));
+    o.push_back(Juge("the same on 2 processors", "≤ 1.30× the floor",
+                     dix ? auPlancher(dix->deuxCoeurs) : NAN, 1.30,
+                     dix && mesure(dix->deuxCoeurs)));
+    o.push_back(Juge("name sort, no undo files, 10,000 photos, 4 processors", "≤ 1.05× the floor",
+                     dix ? auPlancher(dix->nomSansAnnulation) : NAN, 1.05,
+                     dix && mesure(dix->nomSansAnnulation)));
+    // Every rename row against jhead: the slowest of them.
+    double plusLent = NAN;
+    if (dix && mesure(dix->jhead)) {
+        plusLent = 0;
+        for (const double temps :
+             {dix->commande, dix->quatreCoeurs, dix->deuxCoeurs, dix->nomSansAnnulation})
+            plusLent = mesure(temps) ? std::max(plusLent, temps / dix->jhead) : plusLent;
+    }
+    o.push_back(
+        Juge("every rename row against jhead renaming by date, 10,000 photos",
+             "ahead of jhead (< 1× its time)", plusLent, 0.999, mesureSur(dix ? dix->jhead : -1),
+             std::isnan(plusLent) ? QString() : Fois(plusLent) + " jhead's time, the slowest"));
     o.push_back(Juge("dry run, 10,000 photos",
-                     "≤ 1.0× the read-only floor on 4 processors or more" + surCoeurs,
+                     "≤ 0.5× the read-only floor on 4 processors or more" + surCoeurs,
                      dix ? dix->simulation / dix->plancherLecture : NAN,
-                     coeurs >= 4 ? 1.0 : INFINITY, dix != nullptr));
+                     coeurs >= 4 ? 0.5 : INFINITY, dix != nullptr));
+    const qint64 plafondFutex = qint64(m.appels.fils) * 10;
+    o.push_back(
+        Juge(QString("futex calls, rename command on %L1 photos, %2 reading threads, TZ unset")
+                 .arg(m.appels.n)
+                 .arg(m.appels.fils),
+             QString("fewer than threads × 10 (%1)").arg(plafondFutex), double(m.appels.futex),
+             double(plafondFutex) - 1, m.appels.futex >= 0, QString::number(m.appels.futex)));
+    o.push_back(Juge("system calls per file, rename command, beyond a run without it",
+                     "reported (the floor makes 4)", m.appels.parFichier, INFINITY,
+                     m.appels.parFichier >= 0, QString::number(m.appels.parFichier, 'f', 2)));
+    const bool memoire = m.memoire.erreur.isEmpty() && m.memoire.commande > 0;
+    o.push_back(Juge(
+        "peak memory, rename command, 100,000 photos (/usr/bin/time -v's maximum resident set)",
+        "≤ 45 MB", m.memoire.commande * 1.048576, 45, memoire,
+        memoire ? QString("%1 MB (%2 MB without the command)")
+                      .arg(m.memoire.commande * 1.048576, 0, 'f', 1)
+                      .arg(m.memoire.sansCommande * 1.048576, 0, 'f', 1)
+                : QString()));
     o.push_back(Juge(
         "rename command, cold cache (page cache dropped before each run)", "≤ 0.7× the cold floor",
         dix && mesure(dix->commandeFroide) ? dix->commandeFroide / dix->plancherFroid : NAN, 0.7,
@@ -77,13 +110,13 @@ void JugeObjectifs(const Mesures& m, Rapport& rapport) {
                               double plancherPetit) {
         return Fois(grand / petit) + " (its floor: " + Fois(plancherGrand / plancherPetit) + ")";
     };
-    o.push_back(Juge("rename command linear in N: 100,000 against 10,000 photos", "≤ 11×",
-                     dix && cent ? cent->commande / dix->commande : NAN, 11.0, dix && cent,
+    o.push_back(Juge("rename command linear in N: 100,000 against 10,000 photos", "≤ 10.5×",
+                     dix && cent ? cent->commande / dix->commande : NAN, 10.5, dix && cent,
                      dix && cent
                          ? lineaire(cent->commande, dix->commande, cent->plancher, dix->plancher)
                          : QString()));
-    o.push_back(Juge("dry run linear in N: 100,000 against 10,000 photos", "≤ 11×",
-                     dix && cent ? cent->simulation / dix->simulation : NAN, 11.0, dix && cent,
+    o.push_back(Juge("dry run linear in N: 100,000 against 10,000 photos", "≤ 10.5×",
+                     dix && cent ? cent->simulation / dix->simulation : NAN, 10.5, dix && cent,
                      dix && cent ? lineaire(cent->simulation, dix->simulation,
                                             cent->plancherLecture, dix->plancherLecture)
                                  : QString()));

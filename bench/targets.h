@@ -13,6 +13,8 @@ struct Mesures {
     std::map<int, MesuresRenommage> renommage; // by number of photos
     MesuresListe liste;
     MesuresApercu apercu;
+    MesuresMemoire memoire; // 100,000 photos
+    AppelsRun appels;       // 10,000 photos
 };
 
 void JugeObjectifs(const Mesures& m, Rapport& rapport);
