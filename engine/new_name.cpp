@@ -77,7 +77,8 @@ ContexteNommage::ContexteNommage(const ReglagesModele& reglages, int nombreFichi
                                  CatalogueLu catalogueLu, std::shared_ptr<const IniFile> regles)
     : modele(reglages), nombreFichiersListe(nombreFichiers), heureFilm(reglages.heureFilm),
       catalogue(std::move(catalogueLu)),
-      reglesExif(regles ? std::move(regles) : std::make_shared<const IniFile>()) {}
+      reglesExif(regles ? std::move(regles) : std::make_shared<const IniFile>()),
+      heureLocale(std::make_shared<const ReglesHeureLocale>(ReglesHeureLocale::DuSysteme())) {}
 
 ContexteNommage ContexteCharge(const ReglagesModele& reglages, int nombreFichiersListe,
                                const QString& cheminExifIni,
@@ -93,11 +94,16 @@ namespace {
 
 // A movie header's time is UTC, shown in the computer's local time, unless the settings say the
 // camera wrote its local time there; every other date is in its own local time already.
+// The local time comes from the zone's rules the context read, not from the C library's zone
+// functions: this runs on the reading threads.
 ChampsDateHeure EnHeureDuReglage(const ChampsDateHeure& champs, SourceDateCliche source,
-                                 HeureFilm heureFilm) {
-    if (source != SourceDateCliche::EnTeteFilm || heureFilm == HeureFilm::Locale)
+                                 const ContexteNommage& contexte) {
+    if (source != SourceDateCliche::EnTeteFilm || contexte.heureFilm == HeureFilm::Locale)
         return champs;
-    const QDateTime locale = QDateTime(champs.jour, champs.heure, Qt::UTC).toLocalTime();
+    const QDateTime utc(champs.jour, champs.heure, Qt::UTC);
+    if (!utc.isValid())
+        return {};
+    const QDateTime locale = contexte.heureLocale->enHeureLocale(utc.toSecsSinceEpoch());
     return {locale.date(), locale.time()};
 }
 
@@ -138,18 +144,17 @@ std::vector<qint32> TagsDemandes(const ContexteNommage& contexte) {
 }
 
 // DateCliche without its message: the answer and the message it calls for, from the file opened
-// now (a file that cannot be opened has no shot date), with the texts of `tags`.
+// (a file that could not be opened, null here, has no shot date), with the texts of `tags`.
 ReponseCliche LitDateCliche(const ContexteNommage& contexte, const QString& dossier,
-                            const NomNatif& Nom, std::span<const qint32> tags = {}) {
+                            const NomNatif& Nom, std::unique_ptr<SourceOctets> fichier,
+                            std::span<const qint32> tags = {}) {
     const QString chemin = AjouteSeparateur(dossier) + Nom.texte();
-    TexteCliche lu;
     ReponseCliche reponse{kChampsParDefaut, {}, SourceDateCliche::Aucune, {}};
-    {
-        const std::unique_ptr<SourceOctets> fichier = SystemeDe(contexte).ouvre(dossier, Nom);
-        if (!fichier)
-            return reponse;
-        lu = LitTexteCliche(chemin, *fichier, contexte.reglesExif, tags, &reponse.textes);
-    }
+    if (!fichier)
+        return reponse;
+    const TexteCliche lu =
+        LitTexteCliche(chemin, *fichier, contexte.reglesExif, tags, &reponse.textes);
+    fichier.reset();
     for (auto& balise : reponse.textes)
         balise.second = TexteDeBalise(std::move(balise.second));
     const QString& texte = lu.texte;
@@ -168,7 +173,7 @@ ReponseCliche LitDateCliche(const ContexteNommage& contexte, const QString& doss
             debutMessage + QStringLiteral(" qui est '") + texte + QStringLiteral("'.");
         return reponse;
     }
-    reponse.champs = EnHeureDuReglage(*convertie, lu.source, contexte.heureFilm);
+    reponse.champs = EnHeureDuReglage(*convertie, lu.source, contexte);
     reponse.source = lu.source;
     return reponse;
 }
@@ -235,7 +240,8 @@ QDateTime DateCliche(const ContexteNommage& contexte, const QString& Repert, con
 
 ChampsDateHeure ChampsDateCliche(const ContexteNommage& contexte, const QString& Repert,
                                  const NomNatif& Nom) {
-    const ReponseCliche reponse = LitDateCliche(contexte, Repert, Nom);
+    const ReponseCliche reponse =
+        LitDateCliche(contexte, Repert, Nom, SystemeDe(contexte).ouvre(Repert, Nom));
     if (!reponse.message.isEmpty())
         Previent(contexte, reponse.message);
     return reponse.champs;
@@ -244,14 +250,19 @@ ChampsDateHeure ChampsDateCliche(const ContexteNommage& contexte, const QString&
 FaitsLus LitFaits(const ContexteNommage& contexte, const QString& dossier, const NomNatif& Nom) {
     SystemeFichiers& systeme = SystemeDe(contexte);
     FaitsLus faits;
-    faits.dates = systeme.dates(dossier, Nom);
+    // The dates and the opening of the file from one status query, where the file system can.
+    bool ouverture = false;
+    std::unique_ptr<SourceOctets> fichier =
+        systeme.ouvreAvecDates(dossier, Nom, faits.dates, ouverture);
     faits.existe = faits.dates.ok || systeme.existe(dossier, Nom);
     if (!faits.existe) {
         faits.cliche = kChampsParDefaut;
         return faits;
     }
+    if (!ouverture)
+        fichier = systeme.ouvre(dossier, Nom);
     const std::vector<qint32> tags = TagsDemandes(contexte);
-    ReponseCliche cliche = LitDateCliche(contexte, dossier, Nom, tags);
+    ReponseCliche cliche = LitDateCliche(contexte, dossier, Nom, std::move(fichier), tags);
     const ReglagesModele& reglages = contexte.modele.reglages;
     if (cliche.source == SourceDateCliche::Aucune)
         faits.cliche = DateSansCliche(reglages, Nom, faits.dates);
@@ -367,6 +378,5 @@ NomGenere NomDesFaits(const ContexteNommage& contexte, const QString& Repert, co
                       reglages.SansDate == PhotosSansDate::GarderNom;
     return nom;
 }
-
 
 } // namespace kalvimbra

@@ -7,6 +7,7 @@
 #include "exif/shot_date_source.h"
 #include "support/file_system.h"
 #include "support/ini_file.h"
+#include "support/local_time_rules.h"
 #include "support/native_name.h"
 
 #include <QDateTime>
@@ -36,8 +37,10 @@ struct ContexteNommage {
     HeureFilm heureFilm = HeureFilm::Utc; // from the settings: how a movie-header time is taken
     CatalogueLu catalogue;                // or why it could not be read
     std::shared_ptr<const IniFile> reglesExif; // never null; empty when there is no file
-    SystemeFichiers* systeme = nullptr;        // the machine's when null
-    Dialogues* dialogues = nullptr;            // the shot-date messages; none shown when null
+    // The zone's rules, read with the context: movie-header times in local time on any thread.
+    std::shared_ptr<const ReglesHeureLocale> heureLocale; // never null
+    SystemeFichiers* systeme = nullptr;                   // the machine's when null
+    Dialogues* dialogues = nullptr; // the shot-date messages; none shown when null
 };
 
 // The context with its data files read now, once: the catalogue from reglages.CheminParametres

@@ -6,6 +6,15 @@
 
 namespace kalvimbra {
 
+std::unique_ptr<SourceOctets> SystemeFichiers::ouvreAvecDates(const QString& dossier,
+                                                              const NomNatif& nom,
+                                                              DatesFichier& dates,
+                                                              bool& ouverture) {
+    dates = this->dates(dossier, nom);
+    ouverture = false;
+    return nullptr;
+}
+
 // The undo command's operations, for file systems that do not provide them.
 
 QByteArray SystemeFichiers::litFichierEntier(const QString&, const NomNatif&, qsizetype,

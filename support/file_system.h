@@ -85,6 +85,13 @@ public:
     // one descriptor, its size from one status query of that descriptor. Null when nothing can
     // be opened there, or when it is no regular file (a folder, a FIFO, a device).
     virtual std::unique_ptr<SourceOctets> ouvre(const QString& dossier, const NomNatif& nom) = 0;
+    // ouvre and dates of one file with one status query: that of the descriptor opened (by the
+    // name when nothing can be opened). `ouverture` tells that the opening was tried; this
+    // default, for file systems that do not do both at once, gives the dates alone and leaves it
+    // false, for the caller to call ouvre when it still needs the file.
+    virtual std::unique_ptr<SourceOctets> ouvreAvecDates(const QString& dossier,
+                                                         const NomNatif& nom, DatesFichier& dates,
+                                                         bool& ouverture);
     // Creates the file empty (or empties it), ready for appending; null with `erreur` set on
     // failure.
     virtual std::unique_ptr<FichierAjout> creeFichierAjout(const QString& dossier,

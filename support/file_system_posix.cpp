@@ -204,8 +204,8 @@ std::unique_ptr<FichierAjout> NouveauFichierAjout(int fd) {
 
 namespace {
 
-// A file open for positional reads. Its size is the one fstat gave at the opening; a read never
-// asks for more than the bytes the file had then, so memory follows what is read.
+// A file open for positional reads. Its size is the one its status query gave at the opening; a
+// read never asks for more than the bytes the file had then, so memory follows what is read.
 class SourceOctetsPosix final : public SourceOctets {
 public:
     SourceOctetsPosix(int fd, qint64 taille) : fd_(fd), taille_(taille) {}
@@ -277,7 +277,7 @@ public:
             return {};
         DatesFichier dates;
         litDans(dossier, [&](int fd) {
-            dates = LitDates(fd, nom.octets.constData());
+            dates = DatesDe(LitEtat(fd, nom.octets.constData()));
             return dates.ok;
         });
         return dates;
@@ -300,23 +300,19 @@ public:
     }
 
     std::unique_ptr<SourceOctets> ouvre(const QString& dossier, const NomNatif& nom) override {
-        if (!EstNomSimple(nom))
-            return nullptr;
-        int fd = -1;
-        litDans(dossier, [&](int dossierFd) {
-            // O_NONBLOCK: a FIFO put at the name must not hang the program.
-            fd = openat(dossierFd, nom.octets.constData(),
-                        O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-            return fd >= 0;
-        });
-        if (fd < 0)
-            return nullptr;
-        struct stat etat;
-        if (fstat(fd, &etat) != 0 || !S_ISREG(etat.st_mode)) {
-            close(fd);
-            return nullptr;
-        }
-        return std::make_unique<SourceOctetsPosix>(fd, qint64(etat.st_size));
+        return ouvreDans(dossier, nom, nullptr);
+    }
+
+    std::unique_ptr<SourceOctets> ouvreAvecDates(const QString& dossier, const NomNatif& nom,
+                                                 DatesFichier& dates, bool& ouverture) override {
+        ouverture = true;
+        dates = {};
+        std::unique_ptr<SourceOctets> source = ouvreDans(dossier, nom, &dates);
+        // Not opened (no read permission, nothing there): the dates by the name, as dates() has
+        // them.
+        if (!dates.ok)
+            dates = this->dates(dossier, nom);
+        return source;
     }
 
     bool lecturesSimultanees() const override { return true; }
@@ -538,25 +534,79 @@ private:
         return fstat(fd_, &etat) == 0 && etat.st_nlink == 0;
     }
 
-    DatesFichier LitDates(int dossierFd, const char* nom) const {
+    // What one status query tells of the file at `nom` in the folder, or of the descriptor
+    // `dossierFd` itself when `nom` is empty.
+    struct Etat {
+        bool ok = false;
+        bool regulier = false;
+        qint64 taille = 0;
+        qint64 modification = 0;
+        qint64 creation = 0; // the birth time, or the modification time where none is recorded
+    };
+
+    static Etat LitEtat(int dossierFd, const char* nom) {
+        Etat lu;
 #if defined(Q_OS_LINUX) && defined(STATX_BTIME)
         struct statx etat;
-        if (statx(dossierFd, nom, AT_STATX_SYNC_AS_STAT, STATX_MTIME | STATX_BTIME, &etat) != 0 ||
+        const int options = AT_STATX_SYNC_AS_STAT | (*nom ? 0 : AT_EMPTY_PATH);
+        if (statx(dossierFd, nom, options,
+                  STATX_TYPE | STATX_MODE | STATX_SIZE | STATX_MTIME | STATX_BTIME, &etat) != 0 ||
             !(etat.stx_mask & STATX_MTIME))
-            return {};
-        const qint64 modification = etat.stx_mtime.tv_sec;
-        const qint64 creation =
-            (etat.stx_mask & STATX_BTIME) ? qint64(etat.stx_btime.tv_sec) : modification;
+            return lu;
+        lu.regulier = (etat.stx_mask & STATX_TYPE) && S_ISREG(etat.stx_mode);
+        lu.taille = qint64(etat.stx_size);
+        lu.modification = etat.stx_mtime.tv_sec;
+        lu.creation =
+            (etat.stx_mask & STATX_BTIME) ? qint64(etat.stx_btime.tv_sec) : lu.modification;
 #else
         struct stat etat;
-        if (fstatat(dossierFd, nom, &etat, 0) != 0)
-            return {};
-        const qint64 modification = etat.st_mtime;
-        const qint64 creation = modification;
+        if ((*nom ? fstatat(dossierFd, nom, &etat, 0) : fstat(dossierFd, &etat)) != 0)
+            return lu;
+        lu.regulier = S_ISREG(etat.st_mode);
+        lu.taille = qint64(etat.st_size);
+        lu.modification = etat.st_mtime;
+        lu.creation = lu.modification;
 #endif
-        const QDateTime modificationLocale = EnHeureLocale(modification);
+        lu.ok = true;
+        return lu;
+    }
+
+    // Called under a lock of mutex_, shared or not (for regles_).
+    DatesFichier DatesDe(const Etat& etat) const {
+        if (!etat.ok)
+            return {};
+        const QDateTime modificationLocale = EnHeureLocale(etat.modification);
         return {true, modificationLocale,
-                creation == modification ? modificationLocale : EnHeureLocale(creation)};
+                etat.creation == etat.modification ? modificationLocale
+                                                   : EnHeureLocale(etat.creation)};
+    }
+
+    // ouvre's work; with `dates`, also the dates of the file opened, from the same status query
+    // (left not ok when it cannot be opened).
+    std::unique_ptr<SourceOctets> ouvreDans(const QString& dossier, const NomNatif& nom,
+                                            DatesFichier* dates) {
+        if (!EstNomSimple(nom))
+            return nullptr;
+        int fd = -1;
+        Etat etat;
+        litDans(dossier, [&](int dossierFd) {
+            // O_NONBLOCK: a FIFO put at the name must not hang the program.
+            fd = openat(dossierFd, nom.octets.constData(),
+                        O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+            if (fd < 0)
+                return false;
+            etat = LitEtat(fd, "");
+            if (dates)
+                *dates = DatesDe(etat);
+            return true;
+        });
+        if (fd < 0)
+            return nullptr;
+        if (!etat.ok || !etat.regulier) {
+            close(fd);
+            return nullptr;
+        }
+        return std::make_unique<SourceOctetsPosix>(fd, etat.taille);
     }
 
     static QByteArray LitUneFois(int fd, qsizetype taille) {

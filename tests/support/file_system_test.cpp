@@ -520,6 +520,41 @@ TEST_F(SystemeLocal, AnOpenedFileIsReadAtAnyPosition) {
     EXPECT_EQ(systeme->ouvre(dossier(), {"../grand.jpg"}), nullptr);
 }
 
+// Opening with the dates: the same source as ouvre and the same dates as dates, for every kind
+// of name (a file, a link to one, a folder, a FIFO, a dangling link, nothing), within a run.
+TEST_F(SystemeLocal, OpeningWithTheDatesAgreesWithOuvreAndDates) {
+    ecrit("photo.jpg", "0123456789");
+    const timespec temps[2] = {{0, UTIME_OMIT}, {1'000'000'000, 0}};
+    ASSERT_EQ(utimensat(fd, "photo.jpg", temps, 0), 0);
+    ASSERT_TRUE(CreeLien(dossier(), "lien.jpg", "photo.jpg"));
+    ASSERT_TRUE(CreeLien(dossier(), "pendant.jpg", "absent.jpg"));
+    ASSERT_TRUE(CreeDossier(dossier(), "album.jpg"));
+    ASSERT_EQ(mkfifo(CheminOctets(dossier(), "tube.jpg").constData(), 0644), 0);
+    Resultat erreur;
+    systeme->nomsDuDossier(dossier(), erreur);
+    ASSERT_TRUE(erreur.ok());
+    for (const QByteArray nom :
+         {"photo.jpg", "lien.jpg", "pendant.jpg", "album.jpg", "tube.jpg", "absent.jpg"}) {
+        DatesFichier dates;
+        bool ouverture = false;
+        const std::unique_ptr<SourceOctets> source =
+            systeme->ouvreAvecDates(dossier(), {nom}, dates, ouverture);
+        EXPECT_TRUE(ouverture) << nom.constData();
+        const DatesFichier attendues = systeme->dates(dossier(), {nom});
+        EXPECT_EQ(dates.ok, attendues.ok) << nom.constData();
+        EXPECT_EQ(dates.modification, attendues.modification) << nom.constData();
+        EXPECT_EQ(dates.creation, attendues.creation) << nom.constData();
+        const std::unique_ptr<SourceOctets> seule = systeme->ouvre(dossier(), {nom});
+        ASSERT_EQ(source != nullptr, seule != nullptr) << nom.constData();
+        if (source) {
+            EXPECT_EQ(source->taille(), 10);
+            EXPECT_EQ(source->lit(2, 3), "234");
+            EXPECT_EQ(dates.modification.toSecsSinceEpoch(), 1'000'000'000);
+        }
+    }
+    systeme->relacheDossier();
+}
+
 TEST_F(SystemeLocal, ListsEveryNameOfTheFolder) {
     ecrit("a.jpg", "");
     ecrit(".cache", "");
