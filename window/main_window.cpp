@@ -73,6 +73,14 @@ frmPrincipal::frmPrincipal(OptionsFenetre options) : options_(std::move(options)
     CompleteOptions(options_);
     boites_ = std::make_unique<BoitesMessages>(this);
     dialogues_ = options_.dialogues ? options_.dialogues : boites_.get();
+    montreMessageDate_ = options_.messageDate;
+    if (!montreMessageDate_ && !options_.dialogues)
+        montreMessageDate_ = &BoiteMessageDate;
+    if (!montreMessageDate_)
+        montreMessageDate_ = [this](const QString& message) {
+            dialogues_->affiche(message, IconeMessage::Aucune);
+            return ReponseMessageDate{};
+        };
     messagesLancement_ = std::make_unique<MessagesLancementDialogues>(*dialogues_);
     messagesApercu_ = std::make_unique<MessagesApercu>(*dialogues_);
     systeme_ = options_.systeme ? options_.systeme : &SystemeFichiersLocal();

@@ -10,6 +10,7 @@
 #include "engine/renaming.h"
 #include "support/file_system.h"
 #include "support/launcher.h"
+#include "window/run_messages.h"
 #include "window/saved_settings.h"
 
 #include <QString>
@@ -46,6 +47,9 @@ struct OptionsFenetre {
     Dialogues* dialogues = nullptr; // message boxes
     SystemeLancement* lancement = nullptr; // the desktop
     SystemeFichiers* systeme = nullptr;    // the machine's file system
+    // The box of a run's shot-date message: BoiteMessageDate with the window's message boxes,
+    // else the message shown through `dialogues`, nothing ticked.
+    MontreMessageDate messageDate;
 };
 
 class frmPrincipal : public QWidget {
@@ -122,7 +126,8 @@ private:
     void DossierModifie();
     void AfficheImage(const QString& chemin);
     void Renomme(bool simulation);
-    void MontreRapport(const ResultatRenommage& resultat, bool simulation);
+    void MontreRapport(const ResultatRenommage& resultat, bool simulation,
+                       const QString& ligneMessages);
 
     bool VerifieFichierDonnees(const QString& chemin);
     void RemplitVariables();
@@ -145,6 +150,7 @@ private:
     Dialogues* dialogues_ = nullptr;
     SystemeFichiers* systeme_ = nullptr;
     SystemeLancement* lancement_ = nullptr;
+    MontreMessageDate montreMessageDate_;
     QString CheminParametres_;
     QString dossierFichiers_;                    // the folder File1 lists
     QString filtreFichiers_;                     // the filter File1 applies

@@ -11,6 +11,7 @@
 #include "window/preview_messages.h"
 #include "window/progress_dialog.h"
 #include "window/report_list.h"
+#include "window/run_messages.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -43,6 +44,20 @@ ChargeurApercu& ChargeurDe(QWidget& fenetre, QLabel* Image1) {
     });
     return *chargeur;
 }
+
+// The run's progress, stopped from its dialog or from a shot-date message (Esc, then Yes).
+class ProgressionRenommage : public ProgressionFenetre {
+public:
+    ProgressionRenommage(QWidget* parent, const MessagesRenommage& messages,
+                         std::function<void()> auDebut, FinDesFichiers aLaFin)
+        : ProgressionFenetre(parent, std::move(auDebut), std::move(aLaFin)), messages_(messages) {}
+    bool arretDemande() override {
+        return messages_.arretDemande() || ProgressionFenetre::arretDemande();
+    }
+
+private:
+    const MessagesRenommage& messages_;
+};
 
 } // namespace
 
@@ -225,13 +240,14 @@ void frmPrincipal::Renomme(bool simulation) {
     // rename is still going (it would refuse every other run and its own closing).
     QString erreur;
     try {
-        ProgressionFenetre progression(
-            this, [this] { List1->hide(); },
-            [this, simulation](const ResultatRenommage& resultat) {
-                MontreRapport(resultat, simulation);
+        MessagesRenommage messages(*dialogues_, montreMessageDate_);
+        ProgressionRenommage progression(
+            this, messages, [this] { List1->hide(); },
+            [this, simulation, &messages](const ResultatRenommage& resultat) {
+                MontreRapport(resultat, simulation, messages.ligneNonAffiches());
             });
         const ResultatRenommage resultat =
-            RenommeFichiers(demande, *dialogues_, progression, *systeme_);
+            RenommeFichiers(demande, messages, progression, *systeme_);
         if (resultat.lance && !simulation)
             RetientModele(demande.reglages.Modele);
     } catch (const std::exception& exception) {
@@ -248,11 +264,14 @@ void frmPrincipal::Renomme(bool simulation) {
     }
 }
 
-void frmPrincipal::MontreRapport(const ResultatRenommage& resultat, bool simulation) {
+void frmPrincipal::MontreRapport(const ResultatRenommage& resultat, bool simulation,
+                                 const QString& ligneMessages) {
     QStringList lignes;
     lignes.reserve(resultat.rapport.size());
     for (const QString& ligne : resultat.rapport)
         lignes.append(TexteAffichable(ligne));
+    if (!ligneMessages.isEmpty())
+        lignes.append(ligneMessages);
     // The report's last line when the run was stopped, so that the user sees where it ended.
     if (const QString arret = LigneArret(resultat); !arret.isEmpty())
         lignes.append(arret);
