@@ -337,6 +337,11 @@ public:
             ligne().efface();
         EcritLigne(terminal_.sortie, EchappeControles(texte));
     }
+    // A dry run's message goes where the run's own would: the error stream.
+    void messageSimulation(const QString& message) override {
+        ligne().efface();
+        EcritLigne(terminal_.erreurs, message);
+    }
     void fichiersTraites(const ResultatRenommage& resultat) override {
         ligne().efface(); // a run stopped early leaves it up
         if (ecrit_)

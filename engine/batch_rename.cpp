@@ -2,25 +2,14 @@
 
 #include "engine/new_name.h"
 #include "engine/undo_files.h"
-#include "engine/undo_script.h"
-#include "engine/worker_pool.h"
 #include "support/files.h"
-#include "support/name_index.h"
-#include "support/sorted_list.h"
-#include "support/system_reason.h"
-#include "support/text.h"
 
-#include <QDateTime>
 #include <algorithm>
 #include <cerrno>
-#include <unordered_map>
 
 namespace kalvimbra {
 
 namespace {
-
-// The Doublon suffixes tried for one file before its name is reported taken.
-constexpr int kEssaisDoublon = 100'000;
 
 const QString kConfirmation = QStringLiteral("Êtes-vous sûr(e) de renommer les fichiers ?");
 const QString kEcraserAnnulation =
@@ -34,40 +23,6 @@ const QString kAnnulationCreee =
 const QString kAnnulationsCreees =
     QStringLiteral("Deux fichiers permettant d'annuler le renommage ont été créés dans le "
                    "répertoire des photos.\r\nSur ce système, lancez %1 ; sous Windows, %2.");
-const QString kNomInvalide = QStringLiteral("nom de fichier invalide");
-const QString kFichierAnnulationListe =
-    QStringLiteral("c'est un fichier d'annulation de ce renommage");
-const QString kFichierAnnulationPrecedent =
-    QStringLiteral("c'est un fichier d'annulation d'un renommage précédent");
-
-// The positions of the files in the order of numbering: keys and positions side by side in two
-// lists, the keys sorted with the positions following.
-std::vector<qsizetype> OrdreDeNumerotation(const std::vector<FaitsListe>& faits) {
-    ListeAuto positions;
-    ListeAuto cles;
-    const qsizetype total = static_cast<qsizetype>(faits.size());
-    for (qsizetype index = 0; index < total; ++index) {
-        positions.AjoutElement(QString::number(index), false, true);
-        cles.AjoutElement(faits[static_cast<size_t>(index)].cle, false, true);
-    }
-    cles.TriRapideSuivi(positions, true);
-    std::vector<qsizetype> ordre;
-    ordre.reserve(static_cast<size_t>(total));
-    for (qint32 index = 0; index < positions.NbElementsListe(); ++index)
-        ordre.push_back(positions.RenvoieElement(index).toLongLong());
-    return ordre;
-}
-
-// A new name that can only ever name a file of this folder.
-bool EstNouveauNomSimple(const NomNatif& nom) {
-    return EstNomSimple(nom) && !nom.octets.contains('\\');
-}
-
-// The new name is the file's own but for case. The bytes of a name that are not part of valid
-// UTF-8 are characters that no case mapping changes.
-bool MemeNomSaufCasse(const NomNatif& nouveau, const NomNatif& ancien) {
-    return MajusculesSimples(nouveau.texte()) == MajusculesSimples(ancien.texte());
-}
 
 // The reading threads the run asks for. Where the request leaves it to NombreFilsLecture, the
 // environment variable KALVIMBRA_FILS_LECTURE, when it holds a positive number, forces that many
@@ -81,49 +36,64 @@ int FilsLectureDemandes(int demande) {
     return lu && force > 0 ? force : demande;
 }
 
-// What the run knows of the folder's names: a case-folded index, kept up to date by the renames
-// it does (or, in a dry run, pretends to do).
-class EtatDossier {
-public:
-    EtatDossier(SystemeFichiers& systeme, QString dossier)
-        : systeme_(systeme), dossier_(std::move(dossier)) {}
+// The catalogue (unless the front end gave it) and the display rules, read once for the run.
+ContexteNommage ChargeEntrees(const DemandeRenommage& demande, SystemeFichiers& systeme) {
+    ContexteNommage contexte =
+        ContexteCharge(demande.reglages, static_cast<int>(demande.fichiers.size()),
+                       demande.cheminExifIni, demande.catalogue);
+    contexte.systeme = &systeme;
+    return contexte;
+}
 
-    bool lit(QString& message) {
-        Resultat erreur;
-        const std::vector<NomNatif> noms = systeme_.nomsDuDossier(dossier_, erreur);
-        if (!erreur.ok()) {
-            message = QStringLiteral("Impossible de lire le dossier ") + dossier_ + " : " +
-                      erreur.raison + ".";
-            return false;
+// Each listed file's shot date, at its index in the list.
+std::vector<ClicheFichier> ClichesDe(const FaitsPlan& faits) {
+    std::vector<ClicheFichier> cliches;
+    cliches.reserve(faits.faits.size());
+    for (const FaitsListe& fichier : faits.faits)
+        cliches.push_back({fichier.lus.cliche, fichier.lus.sourceCliche});
+    return cliches;
+}
+
+// A dry run: the plan, given to the progression as the run would show it. No question, no
+// message box, no lock, nothing written.
+void MontreApercu(const DemandeRenommage& demande, Progression& progression,
+                  SystemeFichiers& systeme, ResultatRenommage& resultat) {
+    const ContexteNommage contexte = ChargeEntrees(demande, systeme);
+    const int fils =
+        NombreFilsLecture(FilsLectureDemandes(demande.filsLecture), demande.fichiers.size());
+    const FaitsPlan faits =
+        LitFaitsPlan(contexte, demande.dossier, demande.fichiers, demande.tri, fils);
+    if (!faits.ok()) {
+        resultat.messages = {faits.erreur};
+        progression.messageSimulation(faits.erreur);
+        return;
+    }
+    resultat.lance = true;
+    resultat.cliches = ClichesDe(faits);
+    const PlanRenommage plan = PlanifieRenommage(
+        contexte, faits, OptionsPlan{demande.fichierAnnulation, demande.reglages.Extension}, fils);
+    resultat.messages = plan.messages();
+    for (const QString& message : plan.messagesFaits)
+        progression.messageSimulation(message);
+    const int total = static_cast<int>(plan.entrees.size());
+    for (const EntreePlan& entree : plan.entrees) {
+        if (!entree.message.isEmpty())
+            progression.messageSimulation(entree.message);
+        if (entree.arrete) {
+            progression.messageSimulation(plan.erreur);
+            resultat.interrompu = true;
         }
-        index_ = IndexNoms(noms);
-        longueurMaximale_ = systeme_.longueurMaximaleNom(dossier_);
-        return true;
+        if (entree.issue == IssueFichier::NonTraite) {
+            resultat.fichiers.push_back({entree.ancien, {}, IssueFichier::NonTraite});
+            continue;
+        }
+        resultat.rapport.append(entree.ligne);
+        progression.ligneRapport(entree.ligne);
+        resultat.fichiers.push_back({entree.ancien, entree.nouveau, entree.issue});
+        progression.avance(entree.rang + 1, total);
     }
-
-    // Longer than the folder's file system takes: the rename would be refused.
-    bool tropLong(const NomNatif& nom) const {
-        return longueurMaximale_ > 0 && nom.octets.size() > longueurMaximale_;
-    }
-
-    bool occupe(const NomNatif& nom) const { return index_.occupe(nom); }
-
-    void ajoute(const NomNatif& nom) {
-        if (!index_.occupe(nom))
-            index_.ajoute(nom);
-    }
-
-    void renomme(const NomNatif& ancien, const NomNatif& nouveau) {
-        index_.retire(ancien);
-        index_.ajoute(nouveau);
-    }
-
-private:
-    SystemeFichiers& systeme_;
-    QString dossier_;
-    IndexNoms index_;
-    qsizetype longueurMaximale_ = 0;
-};
+    progression.fichiersTraites(resultat);
+}
 
 // One run of the command, from the sorted list to the last file.
 class Renommage {
@@ -131,105 +101,61 @@ public:
     Renommage(const DemandeRenommage& demande, Dialogues& dialogues, Progression& progression,
               SystemeFichiers& systeme, ResultatRenommage& resultat)
         : demande_(demande), dialogues_(dialogues), progression_(progression), systeme_(systeme),
-          resultat_(resultat), Repert_(AjouteSeparateur(demande.dossier)),
-          dossier_(systeme, demande.dossier), annulation_(systeme, demande.dossier),
-          nomsAnnulation_(annulation_.noms()) {}
+          resultat_(resultat), annulation_(systeme, demande.dossier) {}
 
     // The whole run, top to bottom: its questions, its inputs read once, the facts of every file
-    // (on worker threads), the order of numbering, the new names (on worker threads too), the
-    // renames one after another, its end.
+    // (on worker threads) and their order, the plan (its names made on worker threads too), the
+    // plan applied one file after another, its end.
     void execute() {
         if (!prepare())
             return;
-        resultat_.lance = true;
-        const ContexteNommage contexte = chargeEntrees();
+        const ContexteNommage contexte = ChargeEntrees(demande_, systeme_);
         const int fils =
             NombreFilsLecture(FilsLectureDemandes(demande_.filsLecture), demande_.fichiers.size());
-        const std::vector<FaitsListe> faits =
-            RassembleFaits(contexte, demande_.dossier, demande_.fichiers, demande_.tri, fils);
-        resultat_.cliches.reserve(faits.size());
-        for (const FaitsListe& fichier : faits)
-            resultat_.cliches.push_back({fichier.lus.cliche, fichier.lus.sourceCliche});
-        const std::vector<qsizetype> ordre = OrdreDeNumerotation(faits);
-        const std::vector<NomGenere> noms = nomsDansLOrdre(contexte, faits, ordre, fils);
-        renommeDansLOrdre(contexte, faits, ordre, noms);
+        const FaitsPlan faits = LitFaitsPlan(
+            contexte, demande_.dossier, demande_.fichiers, demande_.tri, fils,
+            [this](const QString& message) { dialogues_.affiche(message, IconeMessage::Aucune); });
+        if (!faits.ok()) {
+            dialogues_.affiche(faits.erreur, IconeMessage::Erreur);
+            return;
+        }
+        resultat_.lance = true;
+        resultat_.cliches = ClichesDe(faits);
+        const OptionsPlan options{demande_.fichierAnnulation, demande_.reglages.Extension};
+        const PlanRenommage plan = PlanifieRenommage(contexte, faits, options, fils);
+        EtatNoms etat(faits, options);
+        applique(plan, etat, AvecDoublonDe(contexte, faits));
         termine();
     }
 
 private:
-    bool ecritAnnulation() const { return demande_.fichierAnnulation && !demande_.simulation; }
-
-    // The questions, the hold on the undo files and the folder's names; false when the run must
-    // not start.
+    // The questions and the hold on the undo files; false when the run must not start.
     bool prepare() {
-        const bool reel = !demande_.simulation;
-        if (reel && !dialogues_.demandeOuiNon(kConfirmation))
+        if (!dialogues_.demandeOuiNon(kConfirmation))
             return false;
         // Held for the whole run, even by a run that does not write them: a run that writes
-        // them never works beside another run in the folder. A dry run checks the same and
-        // lets go.
+        // them never works beside another run in the folder.
         QString message;
-        if (!annulation_.tiens(ecritAnnulation(), demande_.fichierAnnulation, message)) {
+        if (!annulation_.tiens(demande_.fichierAnnulation, demande_.fichierAnnulation, message)) {
             dialogues_.affiche(message, IconeMessage::Erreur);
             return false;
         }
         if (const QString laissees = annulation_.reservationsLaissees(); !laissees.isEmpty())
             dialogues_.affiche(laissees, IconeMessage::Avertissement);
-        if (!reel)
-            annulation_.relache();
-        if (ecritAnnulation() && annulation_.existent() &&
+        if (demande_.fichierAnnulation && annulation_.existent() &&
             !dialogues_.demandeOuiNon(kEcraserAnnulation))
             return false;
-        if (!dossier_.lit(message)) {
-            dialogues_.affiche(message, IconeMessage::Erreur);
-            return false;
-        }
-        // A dry run keeps the undo files' names out of the way, as a real run would, but writes
-        // nothing.
-        if (demande_.fichierAnnulation) {
-            for (const NomNatif& nom : annulation_.noms())
-                dossier_.ajoute(nom);
-        }
         return true;
     }
 
-    // The catalogue (unless the front end gave it) and the display rules, read once for the run.
-    ContexteNommage chargeEntrees() const {
-        ContexteNommage contexte =
-            ContexteCharge(demande_.reglages, static_cast<int>(demande_.fichiers.size()),
-                           demande_.cheminExifIni, demande_.catalogue);
-        contexte.systeme = &systeme_;
-        contexte.dialogues = &dialogues_;
-        return contexte;
-    }
-
-    // The new name of each file in the order of numbering, made ahead: a name depends on nothing
-    // but the file's facts and its place. The renames then take them in turn and show each
-    // file's message at that moment, as a name made there would.
-    std::vector<NomGenere> nomsDansLOrdre(const ContexteNommage& contexte,
-                                          const std::vector<FaitsListe>& faits,
-                                          const std::vector<qsizetype>& ordre, int fils) const {
-        std::vector<NomGenere> noms(ordre.size());
-        EnParallele(ordre.size(), fils, [&](std::size_t position) {
-            const std::size_t index = static_cast<std::size_t>(ordre[position]);
-            if (faits[index].lus.existe) {
-                noms[position] = NomDesFaits(contexte, Repert_, demande_.fichiers[index],
-                                             static_cast<qint32>(position), faits[index].lus);
-            }
-        });
-        return noms;
-    }
-
-    void renommeDansLOrdre(const ContexteNommage& contexte, const std::vector<FaitsListe>& faits,
-                           const std::vector<qsizetype>& ordre,
-                           const std::vector<NomGenere>& noms) {
-        const int total = static_cast<int>(ordre.size());
+    // The plan's entries in their order, each judged again against what the renames before it
+    // really did: where every rename went as planned, that is the plan's own verdict.
+    void applique(const PlanRenommage& plan, EtatNoms& etat, const AvecDoublonDe& doublons) {
+        const int total = static_cast<int>(plan.entrees.size());
         qsizetype position = 0;
         for (; position < total; ++position) {
-            const std::size_t index = static_cast<size_t>(ordre[position]);
-            if (!traiteFichier(contexte, demande_.fichiers[index], faits[index].lus,
-                               noms[static_cast<std::size_t>(position)],
-                               static_cast<qint32>(position))) {
+            EntreePlan entree = plan.entrees[static_cast<std::size_t>(position)];
+            if (!traiteFichier(entree, etat, doublons)) {
                 ++position;
                 break;
             }
@@ -240,16 +166,15 @@ private:
                 break;
             }
         }
-        for (; position < total; ++position) {
-            resultat_.fichiers.push_back({demande_.fichiers[static_cast<size_t>(ordre[position])],
+        for (; position < total; ++position)
+            resultat_.fichiers.push_back({plan.entrees[static_cast<std::size_t>(position)].ancien,
                                           {},
                                           IssueFichier::NonTraite});
-        }
     }
 
     void termine() {
         // Undo files exist only where something was renamed.
-        const bool annulationEcrite = ecritAnnulation() && annulation_.creees();
+        const bool annulationEcrite = demande_.fichierAnnulation && annulation_.creees();
         if (annulationEcrite) {
             resultat_.fichierAnnulation = annulation_.cheminNomme();
             resultat_.annulationRemplacee = annulation_.remplacees();
@@ -268,10 +193,6 @@ private:
             dialogues_.affiche(annonce, IconeMessage::Information);
         }
     }
-
-    // A listed file that bears an undo file's name (case ignored) keeps it: this run writes it,
-    // or it is the way back of an earlier run.
-    bool EstFichierAnnulation(const NomNatif& nom) const { return nomsAnnulation_.occupe(nom); }
 
     void ajouteLigne(const NomNatif& ancien, const NomNatif& nouveau, IssueFichier issue,
                      const QString& ligne) {
@@ -296,92 +217,25 @@ private:
 
     // One file of the run, in its turn: the checks of its new name, the rename and its report
     // line; false when the run must stop.
-    // The name with the first Doublon suffix ("-2", "-3"...) that no file of the folder holds,
-    // for a template with a Doublon variable whose first name is taken by another file; the name
-    // as it was otherwise. Each first name goes on from the suffix its last file took.
-    void prendDoublon(const ContexteNommage& contexte, const NomNatif& Nom, const FaitsLus& faits,
-                      qint32 position, NomGenere& genere, NomNatif& nouveau) {
-        if (!genere.avecDoublon || !dossier_.occupe(nouveau) || MemeNomSaufCasse(nouveau, Nom))
-            return;
-        const QString premier = MajusculesSimples(nouveau.texte());
-        qint64& suivant = doublonsSuivants_[premier];
-        suivant = std::max<qint64>(suivant, 2);
-        // Bounded: options that take the suffix out of the name would make every try the same
-        // name, taken.
-        for (int essais = 0; essais < kEssaisDoublon; ++essais, ++suivant) {
-            NomGenere autre = NomDesFaits(contexte, Repert_, Nom, position, faits,
-                                          u'-' + QString::number(suivant));
-            if (!autre.ok())
-                return;
-            const NomNatif candidat = NomNatif::depuisTexte(
-                NomAvecExtension(autre.nom, Nom.texte(), demande_.reglages.Extension));
-            if (!dossier_.occupe(candidat) || MemeNomSaufCasse(candidat, Nom)) {
-                genere = std::move(autre);
-                nouveau = candidat;
-                ++suivant;
-                return;
-            }
-        }
-    }
-
-    bool traiteFichier(const ContexteNommage& contexte, const NomNatif& Nom, const FaitsLus& faits,
-                       NomGenere genere, qint32 position) {
-        // Not in the index: gone before the run began, or renamed by it already (a name listed
-        // twice).
-        if (!faits.existe || !dossier_.occupe(Nom)) {
-            nonTrouve(Nom);
-            return true;
-        }
-        if (EstFichierAnnulation(Nom)) {
-            refuse(Nom, {},
-                   demande_.fichierAnnulation ? kFichierAnnulationListe
-                                              : kFichierAnnulationPrecedent);
-            return true;
-        }
-        MontreMessageCliche(contexte, faits);
-        if (!genere.ok()) {
-            if (genere.genreErreur == ErreurNom::DatesIllisibles) {
-                refuse(Nom, {}, genere.erreur);
-                return true;
-            }
-            dialogues_.affiche(genere.erreur, IconeMessage::Erreur);
+    bool traiteFichier(EntreePlan& entree, EtatNoms& etat, const AvecDoublonDe& doublons) {
+        etat.juge(entree, doublons.pour(entree));
+        if (!entree.message.isEmpty())
+            dialogues_.affiche(entree.message, IconeMessage::Aucune);
+        if (entree.arrete) {
+            dialogues_.affiche(entree.genere.erreur, IconeMessage::Erreur);
             resultat_.interrompu = true;
-            resultat_.fichiers.push_back({Nom, {}, IssueFichier::NonTraite});
+            resultat_.fichiers.push_back({entree.ancien, {}, IssueFichier::NonTraite});
             return false;
         }
-        if (genere.gardeSonNom) {
-            ajouteLigne(Nom, {}, IssueFichier::GardeSansDate, LigneGardeSansDate(Nom.texte()));
+        if (entree.issue != IssueFichier::Renomme) {
+            ajouteLigne(entree.ancien, entree.nouveau, entree.issue, entree.ligne);
             return true;
         }
-        NomNatif nouveau = NomNatif::depuisTexte(
-            NomAvecExtension(genere.nom, Nom.texte(), demande_.reglages.Extension));
-        prendDoublon(contexte, Nom, faits, position, genere, nouveau);
-        if (!EstNouveauNomSimple(nouveau)) {
-            refuse(Nom, nouveau, kNomInvalide);
-            return true;
-        }
-        if (dossier_.tropLong(nouveau)) {
-            refuse(Nom, nouveau, RaisonSysteme(ENAMETOOLONG));
-            return true;
-        }
-        if (dossier_.occupe(nouveau)) {
-            if (MemeNomSaufCasse(nouveau, Nom))
-                ajouteLigne(Nom, nouveau, IssueFichier::DejaSelonModele,
-                            genere.nom + " déjà selon le modèle.");
-            else
-                ajouteLigne(Nom, nouveau, IssueFichier::ExisteDeja, genere.nom + " existe déjà !");
-            return true;
-        }
-        return renomme(Nom, nouveau, genere.nom);
+        return renomme(entree.ancien, entree.nouveau, entree.nouvelleBase, entree.ligne, etat);
     }
 
-    bool renomme(const NomNatif& Nom, const NomNatif& nouveau, const QString& nouvelleBase) {
-        const QString ligneRenomme = Nom.texte() + " -> " + nouveau.texte();
-        if (demande_.simulation) {
-            dossier_.renomme(Nom, nouveau);
-            ajouteLigne(Nom, nouveau, IssueFichier::Renomme, ligneRenomme);
-            return true;
-        }
+    bool renomme(const NomNatif& Nom, const NomNatif& nouveau, const QString& nouvelleBase,
+                 const QString& ligneRenomme, EtatNoms& dossier) {
         QString message;
         QString raison;
         if (demande_.fichierAnnulation && !annulation_.cree(message)) {
@@ -423,7 +277,7 @@ private:
         }
         if (fait.code == EEXIST) {
             // Taken between the index and the rename: it is there now.
-            dossier_.ajoute(nouveau);
+            dossier.ajoute(nouveau);
             ajouteLigne(Nom, nouveau, IssueFichier::ExisteDeja, nouvelleBase + " existe déjà !");
             return true;
         }
@@ -431,7 +285,7 @@ private:
             refuse(Nom, nouveau, fait.raison);
             return true;
         }
-        dossier_.renomme(Nom, nouveau);
+        dossier.renomme(Nom, nouveau);
         if (!demande_.fichierAnnulation) {
             ajouteLigne(Nom, nouveau, IssueFichier::Renomme, ligneRenomme);
             return true;
@@ -443,7 +297,7 @@ private:
         // The undo file must show every rename that took place: this one is taken back.
         const Resultat retour = systeme_.renommeSansEcraser(demande_.dossier, nouveau, Nom);
         if (retour.ok()) {
-            dossier_.renomme(nouveau, Nom);
+            dossier.renomme(nouveau, Nom);
             annulation_.oublieDernierRenommage();
             refuseSansAnnulation(Nom, nouveau, raison);
         } else {
@@ -462,11 +316,7 @@ private:
     Progression& progression_;
     SystemeFichiers& systeme_;
     ResultatRenommage& resultat_;
-    const QString Repert_; // the folder in texts; the file system is given demande_.dossier
-    EtatDossier dossier_;
     FichiersAnnulation annulation_;
-    const IndexNoms nomsAnnulation_;
-    std::unordered_map<QString, qint64> doublonsSuivants_; // first name, upper-cased -> suffix
 };
 
 } // namespace
@@ -476,7 +326,10 @@ ResultatRenommage RenommeFichiers(const DemandeRenommage& demande, Dialogues& di
     ResultatRenommage resultat;
     if (demande.fichiers.empty())
         return resultat;
-    Renommage(demande, dialogues, progression, systeme, resultat).execute();
+    if (demande.simulation)
+        MontreApercu(demande, progression, systeme, resultat);
+    else
+        Renommage(demande, dialogues, progression, systeme, resultat).execute();
     // The run is over: the folder is no longer held open, so that its volume can be unmounted.
     systeme.relacheDossier();
     return resultat;

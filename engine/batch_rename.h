@@ -2,10 +2,11 @@
 
 // The rename command: every listed file of the folder renamed by the template, in the chosen
 // order, with a report line per file and, on request, the undo scripts. Never overwrites or
-// deletes a file.
+// deletes a file. It applies the run's plan (engine/rename_plan); a dry run is that plan shown.
 
 #include "engine/dialogs.h"
 #include "engine/file_facts.h"
+#include "engine/rename_plan.h"
 #include "engine/renaming.h"
 #include "engine/sort_orders.h"
 #include "support/file_system.h"
@@ -22,22 +23,14 @@ struct DemandeRenommage {
     ReglagesModele reglages;        // the template and its options
     TriFichiers tri = TriFichiers::ParNom;
     bool fichierAnnulation = false; // "Créer un fichier BAT permettant d'annuler les modifications"
-    bool simulation = false;        // dry run: the same report, nothing renamed or written
-    QString cheminExifIni;          // the EXIF display rules; the data folder's when empty
+    // Dry run: the plan of the run, shown as its report; nothing renamed or written, no question,
+    // no message box, no lock.
+    bool simulation = false;
+    QString cheminExifIni; // the EXIF display rules; the data folder's when empty
     // The catalogue, when the front end has read it already (to judge the template before the
     // run); otherwise the run reads reglages.CheminParametres once, at its start.
     std::shared_ptr<const Catalogue> catalogue;
     int filsLecture = 0; // threads that read the files' facts; 0: NombreFilsLecture's choice
-};
-
-enum class IssueFichier {
-    Renomme,         // "A -> B.EXT"
-    DejaSelonModele, // "B déjà selon le modèle."
-    ExisteDeja,      // "B existe déjà !"
-    NonTrouve,       // "A non trouvé !"
-    GardeSansDate,   // "A garde son nom : pas de date de prise de vue."
-    Refuse,          // "A n'a pas pu être renommé : <reason>"
-    NonTraite,       // the run stopped before this file
 };
 
 struct ResultatFichier {
@@ -63,8 +56,14 @@ struct ResultatRenommage {
     // Each listed file's shot date, at its index in DemandeRenommage::fichiers, read at the start
     // of the run (empty when it did not start).
     std::vector<ClicheFichier> cliches;
+    // A dry run: the messages the run would show, in their order (the dry run shows none
+    // itself); when it could not start (`lance` false), the first is why.
+    QStringList messages;
 };
 
+// The run of `demande`: its plan applied. A dry run (`simulation`) asks nothing and shows nothing
+// through `dialogues`: it gives each report line and each message to `progression`
+// (ligneRapport, messageSimulation), in the order the run would show them.
 ResultatRenommage RenommeFichiers(const DemandeRenommage& demande, Dialogues& dialogues,
                                   Progression& progression, SystemeFichiers& systeme);
 

@@ -29,6 +29,8 @@ public:
     virtual bool arretDemande() = 0;
     // Each report line as the run adds it, in order: the lines of ResultatRenommage::rapport.
     virtual void ligneRapport(const QString& /*ligne*/) {}
+    // In a dry run, each message the run would show in a box, in its place among the lines.
+    virtual void messageSimulation(const QString& /*message*/) {}
     // Once per run that started (`lance`), when no file is left to process (the run may have
     // stopped early) and before the run's closing message: the report is complete.
     virtual void fichiersTraites(const ResultatRenommage& /*resultat*/) {}

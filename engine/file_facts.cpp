@@ -47,7 +47,8 @@ int NombreFilsLecture(int demande, std::size_t nombreFichiers) {
 
 std::vector<FaitsListe> RassembleFaits(const ContexteNommage& contexte, const QString& dossier,
                                        const std::vector<NomNatif>& fichiers, TriFichiers tri,
-                                       int fils) {
+                                       int fils,
+                                       const std::function<void(const QString&)>& message) {
     const SystemeFichiers& systeme = contexte.systeme ? *contexte.systeme : SystemeFichiersLocal();
     if (!systeme.lecturesSimultanees())
         fils = 1;
@@ -60,10 +61,10 @@ std::vector<FaitsListe> RassembleFaits(const ContexteNommage& contexte, const QS
     const auto montreMessages = [&](std::size_t debut, std::size_t fin) {
         for (std::size_t index = debut; index < fin; ++index) {
             if (!faits[index].lus.message.isEmpty())
-                contexte.dialogues->affiche(faits[index].lus.message, IconeMessage::Aucune);
+                message(faits[index].lus.message);
         }
     };
-    const bool messages = tri == TriFichiers::ParDateCliche && contexte.dialogues;
+    const bool messages = tri == TriFichiers::ParDateCliche && message;
     EnParallele(fichiers.size(), fils, lit,
                 messages ? std::function<void(std::size_t, std::size_t)>(montreMessages)
                          : std::function<void(std::size_t, std::size_t)>());

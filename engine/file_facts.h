@@ -11,6 +11,7 @@
 
 #include <QString>
 #include <cstddef>
+#include <functional>
 #include <vector>
 
 namespace kalvimbra {
@@ -29,10 +30,11 @@ int NombreFilsLecture(int demande, std::size_t nombreFichiers);
 
 // The facts of each file of `fichiers` in `dossier`, at its index, read on `fils` threads (one
 // when the file system takes no simultaneous reads). With the sort by shot date, each file's
-// message is shown here, on the calling thread, in list order and once every file before it has
-// been read.
+// message is given to `message` here, on the calling thread, in list order and once every file
+// before it has been read.
 std::vector<FaitsListe> RassembleFaits(const ContexteNommage& contexte, const QString& dossier,
                                        const std::vector<NomNatif>& fichiers, TriFichiers tri,
-                                       int fils);
+                                       int fils,
+                                       const std::function<void(const QString&)>& message = {});
 
 } // namespace kalvimbra

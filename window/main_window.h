@@ -125,6 +125,7 @@ private:
     void SurveilleDossier(const QString& dossier);
     void DossierModifie();
     void AfficheImage(const QString& chemin);
+    qint32 rangDansLeRenommage(int position);
     void Renomme(bool simulation);
     void MontreRapport(const ResultatRenommage& resultat, bool simulation,
                        const QString& ligneMessages);
@@ -158,6 +159,10 @@ private:
     QTimer* relectureDossier_ = nullptr;         // a burst of changes gives one refill
     EtatFenetre etatFenetre_;    // as Kalvimbra.conf held it at start-up, then kept up to date
     QStringList modelesFichier_; // the lines of Modeles.dat
+    // Each listed file's place in the order a run numbers them, for the sort `triRangs_`; empty
+    // until a preview needs it, and again whenever the list is read.
+    std::vector<qint32> rangs_;
+    TriFichiers triRangs_ = TriFichiers::ParNom;
     bool renommageEnCours_ = false;
     bool ferme_ = false;
 

@@ -30,6 +30,7 @@ bool frmPrincipal::ChargeListeFichiers(const QString& dossier) {
     if (!ok)
         return false;
     RemplitListeFichiers(*File1, noms);
+    rangs_.clear();
     dossierFichiers_ = dossier;
     SurveilleDossier(dossier);
     AfficheNombreFichiers();

@@ -1,6 +1,7 @@
 // The window's handlers: browsing, preview, the example refresh, the rename and the link.
 
 #include "engine/new_name.h"
+#include "engine/rename_plan.h"
 #include "support/files.h"
 #include "support/folder_listing.h"
 #include "support/program_folder.h"
@@ -161,7 +162,9 @@ void frmPrincipal::File1_Click(bool nouvelleSelection) {
     ContexteNommage contexte = ContexteCharge(reglagesModele(), File1->count(), cheminExifIni());
     contexte.systeme = systeme_;
     contexte.dialogues = messagesApercu_.get();
-    const NomGenere resultat = NouveauNom(contexte, Repert, nom, position);
+    const NomGenere resultat = NouveauNom(contexte, Repert, nom, rangDansLeRenommage(position));
+    // Nothing of the folder is held open between previews: a card only looked at can be ejected.
+    systeme_->relacheDossier();
     appliqueNomGenere(resultat, contexte.catalogue.catalogue.get());
     // A photo without a shot date that keeps its name shows it unchanged.
     const QString nouveau =
@@ -173,6 +176,35 @@ void frmPrincipal::File1_Click(bool nouvelleSelection) {
     NomNouveau->setText(nouveau);
     Label4_0->setText(nouveau);
     AfficheImage(Repert + nom.texte());
+}
+
+// The running number that the run gives the file at `position` of the list is this place + 1:
+// the order of the chosen sort, read once for the list (the sort by name reads no file).
+qint32 frmPrincipal::rangDansLeRenommage(int position) {
+    const TriFichiers tri = triChoisi();
+    if (rangs_.size() != std::size_t(File1->count()) || triRangs_ != tri) {
+        const std::vector<NomNatif> noms = NomsDeLaListe(*File1);
+        std::vector<qsizetype> ordre;
+        if (tri == TriFichiers::ParNom) {
+            std::vector<FaitsListe> cles(noms.size());
+            for (std::size_t index = 0; index < noms.size(); ++index)
+                cles[index].cle = noms[index].texte();
+            ordre = OrdreDeNumerotation(cles);
+        } else {
+            ContexteNommage contexte =
+                ContexteCharge(reglagesModele(), File1->count(), cheminExifIni());
+            contexte.systeme = systeme_;
+            ordre = LitFaitsPlan(contexte, dossierFichiers_, noms, tri,
+                                 NombreFilsLecture(0, noms.size()))
+                        .ordre;
+        }
+        rangs_.assign(noms.size(), 0);
+        for (std::size_t rang = 0; rang < ordre.size(); ++rang)
+            rangs_[std::size_t(ordre[rang])] = qint32(rang);
+        triRangs_ = tri;
+    }
+    return position >= 0 && std::size_t(position) < rangs_.size() ? rangs_[std::size_t(position)]
+                                                                  : position;
 }
 
 // A large photo is decoded off the window's thread: the frame stays empty until it is ready, and
@@ -250,6 +282,9 @@ void frmPrincipal::Renomme(bool simulation) {
             RenommeFichiers(demande, messages, progression, *systeme_);
         if (resultat.lance && !simulation)
             RetientModele(demande.reglages.Modele);
+        // A dry run that could not read the folder says why here: the engine shows nothing.
+        if (simulation && !resultat.lance && !resultat.messages.isEmpty())
+            dialogues_->affiche(resultat.messages.first(), IconeMessage::Erreur);
     } catch (const std::exception& exception) {
         erreur = QString::fromUtf8(exception.what());
     }
@@ -275,8 +310,17 @@ void frmPrincipal::MontreRapport(const ResultatRenommage& resultat, bool simulat
     // The report's last line when the run was stopped, so that the user sees where it ended.
     if (const QString arret = LigneArret(resultat); !arret.isEmpty())
         lignes.append(arret);
-    if (simulation)
+    if (simulation) {
+        // The messages the run would show in boxes, each once, after the lines.
+        QStringList messages;
+        for (const QString& message : resultat.messages) {
+            if (!messages.contains(message))
+                messages.append(message);
+        }
+        for (const QString& message : messages)
+            lignes.append(TexteAffichable(message));
         lignes.append(QStringLiteral("Aperçu : aucun fichier n'a été renommé."));
+    }
     RemplitRapport(*List1, lignes);
     List1->scrollToBottom();
     List1->show();

@@ -182,10 +182,14 @@ TEST_F(CliTest, UneDateDeClicheImpossibleEstSignaleeSansArreterLeRenommage) {
     ecrit(QStringLiteral("a.jpg"), PhotoPriseLe("2003:13:45 10:00:00"));
     ecrit(QStringLiteral("b.jpg"), PhotoPriseLe("2003:11:29 07:55:00"));
 
-    const ExecutionCli execution =
-        renomme({QStringLiteral("-y"), QStringLiteral("-s"), QStringLiteral("shot"),
-                 QStringLiteral("-t"), QStringLiteral("<Num> <DateCliche>")});
+    const QStringList options = {QStringLiteral("-y"), QStringLiteral("-s"), QStringLiteral("shot"),
+                                 QStringLiteral("-t"), QStringLiteral("<Num> <DateCliche>")};
+    const ExecutionCli simulation = renomme(options + QStringList{QStringLiteral("-n")});
+    const ExecutionCli execution = renomme(options);
 
+    // The dry run says what the run says, on the same streams.
+    EXPECT_EQ(simulation.erreurs, execution.erreurs);
+    EXPECT_EQ(simulation.sortie, execution.sortie);
     const QString message = QStringLiteral("Kalvimbra n'a pas réussi à convertir la date de la "
                                            "photo %1 qui est '2003:13:45 10:00:00'.\n")
                                 .arg(dansPhotos(QStringLiteral("a.jpg")));

@@ -579,7 +579,8 @@ TEST_F(RenommageDisque, TriParDateDeClicheAvecDateParDefautEtMessages) {
     DemandeRenommage simulation = d;
     simulation.simulation = true;
     const ResultatRenommage simule = lance(simulation);
-    const std::vector<QString> messagesSimules = dialogues_.messages();
+    EXPECT_TRUE(dialogues_.echanges().empty()) << "the dry run shows no message";
+    const std::vector<QString> messagesSimules(simule.messages.begin(), simule.messages.end());
     dialogues_.efface();
 
     const ResultatRenommage resultat = lance(d);

@@ -111,6 +111,12 @@ protected:
             trace.issues.emplace_back(fichier.ancien.octets, fichier.issue);
         for (const auto& echange : dialogues.echanges())
             trace.dialogues.emplace_back(echange.texte, echange.estQuestion);
+        // A dry run shows nothing: its messages are those it gives.
+        if (demande.simulation) {
+            EXPECT_TRUE(dialogues.echanges().empty());
+            for (const QString& message : resultat.messages)
+                trace.dialogues.emplace_back(message, false);
+        }
         trace.etapes = progression.etapes();
         trace.dossier = test::EtatDossier(dossier());
         return trace;

@@ -55,6 +55,15 @@ protected:
         return RenommeFichiers(d, dialogues_, progression_, systeme_);
     }
 
+    // The messages the run showed, or that the dry run gives without showing them.
+    std::vector<QString> messagesDe(const ResultatRenommage& resultat) const {
+        if (!resultat.messages.isEmpty()) {
+            EXPECT_TRUE(dialogues_.echanges().empty()) << "a dry run shows nothing";
+            return {resultat.messages.begin(), resultat.messages.end()};
+        }
+        return dialogues_.messages();
+    }
+
     int lecturesDe(const QByteArray& nom) const {
         return systeme_.appels("ouvre " + QString::fromUtf8(nom));
     }
@@ -73,7 +82,7 @@ TEST_P(LecturesParMode, EachPhotoIsReadOnceAndItsMessageShownTwice) {
     ASSERT_TRUE(resultat.lance);
     for (const QByteArray nom : {"a.jpg", "b.jpg", "zero.jpg", "tiret.jpg", "sans_date.jpg"})
         EXPECT_EQ(lecturesDe(nom), 1) << nom.constData();
-    const std::vector<QString> messages = dialogues_.messages();
+    const std::vector<QString> messages = messagesDe(resultat);
     const auto compte = [&](const QString& debut) {
         return std::count_if(messages.begin(), messages.end(),
                              [&](const QString& m) { return m.contains(debut); });
@@ -100,10 +109,10 @@ TEST_F(LecturesDuRenommage, NextRunReadsThePhotosAgain) {
 }
 
 TEST_F(LecturesDuRenommage, SortByNameReadsEachPhotoOnce) {
-    lance(demande(TriFichiers::ParNom, true));
+    const ResultatRenommage resultat = lance(demande(TriFichiers::ParNom, true));
     EXPECT_EQ(lecturesDe("a.jpg"), 1);
     EXPECT_EQ(lecturesDe("zero.jpg"), 1);
-    EXPECT_EQ(dialogues_.messages().size(), 2u);
+    EXPECT_EQ(messagesDe(resultat).size(), 2u);
 }
 
 TEST_F(LecturesDuRenommage, TheDatesTellThatEachPhotoExists) {
@@ -131,11 +140,14 @@ TEST_F(LecturesDuRenommage, DataFilesEditedDuringARunTakeEffectAtTheNext) {
         ASSERT_TRUE(regles.open(QIODevice::WriteOnly));
         regles.write("[DateTimeDigitized]\r\nFormat=@X!\r\n");
     };
-    DemandeRenommage d = demande(TriFichiers::ParDateCliche, true);
+    DemandeRenommage d = demande(TriFichiers::ParDateCliche, false);
     d.cheminExifIni = exifIni;
     const ResultatRenommage pendant = lance(d);
     ASSERT_TRUE(edite);
     EXPECT_TRUE(pendant.rapport.contains("a.jpg -> 20031129075500_5.JPG"));
+    photo("a.jpg", "2003:11:29 07:55:00"); // listed again: the next run, a dry one, sees it
+    noms_.pop_back();
+    d.simulation = true;
     const ResultatRenommage apres = lance(d);
     // The new rules make every stored date a text of the wrong shape (the fallback date), the new
     // catalogue has no time and names the old name by <N>.

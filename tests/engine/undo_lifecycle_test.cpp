@@ -153,7 +153,7 @@ TEST_F(ReliabilityAnnulation, FichiersCreesAuPremierRenommage) {
 
 // --- Nothing replaced before every check has passed ---
 
-// The dry run refuses it as the run does.
+// The run refuses it before anything; the dry run, which touches no undo file, shows its plan.
 TEST_F(ReliabilityAnnulation, DossierAuNomDuFichierBatLaisseLeScriptPrecedent) {
     fichiers({"a.jpg"});
     systeme_.ajouteFichier(kDossier, kSh, "ancien script");
@@ -167,10 +167,16 @@ TEST_F(ReliabilityAnnulation, DossierAuNomDuFichierBatLaisseLeScriptPrecedent) {
 
         const ResultatRenommage resultat = lance(d);
 
-        EXPECT_FALSE(resultat.lance);
+        EXPECT_EQ(resultat.lance, simulation);
         EXPECT_EQ(sh(), "ancien script");
         EXPECT_TRUE(systeme_.contient(kDossier, {"a.jpg"}));
         EXPECT_EQ(systeme_.appels("renomme"), 0);
+        EXPECT_EQ(systeme_.appels("tiens") == 0, simulation) << "a dry run takes no lock";
+        if (simulation) {
+            EXPECT_TRUE(dialogues_.echanges().empty());
+            EXPECT_EQ(resultat.rapport, QStringList{"a.jpg -> 1.JPG"});
+            continue;
+        }
         EXPECT_EQ(dialogues_.messages(),
                   std::vector<QString>{Texte("Impossible de créer le fichier /photos/") +
                                        NomAnnulationBat + Texte(" : un dossier porte ce nom.")});
@@ -224,7 +230,7 @@ INSTANTIATE_TEST_SUITE_P(
 // --- A lock for the whole run ---
 
 // Another run holds the undo files: this one asks nothing more, changes nothing and says why,
-// whether it would write undo files or not.
+// whether it would write undo files or not. A dry run takes no lock: it shows its plan.
 TEST_F(ReliabilityAnnulation, FichiersTenusParUnAutreRenommageRienNEstFait) {
     fichiers({"a.jpg", "b.jpg"});
     anciensFichiersAnnulation();
@@ -241,10 +247,12 @@ TEST_F(ReliabilityAnnulation, FichiersTenusParUnAutreRenommageRienNEstFait) {
         d.simulation = simulation;
         const ResultatRenommage resultat = lance(d);
 
-        EXPECT_FALSE(resultat.lance);
+        EXPECT_EQ(resultat.lance, simulation);
         EXPECT_EQ(dialogues_.questions().size(), simulation ? 0u : 1u) << "the confirmation";
         EXPECT_EQ(dialogues_.messages(),
-                  std::vector<QString>{AutreRenommage("/photos/" + kSh.texte())});
+                  simulation ? std::vector<QString>{}
+                             : std::vector<QString>{AutreRenommage("/photos/" + kSh.texte())});
+        EXPECT_EQ(resultat.rapport.size(), simulation ? 2 : 0);
         EXPECT_EQ(systeme_.appels("renomme"), 0);
         EXPECT_EQ(sh(), "ancien script");
     }
@@ -359,7 +367,8 @@ TEST_F(ReliabilityAnnulation, ReservationNonEnregistreeNEstPasFaite) {
     EXPECT_EQ(sh(), DebutAnnulationSh() + "renomme '1.JPG' 'a.jpg'\n" + OubliDerniereLigneSh());
 }
 
-// A later run, a dry one too, finds the empty file of a killed run's reservation and says so.
+// A later run finds the empty file of a killed run's reservation and says so; a dry run, which
+// does not open the undo files, gives the same report and says nothing.
 TEST_F(ReliabilityAnnulation, ReservationLaisseeSignaleeParLeRenommageSuivant) {
     fichiers({"a'b.jpg"});
     systeme_.ajouteFichier(kDossier, QStringLiteral("1.JPG"), "");
@@ -379,9 +388,11 @@ TEST_F(ReliabilityAnnulation, ReservationLaisseeSignaleeParLeRenommageSuivant) {
 
         const ResultatRenommage resultat = lance(d);
 
-        EXPECT_EQ(dialogues_.messages(), std::vector<QString>{avertissement});
+        EXPECT_EQ(dialogues_.messages(),
+                  simulation ? std::vector<QString>{} : std::vector<QString>{avertissement});
         EXPECT_EQ(dialogues_.iconesMessages(),
-                  std::vector<IconeMessage>{IconeMessage::Avertissement});
+                  simulation ? std::vector<IconeMessage>{}
+                             : std::vector<IconeMessage>{IconeMessage::Avertissement});
         EXPECT_EQ(resultat.rapport, QStringList{Texte("1 existe déjà !")});
     }
 }
@@ -399,7 +410,6 @@ TEST_F(ReliabilityAnnulation, ReservationAuNomAvecRetourALaLigneSignalee) {
         systeme_.ajouteFichier(kDossier, kSh,
                                DebutAnnulationSh() + "reserve '1.JPG' " + cite + "\n");
         DemandeRenommage d = demande("<N>", false);
-        d.simulation = true;
 
         lance(d);
 

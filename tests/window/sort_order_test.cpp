@@ -7,6 +7,7 @@
 #include "window_test_support.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <map>
@@ -70,6 +71,26 @@ TEST_P(TriDesFichiers, LEntreeNumeroteDansSonOrdre) {
         if (List1->item(i)->text().contains(QStringLiteral(" -> ")))
             rapport.append(List1->item(i)->text());
     EXPECT_EQ(rapport, GetParam().rapport);
+
+    // The preview of each file shows the name the run gives it: its number is the run's.
+    auto* File1 = Controle<VueListeFichiers>(*fenetre, "File1");
+    const auto* NomNouveau = Controle<QLabel>(*fenetre, "NomNouveau");
+    QStringList apercus;
+    for (int ligne = File1->count() - 1; ligne >= 0; --ligne) { // each a new selection
+        File1->setCurrentRow(ligne);
+        apercus.append(File1->item(ligne)->text() + QStringLiteral(" -> ") + NomNouveau->text());
+    }
+    apercus.sort();
+    QStringList attendus = GetParam().rapport;
+    attendus.sort();
+    EXPECT_EQ(apercus, attendus);
+
+    // And the run is the dry run.
+    Controle<QPushButton>(*fenetre, "Command1")->click();
+    QStringList reel;
+    for (int i = 0; i < List1->count(); ++i)
+        reel.append(List1->item(i)->text());
+    EXPECT_EQ(reel, GetParam().rapport);
 }
 
 INSTANTIATE_TEST_SUITE_P(

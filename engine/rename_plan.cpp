@@ -1,0 +1,278 @@
+#include "engine/rename_plan.h"
+
+#include "engine/undo_script.h"
+#include "engine/worker_pool.h"
+#include "support/files.h"
+#include "support/system_reason.h"
+#include "support/text.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <numeric>
+
+namespace kalvimbra {
+
+namespace {
+
+// The Doublon suffixes tried for one file before its name is reported taken.
+constexpr int kEssaisDoublon = 100'000;
+
+const QString kNomInvalide = QStringLiteral("nom de fichier invalide");
+const QString kFichierAnnulationListe =
+    QStringLiteral("c'est un fichier d'annulation de ce renommage");
+const QString kFichierAnnulationPrecedent =
+    QStringLiteral("c'est un fichier d'annulation d'un renommage précédent");
+
+// A new name that can only ever name a file of this folder.
+bool EstNouveauNomSimple(const NomNatif& nom) {
+    return EstNomSimple(nom) && !nom.octets.contains('\\');
+}
+
+// The new name is the file's own but for case. The bytes of a name that are not part of valid
+// UTF-8 are characters that no case mapping changes.
+bool MemeNomSaufCasse(const NomNatif& nouveau, const NomNatif& ancien) {
+    return MajusculesSimples(nouveau.texte()) == MajusculesSimples(ancien.texte());
+}
+
+std::vector<NomNatif> NomsAnnulation() {
+    std::vector<NomNatif> noms;
+    if (ScriptPosixDisponible)
+        noms.push_back(NomNatif::depuisTexte(NomAnnulationSh));
+    noms.push_back(NomNatif::depuisTexte(NomAnnulationBat));
+    return noms;
+}
+
+void Refuse(EntreePlan& entree, const QString& raison) {
+    entree.issue = IssueFichier::Refuse;
+    entree.ligne = entree.ancien.texte() + QStringLiteral(" n'a pas pu être renommé : ") + raison;
+}
+
+} // namespace
+
+FaitsPlan LitFaitsPlan(const ContexteNommage& contexte, const QString& dossier,
+                       const std::vector<NomNatif>& fichiers, TriFichiers tri, int fils,
+                       const std::function<void(const QString&)>& montre) {
+    SystemeFichiers& systeme = contexte.systeme ? *contexte.systeme : SystemeFichiersLocal();
+    FaitsPlan plan;
+    plan.dossier = dossier;
+    plan.fichiers = fichiers;
+    Resultat erreur;
+    plan.nomsDuDossier = systeme.nomsDuDossier(dossier, erreur);
+    if (!erreur.ok()) {
+        plan.erreur = QStringLiteral("Impossible de lire le dossier ") + dossier + " : " +
+                      erreur.raison + ".";
+        plan.nomsDuDossier.clear();
+        return plan;
+    }
+    plan.longueurMaximale = systeme.longueurMaximaleNom(dossier);
+    ContexteNommage lecture = contexte;
+    lecture.dialogues = nullptr;
+    plan.faits = RassembleFaits(lecture, dossier, fichiers, tri, fils, [&](const QString& message) {
+        plan.messagesFaits.append(message);
+        if (montre)
+            montre(message);
+    });
+    plan.ordre = OrdreDeNumerotation(plan.faits);
+    return plan;
+}
+
+std::vector<qsizetype> OrdreDeNumerotation(const std::vector<FaitsListe>& faits) {
+    std::vector<QString> cles;
+    cles.reserve(faits.size());
+    for (const FaitsListe& fait : faits)
+        cles.push_back(MinusculesSimples(fait.cle));
+    std::vector<qsizetype> ordre(faits.size());
+    std::iota(ordre.begin(), ordre.end(), qsizetype(0));
+    std::stable_sort(ordre.begin(), ordre.end(), [&cles](qsizetype a, qsizetype b) {
+        return cles[std::size_t(a)] < cles[std::size_t(b)];
+    });
+    return ordre;
+}
+
+const EntreePlan* PlanRenommage::entreeDe(qsizetype position) const {
+    for (const EntreePlan& entree : entrees) {
+        if (entree.position == position)
+            return &entree;
+    }
+    return nullptr;
+}
+
+QStringList PlanRenommage::rapport() const {
+    QStringList lignes;
+    for (const EntreePlan& entree : entrees) {
+        if (entree.issue != IssueFichier::NonTraite)
+            lignes.append(entree.ligne);
+    }
+    return lignes;
+}
+
+QStringList PlanRenommage::messages() const {
+    QStringList tous = messagesFaits;
+    for (const EntreePlan& entree : entrees) {
+        if (!entree.message.isEmpty())
+            tous.append(entree.message);
+        if (entree.arrete)
+            tous.append(erreur);
+    }
+    return tous;
+}
+
+EtatNoms::EtatNoms(const FaitsPlan& faits, const OptionsPlan& options)
+    : index_(faits.nomsDuDossier), nomsAnnulation_(NomsAnnulation()),
+      avecAnnulation_(options.avecAnnulation), extension_(options.extension),
+      longueurMaximale_(faits.longueurMaximale) {
+    // The run writes its undo files only where something is renamed; their names are kept out of
+    // the way all the same, so that a dry run tells what the run does.
+    if (avecAnnulation_) {
+        for (const NomNatif& nom : NomsAnnulation())
+            ajoute(nom);
+    }
+}
+
+void EtatNoms::ajoute(const NomNatif& nom) {
+    if (!index_.occupe(nom))
+        index_.ajoute(nom);
+}
+
+void EtatNoms::renomme(const NomNatif& ancien, const NomNatif& nouveau) {
+    index_.retire(ancien);
+    index_.ajoute(nouveau);
+}
+
+void EtatNoms::juge(EntreePlan& entree, const AvecDoublon& avecDoublon) {
+    const NomNatif& Nom = entree.ancien;
+    entree.nouveau = {};
+    entree.message.clear();
+    entree.arrete = false;
+    // Not in the index: gone before the run began, or renamed by it already (a name listed
+    // twice).
+    if (!entree.existe || !index_.occupe(Nom)) {
+        entree.issue = IssueFichier::NonTrouve;
+        entree.ligne = Nom.texte() + " non trouvé !";
+        return;
+    }
+    // A listed file that bears an undo file's name (case ignored) keeps it: this run writes it,
+    // or it is the way back of an earlier run.
+    if (nomsAnnulation_.occupe(Nom)) {
+        Refuse(entree, avecAnnulation_ ? kFichierAnnulationListe : kFichierAnnulationPrecedent);
+        return;
+    }
+    entree.message = entree.messageLu;
+    const NomGenere& genere = entree.genere;
+    entree.nouvelleBase = genere.nom;
+    if (!genere.ok()) {
+        if (genere.genreErreur == ErreurNom::DatesIllisibles) {
+            Refuse(entree, genere.erreur);
+            return;
+        }
+        entree.issue = IssueFichier::NonTraite;
+        entree.ligne.clear();
+        entree.arrete = true;
+        return;
+    }
+    if (genere.gardeSonNom) {
+        entree.issue = IssueFichier::GardeSansDate;
+        entree.ligne = LigneGardeSansDate(Nom.texte());
+        return;
+    }
+    entree.nouveau = NomNatif::depuisTexte(NomAvecExtension(genere.nom, Nom.texte(), extension_));
+    if (avecDoublon)
+        prendDoublon(entree, avecDoublon);
+    if (!EstNouveauNomSimple(entree.nouveau)) {
+        Refuse(entree, kNomInvalide);
+        return;
+    }
+    if (longueurMaximale_ > 0 && entree.nouveau.octets.size() > longueurMaximale_) {
+        Refuse(entree, RaisonSysteme(ENAMETOOLONG));
+        return;
+    }
+    if (index_.occupe(entree.nouveau)) {
+        if (MemeNomSaufCasse(entree.nouveau, Nom)) {
+            entree.issue = IssueFichier::DejaSelonModele;
+            entree.ligne = entree.nouvelleBase + " déjà selon le modèle.";
+        } else {
+            entree.issue = IssueFichier::ExisteDeja;
+            entree.ligne = entree.nouvelleBase + " existe déjà !";
+        }
+        return;
+    }
+    entree.issue = IssueFichier::Renomme;
+    entree.ligne = Nom.texte() + " -> " + entree.nouveau.texte();
+}
+
+void EtatNoms::prendDoublon(EntreePlan& entree, const AvecDoublon& avecDoublon) {
+    if (!entree.genere.avecDoublon || !index_.occupe(entree.nouveau) ||
+        MemeNomSaufCasse(entree.nouveau, entree.ancien))
+        return;
+    const QString premier = MajusculesSimples(entree.nouveau.texte());
+    qint64& suivant = doublonsSuivants_[premier];
+    suivant = std::max<qint64>(suivant, 2);
+    // Bounded: options that take the suffix out of the name would make every try the same name,
+    // taken.
+    for (int essais = 0; essais < kEssaisDoublon; ++essais, ++suivant) {
+        NomGenere autre = avecDoublon(u'-' + QString::number(suivant));
+        if (!autre.ok())
+            return;
+        const NomNatif candidat =
+            NomNatif::depuisTexte(NomAvecExtension(autre.nom, entree.ancien.texte(), extension_));
+        if (!index_.occupe(candidat) || MemeNomSaufCasse(candidat, entree.ancien)) {
+            entree.nouvelleBase = autre.nom;
+            entree.nouveau = candidat;
+            ++suivant;
+            return;
+        }
+    }
+}
+
+AvecDoublonDe::AvecDoublonDe(const ContexteNommage& contexte, const FaitsPlan& faits)
+    : contexte_(contexte), faits_(faits), Repert_(AjouteSeparateur(faits.dossier)) {}
+
+EtatNoms::AvecDoublon AvecDoublonDe::pour(const EntreePlan& entree) const {
+    return [this, &entree](const QString& doublon) {
+        return NomDesFaits(contexte_, Repert_, entree.ancien, entree.rang,
+                           faits_.faits[std::size_t(entree.position)].lus, doublon);
+    };
+}
+
+PlanRenommage PlanifieRenommage(const ContexteNommage& contexte, const FaitsPlan& faits,
+                                const OptionsPlan& options, int fils) {
+    PlanRenommage plan;
+    plan.messagesFaits = faits.messagesFaits;
+    if (!faits.ok())
+        return plan;
+    const QString Repert = AjouteSeparateur(faits.dossier);
+    plan.entrees.resize(faits.ordre.size());
+    // A name depends on nothing but the file's facts and its place: made ahead, side by side.
+    EnParallele(faits.ordre.size(), fils, [&](std::size_t rang) {
+        EntreePlan& entree = plan.entrees[rang];
+        entree.position = faits.ordre[rang];
+        entree.rang = qint32(rang);
+        const std::size_t index = std::size_t(entree.position);
+        const FaitsLus& lus = faits.faits[index].lus;
+        entree.ancien = faits.fichiers[index];
+        entree.existe = lus.existe;
+        if (lus.dates.ok)
+            entree.messageLu = lus.message;
+        if (lus.existe)
+            entree.genere = NomDesFaits(contexte, Repert, entree.ancien, entree.rang, lus);
+    });
+    // The collisions, in the order of numbering, on a copy of the folder's names that follows
+    // the renames as they would happen.
+    EtatNoms etat(faits, options);
+    const AvecDoublonDe doublons(contexte, faits);
+    for (EntreePlan& entree : plan.entrees) {
+        if (!plan.erreur.isEmpty()) {
+            entree.issue = IssueFichier::NonTraite;
+            entree.ligne.clear();
+            continue;
+        }
+        etat.juge(entree, doublons.pour(entree));
+        if (entree.arrete)
+            plan.erreur = entree.genere.erreur;
+        else if (entree.issue == IssueFichier::Renomme)
+            etat.renomme(entree.ancien, entree.nouveau);
+    }
+    return plan;
+}
+
+} // namespace kalvimbra

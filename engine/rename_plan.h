@@ -1,0 +1,170 @@
+#pragma once
+
+// The rename plan: every decision of a rename run, made before anything is touched.
+//
+// What a plan holds (PlanRenommage): one EntreePlan per listed file, in the order of numbering:
+//
+//   position  the file's place in the file list (an index into the listed names)
+//   rang      its place in the order of numbering: the running number is rang + 1
+//   ancien    its present name
+//   nouveau   its new name, base + "." + upper-case extension (empty when none could be made)
+//   genere    what the template gave: the new base name, or why there is none
+//   nouvelleBase  the base of `nouveau`: genere's, with a Doublon suffix where one was taken
+//   issue     the verdict: renamed, already so named, name taken, not found, refused, not reached
+//   ligne     the report line of that verdict ("a.jpg -> 1.JPG", "1 existe déjà !", ...)
+//   message   the shot-date message shown when its turn comes (empty when there is none)
+//
+// and, for the whole run, the shot-date messages shown while the facts are read (sort by shot
+// date), and the error that stops the run at one entry (a catalogue that cannot be read).
+//
+// How to build one, in two steps:
+//
+//   FaitsPlan faits = LitFaitsPlan(contexte, dossier, fichiers, tri, fils);  // reads the folder
+//   PlanRenommage plan = PlanifieRenommage(contexte, faits, {avecAnnulation}, fils); // computes
+//
+// LitFaitsPlan reads: the folder's names, the longest name its file system takes, and each
+// file's facts (dates, shot date, sort key) on the worker pool; then it sorts. PlanifieRenommage
+// reads nothing: it makes the new names (on the pool too) and settles the collisions on a copy
+// of the folder's names. For another template or other options, keep the facts, make a new
+// ContexteNommage and call PlanifieRenommage again: no file is read again.
+//
+// How a plan is applied: RenommeFichiers (engine/batch_rename) builds the plan of its request
+// and applies it, entry after entry: the questions, the undo files, the renames, each checked
+// again when its turn comes against what the earlier renames really did (a rename the system
+// refused, a name taken meanwhile). A dry run is the plan itself, shown. Nothing here writes,
+// asks a question, shows a message or takes a lock.
+
+#include "engine/file_facts.h"
+#include "engine/new_name.h"
+#include "engine/sort_orders.h"
+#include "support/name_index.h"
+#include "support/native_name.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <unordered_map>
+#include <vector>
+
+namespace kalvimbra {
+
+enum class IssueFichier {
+    Renomme,         // "A -> B.EXT"
+    DejaSelonModele, // "B déjà selon le modèle."
+    ExisteDeja,      // "B existe déjà !"
+    NonTrouve,       // "A non trouvé !"
+    GardeSansDate,   // "A garde son nom : pas de date de prise de vue."
+    Refuse,          // "A n'a pas pu être renommé : <reason>"
+    NonTraite,       // the run stopped before this file
+};
+
+// What is read of a folder for a plan, and kept while only the template or its options change.
+struct FaitsPlan {
+    QString dossier;                     // as the file system is given it
+    std::vector<NomNatif> fichiers;      // the listed names, in the list's order
+    std::vector<FaitsListe> faits;       // at each file's place in the list
+    std::vector<qsizetype> ordre;        // the places in the list, in the order of numbering
+    std::vector<NomNatif> nomsDuDossier; // every name of the folder, files or not
+    qsizetype longueurMaximale = 0;      // of a name, in bytes; 0 when the system sets none
+    QStringList messagesFaits; // the shot-date messages of the sort by shot date, in list order
+    QString erreur;            // why the folder could not be read; nothing else is read then
+    bool ok() const { return erreur.isEmpty(); }
+};
+
+// Reads the facts of `fichiers` in `dossier` with contexte.systeme, on `fils` threads, and
+// sorts them by `tri`: equal keys keep the list's order. `montre`, when given, is called on the
+// calling thread with each shot-date message of the sort by shot date, at the moment a reading
+// of one file after another would come to it (a run shows them then). contexte.dialogues is not
+// used.
+FaitsPlan LitFaitsPlan(const ContexteNommage& contexte, const QString& dossier,
+                       const std::vector<NomNatif>& fichiers, TriFichiers tri, int fils,
+                       const std::function<void(const QString&)>& montre = {});
+
+// The positions of the files in the order of numbering: ascending keys, case ignored; equal keys
+// in the list's order.
+std::vector<qsizetype> OrdreDeNumerotation(const std::vector<FaitsListe>& faits);
+
+struct EntreePlan {
+    qsizetype position = 0;
+    qint32 rang = 0;
+    NomNatif ancien;
+    bool existe = false; // its facts could be read: it was there
+    NomNatif nouveau;
+    NomGenere genere;     // the template's answer, without a Doublon suffix
+    QString nouvelleBase; // the new base name judged: genere's, or with its Doublon suffix
+    QString messageLu;    // the shot-date message its facts call for (dates readable or not)
+    IssueFichier issue = IssueFichier::NonTraite;
+    QString ligne;
+    QString message;
+    bool arrete = false; // its name could not be made for a reason that stops the run
+};
+
+struct OptionsPlan {
+    bool avecAnnulation = false; // the run writes the undo files: their names are not free
+    CasseExtension extension = CasseExtension::Majuscules; // of the new names' extensions
+};
+
+struct PlanRenommage {
+    std::vector<EntreePlan> entrees; // in the order of numbering
+    QStringList messagesFaits;       // as FaitsPlan::messagesFaits
+    QString erreur; // the message that stops the run at the entry marked `arrete`; the entries
+                    // after it are NonTraite
+
+    // The entry of the file at `position` in the list; null when there is none.
+    const EntreePlan* entreeDe(qsizetype position) const;
+    // The report lines, in order (an entry not reached has none).
+    QStringList rapport() const;
+    // Every message the run shows, in its order: the facts' messages, then each entry's message
+    // at its turn, and the error that stops it.
+    QStringList messages() const;
+};
+
+// What the collision rules look at: the folder's names (case ignored) as the renames before
+// leave them, the longest name its file system takes and the undo files' names.
+class EtatNoms {
+public:
+    EtatNoms(const FaitsPlan& faits, const OptionsPlan& options);
+
+    // The name made again with a Doublon suffix ("-2", "-3"...), for the entry being judged.
+    using AvecDoublon = std::function<NomGenere(const QString& doublon)>;
+
+    // Settles one entry whose ancien, existe, genere and messageLu are set: its issue, nouveau,
+    // ligne, message and arrete. For a template with a Doublon variable whose first name is
+    // taken by another file, the name takes the first suffix that no name of the folder holds
+    // (made by `avecDoublon`; each first name goes on from the suffix its last file took), and
+    // nouvelleBase becomes that name. Changes nothing of the folder's names.
+    void juge(EntreePlan& entree, const AvecDoublon& avecDoublon = {});
+
+    bool occupe(const NomNatif& nom) const { return index_.occupe(nom); }
+    void ajoute(const NomNatif& nom);
+    void renomme(const NomNatif& ancien, const NomNatif& nouveau);
+
+private:
+    void prendDoublon(EntreePlan& entree, const AvecDoublon& avecDoublon);
+
+    IndexNoms index_;
+    IndexNoms nomsAnnulation_;
+    bool avecAnnulation_ = false;
+    CasseExtension extension_ = CasseExtension::Majuscules;
+    qsizetype longueurMaximale_ = 0;
+    std::unordered_map<QString, qint64> doublonsSuivants_; // first name, upper-cased -> suffix
+};
+
+// The Doublon names of a plan's entries: their names made again from their facts.
+class AvecDoublonDe {
+public:
+    AvecDoublonDe(const ContexteNommage& contexte, const FaitsPlan& faits);
+    EtatNoms::AvecDoublon pour(const EntreePlan& entree) const;
+
+private:
+    const ContexteNommage& contexte_;
+    const FaitsPlan& faits_;
+    QString Repert_;
+};
+
+// The plan of `faits` with the template and options of `contexte` (whose nombreFichiersListe
+// gives the width of the numbers); the names made on `fils` threads. Reads nothing.
+PlanRenommage PlanifieRenommage(const ContexteNommage& contexte, const FaitsPlan& faits,
+                                const OptionsPlan& options, int fils);
+
+} // namespace kalvimbra
