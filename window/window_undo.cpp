@@ -30,6 +30,8 @@ void frmPrincipal::ActualiseAnnulation() {
     const NomNatif script = NomNatif::depuisTexte(QString::fromUtf8(NomAnnulationSh));
     Command3->setEnabled(!renommageEnCours_ &&
                          systeme_->litDebut(dossierFichiers_, script, debut.size()) == debut);
+    // The listing leaves nothing of the folder open.
+    systeme_->relacheDossier();
 }
 
 void frmPrincipal::Command3_Click() {

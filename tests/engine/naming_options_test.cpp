@@ -78,11 +78,16 @@ protected:
         demande.simulation = true;
         demande.filsLecture = 1;
         SansProgression progression;
-        return RenommeFichiers(demande, dialogues_, progression, systeme_).rapport;
+        const ResultatRenommage resultat =
+            RenommeFichiers(demande, dialogues_, progression, systeme_);
+        EXPECT_TRUE(dialogues_.echanges().empty()) << "a dry run shows nothing";
+        messages_ = resultat.messages;
+        return resultat.rapport;
     }
 
     test::SystemeFichiersFactice systeme_;
     test::DialoguesFactices dialogues_;
+    QStringList messages_; // those the last dry run gives
 };
 
 TEST_F(OptionsDeNommage, ParDefautRienNeChange) {
@@ -229,7 +234,7 @@ TEST_F(OptionsDeNommage, DateImpossibleGardeSonMessageEtCompteSansDate) {
     options.SansDate = PhotosSansDate::DateDuNom;
     EXPECT_EQ(rapport("<DC> <HC>", options),
               QStringList({"IMG_20180725_163423.jpg -> 20180725 163423.JPG"}));
-    ASSERT_EQ(dialogues_.messages().size(), 1u);
+    ASSERT_EQ(messages_.size(), 1);
 }
 
 struct CasDecalage {
