@@ -126,9 +126,20 @@ TEST_F(DatesIllisibles, NePlusAfficherLesCompteDansLaDerniereLigneDuRapport) {
         montres.append(message);
         return ReponseMessageDate{true, false};
     };
-    lance(true);
+    lance(false);
     EXPECT_EQ(montres.size(), 1);
-    EXPECT_EQ(derniereLigne(1), QStringLiteral("Messages de date non affichés : 3 fichiers."));
+    EXPECT_EQ(derniereLigne(), QStringLiteral("Messages de date non affichés : 3 fichiers."));
+}
+
+// The dry run shows no box: its messages are in its report, each once, before its last line.
+TEST_F(DatesIllisibles, LApercuDonneSesMessagesDansLeRapport) {
+    options.messageDate = [this](const QString& message) {
+        montres.append(message);
+        return ReponseMessageDate{};
+    };
+    lance(true);
+    EXPECT_TRUE(montres.isEmpty());
+    EXPECT_TRUE(derniereLigne(1).endsWith(QStringLiteral("d.jpg qui est '2003:13:45 10:00:00'.")));
     EXPECT_EQ(derniereLigne(), QStringLiteral("Aperçu : aucun fichier n'a été renommé."));
 }
 
