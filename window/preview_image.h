@@ -1,9 +1,13 @@
 #pragma once
 
 // The preview picture: decoded straight to the size of its frame, keeping its proportions, turned
-// as its EXIF orientation says.
+// as its EXIF orientation says. A file that Qt's image plugins do not decode, or decode smaller
+// than the JPEG picture it embeds (a raw file's thumbnail), shows that picture (exif/
+// embedded_preview.h), turned by its own orientation or else by the raw file's; a HEIF picture
+// without a plugin that decodes it says so.
 
 #include <QImage>
+#include <QImageIOHandler>
 #include <QObject>
 #include <QSize>
 #include <QString>
@@ -16,9 +20,25 @@ namespace kalvimbra {
 // touch the frame on one side; at least 1 x 1).
 QSize TailleAjustee(const QSize& image, const QSize& cadre);
 
+// What the preview shows of a file: its picture, or a null one with the text that says why
+// (empty when there is nothing to say).
+struct ApercuFichier {
+    QImage image;
+    QString message;
+};
+
+inline constexpr char TexteHeifSansDecodeur[] =
+    "Aperçu impossible : aucun décodeur d'images HEIF ou AVIF n'est installé sur cet ordinateur.";
+
 // The picture of the file at most `cadre` large (in device pixels); a null image when it cannot be
 // decoded. Only the reduced picture is decoded, so a large photo costs little.
+ApercuFichier ChargeApercu(const QString& chemin, const QSize& cadre);
 QImage ChargeImageApercu(const QString& chemin, const QSize& cadre);
+
+// The turn of an EXIF orientation (1 to 8; anything else is none), as Qt's JPEG reader makes it,
+// and that turn applied to a picture.
+int TransformationDeLOrientation(int orientation);
+QImage Tourne(const QImage& image, QImageIOHandler::Transformations tour);
 
 // The window's preview, so that the window never waits for a large photo: a picture of more
 // than SeuilPixelsAsynchrone pixels is decoded on a worker thread and given when ready, a smaller
@@ -42,7 +62,8 @@ public:
     bool enCours() const { return enCours_; }
 
 signals:
-    void pret(const QImage& image);
+    // `message`: why a null image shows nothing (empty when nothing needs saying).
+    void pret(const QImage& image, const QString& message);
 
 private:
     struct Cle {

@@ -34,15 +34,18 @@ ChargeurApercu& ChargeurDe(QWidget& fenetre, QLabel* Image1) {
     if (auto* chargeur = fenetre.findChild<ChargeurApercu*>(QString(), Qt::FindDirectChildrenOnly))
         return *chargeur;
     auto* chargeur = new ChargeurApercu(&fenetre);
-    QObject::connect(chargeur, &ChargeurApercu::pret, Image1, [Image1](const QImage& image) {
-        if (image.isNull()) {
-            Image1->clear();
-            return;
-        }
-        QPixmap dessin = QPixmap::fromImage(image);
-        dessin.setDevicePixelRatio(Image1->devicePixelRatioF());
-        Image1->setPixmap(dessin);
-    });
+    QObject::connect(chargeur, &ChargeurApercu::pret, Image1,
+                     [Image1](const QImage& image, const QString& message) {
+                         if (image.isNull()) {
+                             Image1->clear();
+                             Image1->setWordWrap(true);
+                             Image1->setText(message);
+                             return;
+                         }
+                         QPixmap dessin = QPixmap::fromImage(image);
+                         dessin.setDevicePixelRatio(Image1->devicePixelRatioF());
+                         Image1->setPixmap(dessin);
+                     });
     return *chargeur;
 }
 
