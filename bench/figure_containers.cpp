@@ -7,6 +7,7 @@
 #include "bench/photo_fixtures.h"
 #include "bench/timing.h"
 
+#include "common/bmff_builder.h"
 #include "common/container_builder.h"
 #include "exif/shot_date.h"
 #include "support/file_system.h"
@@ -59,8 +60,37 @@ struct Genre {
     QByteArray fichier;
 };
 
+QByteArray Heic(const ConstructeurExif& exif) {
+    test::ReglagesHeif heif;
+    heif.tiff = exif.tiff();
+    return test::Heif(heif);
+}
+
+// CR3's CMT2: a TIFF structure whose IFD0 holds the Exif IFD's tags.
+QByteArray ExifCr3() {
+    ConstructeurExif exif(Ordre::Intel);
+    exif.rationnel(Ifd::Zero, 0x829A, 1, 250)
+        .rationnel(Ifd::Zero, 0x829D, 28, 10)
+        .court(Ifd::Zero, 0x8827, 400)
+        .ascii(Ifd::Zero, 0x9003, "2021:03:01 09:30:00")
+        .ascii(Ifd::Zero, 0x9004, "2021:03:01 09:30:00");
+    return exif.tiff();
+}
+
+// A movie of 48 KB of media data then its moov: the creation date key when given, else the
+// movie header's time 2021-03-01 09:30:00 UTC.
+QByteArray Film(const char* marque, const QByteArray& creationDate) {
+    test::ReglagesFilm film;
+    film.marque = marque;
+    film.remplissage = 48 * 1024;
+    film.secondes1904 = test::Secondes1904(QDateTime(QDate(2021, 3, 1), QTime(9, 30), Qt::UTC));
+    film.creationDateMeta = creationDate;
+    return test::Film(film);
+}
+
 std::vector<Genre> Genres() {
-    const QByteArray image(48 * 1024, char(0x5A)); // pixels, or compressed image data
+    const QByteArray image(48 * 1024, char(0x5A));       // pixels, or compressed image data
+    const QByteArray libre = test::Boite("free", image); // the rest of an ISO base media file
     ConstructeurExif tiffLoin = Bloc(Ordre::Motorola);
     tiffLoin.pixelsAvantIfd0(quint32(image.size()));
     const ConstructeurExif intel = Bloc(Ordre::Intel);
@@ -77,6 +107,13 @@ std::vector<Genre> Genres() {
         {"RAF (its JPEG preview)", "raf",
          test::Raf(test::JpegAvecSegment(intel.segment()), 160) + image},
         {"MRW (its TTW block)", "mrw", test::Mrw(intel.tiff()) + image},
+        {"HEIC (meta, then the Exif item in mdat)", "heic", Heic(Bloc(Ordre::Motorola)) + libre},
+        {"CR3 (CMT1 and CMT2 in moov)", "cr3",
+         test::Cr3(intel.tiff(), ExifCr3(), QByteArray()) + libre},
+        {"JPEG XL container (Exif box)", "jxl", test::JpegXl(intel.tiff()) + libre},
+        {"MOV, QuickTime creation date key, moov after 48 KB of mdat", "mov",
+         Film("qt  ", "2021-03-01T09:30:00+0100")},
+        {"MP4, movie header time, moov after 48 KB of mdat", "mp4", Film("isom", {})},
     };
 }
 
