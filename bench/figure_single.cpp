@@ -107,9 +107,12 @@ void MesureNomFichierGenere(const ParametresBanc& p, const Planchers& planchers,
     reglages.Dossier = p.racine + "/Vacances d'été";
     // The catalogue and the prepared template are a run's, read and made once.
     const ModelePrepare modele(reglages);
-    const FaitsFichier faits{"00042", QDateTime(QDate(2021, 3, 2), QTime(18, 4, 5)),
-                             QDateTime(QDate(2021, 3, 2), QTime(18, 4, 5)),
-                             QDateTime(QDate(2021, 3, 1), QTime(9, 30, 0)), "IMG_00042"};
+    FaitsFichier faits;
+    faits.Num = "00042";
+    faits.DateHeureModification = QDateTime(QDate(2021, 3, 2), QTime(18, 4, 5));
+    faits.DateHeureCreation = faits.DateHeureModification;
+    faits.DateHeureCliche = QDateTime(QDate(2021, 3, 1), QTime(9, 30, 0));
+    faits.NomFichier = "IMG_00042";
     NomGenere nom;
     const double temps =
         TempsParAppel(10000, [&] { nom = NomFichierGenere(*catalogue.catalogue, modele, faits); });
