@@ -29,6 +29,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -174,8 +175,11 @@ void frmPrincipal::relieControles() {
     connect(Combo1, &QComboBox::editTextChanged, this, &frmPrincipal::Combo1_Click);
     for (QCheckBox* boite : {SansAccent, SansEspa, RemplTexte, HeureLocaleVideos})
         connect(boite, &QCheckBox::stateChanged, this, &frmPrincipal::Combo1_Click);
-    for (QLineEdit* zone : {RempEspa, TextRempla1, TextRempla2})
+    for (QLineEdit* zone : {RempEspa, TextRempla1, TextRempla2, DecalageCliche, ModeleDecale})
         connect(zone, &QLineEdit::textChanged, this, &frmPrincipal::Combo1_Click);
+    connect(PremierNumero, &QSpinBox::valueChanged, this, &frmPrincipal::Combo1_Click);
+    for (QComboBox* liste : {cboExtension, cboSansDate})
+        connect(liste, &QComboBox::currentIndexChanged, this, &frmPrincipal::Combo1_Click);
     connect(List2, &QListWidget::currentRowChanged, this, &frmPrincipal::List2_Click);
     connect(List2, &QListWidget::itemActivated, this, &frmPrincipal::List2_DblClick);
     connect(TimerAffiche, &QTimer::timeout, this, &frmPrincipal::TimerAffiche_Timer);
@@ -251,8 +255,10 @@ void frmPrincipal::RestaureReglages() {
 }
 
 ControlesReglages frmPrincipal::controlesReglages() const {
-    return {Combo1,      SansAccent,     SansEspa, RempEspa,         RemplTexte,       TextRempla1,
-            TextRempla2, cboTriFichiers, Text1,    CreeFichierAnnul, HeureLocaleVideos};
+    return {Combo1,       SansAccent,       SansEspa,          RempEspa,
+            RemplTexte,   TextRempla1,      TextRempla2,       cboTriFichiers,
+            Text1,        CreeFichierAnnul, HeureLocaleVideos, PremierNumero,
+            cboExtension, cboSansDate,      DecalageCliche,    ModeleDecale};
 }
 
 TriFichiers frmPrincipal::triChoisi() const {

@@ -27,6 +27,8 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
+class QDialog;
+class QSpinBox;
 class QTabWidget;
 class QTimer;
 class QToolButton;
@@ -91,6 +93,7 @@ private:
     void construitOngletRenommage(QWidget* onglet);
     // Adds a row of controls to the template's options (tab 2, right column).
     QHBoxLayout* LigneOptions(std::initializer_list<QWidget*> controles);
+    void construitOptionsNommage(QWidget* onglet);
     void relieControles();
 
     // Handlers, named after their controls and events.
@@ -195,6 +198,14 @@ private:
     QLineEdit* TextRempla2 = nullptr;
     QLabel* Label2 = nullptr;
     QCheckBox* HeureLocaleVideos = nullptr; // videos' header time is the camera's local time
+    // The naming options beside the template, in their own small window
+    QToolButton* cmdOptionsNommage = nullptr; // "Options..." opens it
+    QDialog* OptionsNommage = nullptr;
+    QSpinBox* PremierNumero = nullptr;   // "Premier numéro"
+    QComboBox* cboExtension = nullptr;   // the extension's case
+    QComboBox* cboSansDate = nullptr;    // what a photo without a shot date is named by
+    QLineEdit* DecalageCliche = nullptr; // "Décaler l'heure de prise de vue de"
+    QLineEdit* ModeleDecale = nullptr;   // only for this camera Model
     QTimer* TimerAffiche = nullptr;
     QVBoxLayout* optionsModele_ = nullptr; // the rows of the template's options
     // Tab 3

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QSpinBox>
 #include <QStandardPaths>
 #include <algorithm>
 
@@ -25,6 +26,16 @@ const QString CleDossier = QStringLiteral("dossier");
 const QString CleFiltre = QStringLiteral("filtre");
 const QString CleFichierAnnulation = QStringLiteral("fichierAnnulation");
 const QString CleHeureVideos = QStringLiteral("heureVideos");
+const QString CleSansDate = QStringLiteral("photosSansDate");
+const QString ClePremierNumero = QStringLiteral("premierNumero");
+const QString CleExtension = QStringLiteral("extension");
+const QString CleDecalage = QStringLiteral("decalageCliche");
+const QString CleModeleDecale = QStringLiteral("modeleDecale");
+
+// The entry of a list whose item data is `valeur`, the first one when none is.
+void SelectionneValeur(QComboBox* liste, int valeur) {
+    liste->setCurrentIndex(qMax(liste->findData(valeur), 0));
+}
 const QString CleGeometrie = QStringLiteral("fenetre/geometrie");
 const QString CleDossiersRecents = QStringLiteral("dossiersRecents");
 const QString CleChemin = QStringLiteral("chemin");
@@ -100,6 +111,11 @@ ReglagesSauves LitControles(const ControlesReglages& controles) {
     reglages.fichierAnnulation = controles.CreeFichierAnnul->isChecked();
     reglages.heureFilm =
         controles.HeureLocaleVideos->isChecked() ? HeureFilm::Locale : HeureFilm::Utc;
+    reglages.premierNumero = controles.PremierNumero->value();
+    reglages.extension = CasseExtension(controles.cboExtension->currentData().toInt());
+    reglages.sansDate = PhotosSansDate(controles.cboSansDate->currentData().toInt());
+    reglages.decalageCliche = DecalageDepuisTexte(controles.DecalageCliche->text()).value_or(0);
+    reglages.modeleDecale = controles.ModeleDecale->text();
     return reglages;
 }
 
@@ -118,6 +134,13 @@ void AppliqueAuxControles(const ReglagesSauves& reglages, const ControlesReglage
     controles.Text1->setText(reglages.filtre);
     controles.CreeFichierAnnul->setChecked(reglages.fichierAnnulation);
     controles.HeureLocaleVideos->setChecked(reglages.heureFilm == HeureFilm::Locale);
+    controles.PremierNumero->setValue(
+        int(std::clamp<qint64>(reglages.premierNumero, controles.PremierNumero->minimum(),
+                               controles.PremierNumero->maximum())));
+    SelectionneValeur(controles.cboExtension, int(reglages.extension));
+    SelectionneValeur(controles.cboSansDate, int(reglages.sansDate));
+    controles.DecalageCliche->setText(TexteDecalage(reglages.decalageCliche));
+    controles.ModeleDecale->setText(reglages.modeleDecale);
 }
 
 ReglagesModele ModeleDesReglages(const ReglagesSauves& reglages) {
@@ -130,6 +153,11 @@ ReglagesModele ModeleDesReglages(const ReglagesSauves& reglages) {
     modele.TextRempla1 = reglages.textRempla1;
     modele.TextRempla2 = reglages.textRempla2;
     modele.heureFilm = reglages.heureFilm;
+    modele.PremierNumero = reglages.premierNumero;
+    modele.Extension = reglages.extension;
+    modele.SansDate = reglages.sansDate;
+    modele.DecalageCliche = reglages.decalageCliche;
+    modele.ModeleDecale = reglages.modeleDecale;
     return modele;
 }
 
@@ -230,6 +258,23 @@ void LitReglagesFenetre(const QString& chemin, ReglagesSauves& reglages, EtatFen
     // A word that names no choice (a file edited by hand) keeps the default.
     if (const QVariant valeur = fichier.value(CleHeureVideos); valeur.canConvert<QString>())
         reglages.heureFilm = HeureFilmDuMot(valeur.toString()).value_or(reglages.heureFilm);
+    if (const QVariant valeur = fichier.value(ClePremierNumero); valeur.isValid()) {
+        bool ok = false;
+        const qint64 premier = valeur.toLongLong(&ok);
+        if (ok && premier >= 0)
+            reglages.premierNumero = premier;
+    }
+    if (const QVariant valeur = fichier.value(CleExtension); valeur.canConvert<QString>())
+        reglages.extension =
+            ValeurDuTexteSauve(kChoixExtension, valeur.toString()).value_or(reglages.extension);
+    if (const QVariant valeur = fichier.value(CleSansDate); valeur.canConvert<QString>())
+        reglages.sansDate =
+            ValeurDuTexteSauve(kChoixSansDate, valeur.toString()).value_or(reglages.sansDate);
+    if (const QVariant valeur = fichier.value(CleDecalage); valeur.canConvert<QString>())
+        reglages.decalageCliche =
+            DecalageDepuisTexte(valeur.toString()).value_or(reglages.decalageCliche);
+    if (const QVariant valeur = fichier.value(CleModeleDecale); valeur.canConvert<QString>())
+        reglages.modeleDecale = valeur.toString();
     if (const QVariant valeur = fichier.value(CleGeometrie);
         valeur.typeId() == QMetaType::QByteArray)
         etat.geometrie = valeur.toByteArray();
@@ -250,6 +295,13 @@ bool EcritReglagesFenetre(const QString& chemin, const ReglagesSauves& reglages,
     fichier.setValue(CleFiltre, reglages.filtre);
     fichier.setValue(CleFichierAnnulation, reglages.fichierAnnulation);
     fichier.setValue(CleHeureVideos, MotHeureFilm(reglages.heureFilm).toString());
+    fichier.setValue(ClePremierNumero, reglages.premierNumero);
+    fichier.setValue(CleExtension,
+                     QString::fromUtf16(ChoixDe(kChoixExtension, reglages.extension).texteSauve));
+    fichier.setValue(CleSansDate,
+                     QString::fromUtf16(ChoixDe(kChoixSansDate, reglages.sansDate).texteSauve));
+    fichier.setValue(CleDecalage, TexteDecalage(reglages.decalageCliche));
+    fichier.setValue(CleModeleDecale, reglages.modeleDecale);
     if (!etat.geometrie.isEmpty())
         fichier.setValue(CleGeometrie, etat.geometrie);
     fichier.sync();

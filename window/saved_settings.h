@@ -21,6 +21,7 @@
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
+class QSpinBox;
 
 namespace kalvimbra {
 
@@ -41,6 +42,12 @@ struct ReglagesSauves {
     QString filtre;
     bool fichierAnnulation = false;
     HeureFilm heureFilm = HeureFilm::Utc;
+    // The naming options beside the template, in Kalvimbra.conf too
+    qint64 premierNumero = 1;
+    CasseExtension extension = CasseExtension::Majuscules;
+    PhotosSansDate sansDate = PhotosSansDate::An2000;
+    qint64 decalageCliche = 0; // seconds
+    QString modeleDecale;      // the camera Model the shift is for; every photo when empty
 };
 
 // What Kalvimbra.conf keeps of the window itself.
@@ -70,6 +77,11 @@ struct ControlesReglages {
     QLineEdit* Text1;
     QCheckBox* CreeFichierAnnul;
     QCheckBox* HeureLocaleVideos; // checked: the movie header holds the camera's local time
+    QSpinBox* PremierNumero;
+    QComboBox* cboExtension;   // kChoixExtension's entries, their value as item data
+    QComboBox* cboSansDate;    // kChoixSansDate's entries, their value as item data
+    QLineEdit* DecalageCliche; // "+01:00:00"; a text that is no shift counts as none
+    QLineEdit* ModeleDecale;
 };
 
 ReglagesSauves LitControles(const ControlesReglages& controles);

@@ -17,11 +17,16 @@
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFormLayout>
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -230,7 +235,9 @@ void frmPrincipal::construitOngletModele(QWidget* onglet) {
     optionsModele_ = Colonne();
     haut->addLayout(optionsModele_, 2);
     SansAccent = Case(onglet, "SansAccent", QStringLiteral("Enlever les accents"));
-    LigneOptions({SansAccent});
+    construitOptionsNommage(onglet);
+    QHBoxLayout* accents = LigneOptions({SansAccent});
+    accents->addWidget(cmdOptionsNommage);
     SansEspa = Case(onglet, "SansEspa", QStringLiteral("Remplacer les espaces par :"));
     RempEspa = PetiteZone(onglet, "RempEspa", QStringLiteral("_"), 40);
     RempEspa->setAccessibleName(QStringLiteral("Remplacement des espaces"));
@@ -290,6 +297,70 @@ void frmPrincipal::construitOngletModele(QWidget* onglet) {
     Label2 = NouveauLabel(onglet, "Label2", QString(), Cadre | Centre);
     Label2->setMinimumHeight(22);
     page->addWidget(Label2);
+}
+
+// The naming options beside the template: the first number, the extension's case, photos without
+// a shot date, the clock shift and its camera. They sit in a small window of their own, opened
+// by "Options..." beside "Enlever les accents", so that tab 2 keeps its size.
+void frmPrincipal::construitOptionsNommage(QWidget* onglet) {
+    OptionsNommage = new QDialog(this);
+    OptionsNommage->setObjectName(QStringLiteral("OptionsNommage"));
+    OptionsNommage->setWindowTitle(QStringLiteral("Options des nouveaux noms"));
+    auto* formulaire = new QFormLayout(OptionsNommage);
+
+    PremierNumero = Nomme(new QSpinBox(OptionsNommage), "PremierNumero");
+    PremierNumero->setRange(0, 999'999'999);
+    PremierNumero->setValue(1);
+    PremierNumero->setAccessibleName(QStringLiteral("Premier numéro"));
+    MoletteSeulementAvecFocus(PremierNumero);
+    formulaire->addRow(QStringLiteral("Premier numéro :"), PremierNumero);
+
+    const auto liste = [this](const char* nom, const QString& accessible, const auto& table) {
+        auto* boite = Nomme(new QComboBox(OptionsNommage), nom);
+        for (const auto& choix : table)
+            boite->addItem(QString::fromUtf16(choix.libelle), int(choix.valeur));
+        boite->setAccessibleName(accessible);
+        MoletteSeulementAvecFocus(boite);
+        return boite;
+    };
+    cboExtension = liste("cboExtension", QStringLiteral("Extension"), kChoixExtension);
+    formulaire->addRow(QStringLiteral("Extension :"), cboExtension);
+    cboSansDate =
+        liste("cboSansDate", QStringLiteral("Photos sans date de prise de vue"), kChoixSansDate);
+    cboSansDate->setToolTip(
+        QStringLiteral("Le nom d'une photo sans date de prise de vue (une image reçue par une "
+                       "messagerie, une capture d'écran...)."));
+    formulaire->addRow(QStringLiteral("Photos sans date de prise de vue :"), cboSansDate);
+
+    DecalageCliche = Nomme(new QLineEdit(OptionsNommage), "DecalageCliche");
+    LimiteLaSaisie(DecalageCliche, LongueurPetitesZones);
+    DecalageCliche->setText(TexteDecalage(0));
+    DecalageCliche->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[+-]?[0-9]{0,5}(:[0-5]?[0-9]?(:[0-5]?[0-9]?)?)?")),
+        DecalageCliche));
+    DecalageCliche->setAccessibleName(QStringLiteral("Décaler l'heure de prise de vue de"));
+    DecalageCliche->setToolTip(QStringLiteral("±HH:MM:SS, par exemple -01:00:00 pour un appareil "
+                                              "resté à l'heure d'été ; jamais les dates des "
+                                              "fichiers."));
+    formulaire->addRow(QStringLiteral("Décaler l'heure de prise de vue de"), DecalageCliche);
+    ModeleDecale = Nomme(new QLineEdit(OptionsNommage), "ModeleDecale");
+    ModeleDecale->setPlaceholderText(QStringLiteral("tous les appareils"));
+    ModeleDecale->setAccessibleName(QStringLiteral("Appareil dont l'heure est décalée"));
+    ModeleDecale->setToolTip(QStringLiteral("Le modèle de l'appareil (balise EXIF Model) dont "
+                                            "les photos sont décalées ; vide pour toutes."));
+    formulaire->addRow(QStringLiteral("pour l'appareil :"), ModeleDecale);
+    auto* fermer = new QDialogButtonBox(QDialogButtonBox::Close, OptionsNommage);
+    connect(fermer, &QDialogButtonBox::rejected, OptionsNommage, &QDialog::hide);
+    formulaire->addRow(fermer);
+
+    cmdOptionsNommage = Nomme(new QToolButton(onglet), "cmdOptionsNommage");
+    cmdOptionsNommage->setText(QStringLiteral("Options..."));
+    cmdOptionsNommage->setToolTip(QStringLiteral("Premier numéro, extension, photos sans date, "
+                                                 "décalage de l'heure de prise de vue."));
+    connect(cmdOptionsNommage, &QToolButton::clicked, OptionsNommage, [this] {
+        OptionsNommage->show();
+        OptionsNommage->raise();
+    });
 }
 
 // One row of the template's options: the controls side by side, then the rest of the width.

@@ -124,6 +124,15 @@ TEST_F(Navigation, UnModeleImprecisDesactiveLeRenommage) {
     EXPECT_EQ(texte("Label2"), QStringLiteral("Renommage pas assez précis"));
 }
 
+TEST_F(Navigation, UneVariableInconnueEstNommeeAvecLeJugement) {
+    demarre();
+    Controle<QComboBox>(*fenetre, "Combo1")->setEditText(QStringLiteral("%DateCliche% <Numero>"));
+    ASSERT_TRUE(attendRafraichissement());
+    EXPECT_EQ(texte("Label4(0)"), QStringLiteral("2003-11-29  Numero .jpg"));
+    EXPECT_EQ(texte("Label2"),
+              QStringLiteral("Renommage pas assez précis — Variable inconnue : <Numero>"));
+}
+
 TEST_F(Navigation, UneRafaleDeChangementsNeDonneQuUnRafraichissement) {
     demarre();
     auto* Combo1 = Controle<QComboBox>(*fenetre, "Combo1");

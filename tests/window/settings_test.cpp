@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSettings>
+#include <QSpinBox>
 
 namespace kalvimbra::test {
 namespace {
@@ -193,7 +194,12 @@ TEST(Reglages, LesControlesEtLesReglagesSeCorrespondentDansLesDeuxSens) {
                                  Controle<QComboBox>(fenetre, "cboTriFichiers"),
                                  Controle<QLineEdit>(fenetre, "Text1"),
                                  Controle<QCheckBox>(fenetre, "CreeFichierAnnul"),
-                                 Controle<QCheckBox>(fenetre, "HeureLocaleVideos")};
+                                 Controle<QCheckBox>(fenetre, "HeureLocaleVideos"),
+                                 Controle<QSpinBox>(fenetre, "PremierNumero"),
+                                 Controle<QComboBox>(fenetre, "cboExtension"),
+                                 Controle<QComboBox>(fenetre, "cboSansDate"),
+                                 Controle<QLineEdit>(fenetre, "DecalageCliche"),
+                                 Controle<QLineEdit>(fenetre, "ModeleDecale")};
     };
     ReglagesSauves voulus;
     voulus.modele = QStringLiteral("Été %Num%");
@@ -207,6 +213,11 @@ TEST(Reglages, LesControlesEtLesReglagesSeCorrespondentDansLesDeuxSens) {
     voulus.filtre = QStringLiteral("*.jpg");
     voulus.fichierAnnulation = true;
     voulus.heureFilm = HeureFilm::Locale;
+    voulus.premierNumero = 95;
+    voulus.extension = CasseExtension::TelleQuelle;
+    voulus.sansDate = PhotosSansDate::GarderNom;
+    voulus.decalageCliche = -3630;
+    voulus.modeleDecale = QStringLiteral("K-1");
     AppliqueAuxControles(voulus, controles(*source));
     AppliqueAuxControles(LitControles(controles(*source)), controles(*cible));
     const ReglagesSauves relus = LitControles(controles(*cible));
@@ -219,6 +230,11 @@ TEST(Reglages, LesControlesEtLesReglagesSeCorrespondentDansLesDeuxSens) {
     EXPECT_EQ(modele.Modele, voulus.modele);
     EXPECT_TRUE(modele.SansAccent && modele.SansEspa && modele.RemplTexte);
     EXPECT_EQ(modele.RempEspa + modele.TextRempla1 + modele.TextRempla2, QStringLiteral("-ab"));
+    EXPECT_EQ(modele.PremierNumero, 95);
+    EXPECT_EQ(modele.Extension, CasseExtension::TelleQuelle);
+    EXPECT_EQ(modele.SansDate, PhotosSansDate::GarderNom);
+    EXPECT_EQ(modele.DecalageCliche, -3630);
+    EXPECT_EQ(modele.ModeleDecale, QStringLiteral("K-1"));
 }
 
 // The last folder, the filter and the undo box come back at the next start, from the window's own
@@ -256,6 +272,39 @@ TEST_F(DerniereSession, LeDossierLeFiltreEtLaCaseDAnnulationReviennent) {
     EXPECT_TRUE(Controle<QCheckBox>(*fenetre, "HeureLocaleVideos")->isChecked());
     EXPECT_EQ(Controle<QListWidget>(*fenetre, "File1")->count(), 2);
     EXPECT_TRUE(environnement.dialogues.messages.empty());
+}
+
+TEST_F(DerniereSession, LesOptionsDeNommageReviennentDeKalvimbraConf) {
+    {
+        auto fenetre = CreeFenetrePrincipale(environnement.options());
+        ASSERT_NE(fenetre, nullptr);
+        EXPECT_EQ(Controle<QSpinBox>(*fenetre, "PremierNumero")->value(), 1);
+        EXPECT_EQ(Controle<QComboBox>(*fenetre, "cboExtension")->currentText(), "en majuscules");
+        EXPECT_EQ(Controle<QComboBox>(*fenetre, "cboSansDate")->currentText(),
+                  "1er janvier 2000 à 00h00");
+        EXPECT_EQ(Controle<QLineEdit>(*fenetre, "DecalageCliche")->text(), "+00:00:00");
+        Controle<QSpinBox>(*fenetre, "PremierNumero")->setValue(42);
+        Controle<QComboBox>(*fenetre, "cboExtension")->setCurrentIndex(1);
+        Controle<QComboBox>(*fenetre, "cboSansDate")->setCurrentIndex(1);
+        Controle<QLineEdit>(*fenetre, "DecalageCliche")->setText("-1:30");
+        Controle<QLineEdit>(*fenetre, "ModeleDecale")->setText("E-M10");
+        fenetre->close();
+    }
+    // Kalvimbra.ini keeps its eight lines.
+    EXPECT_EQ(Octets(environnement.cheminReglages()).count("\r\n"), 8);
+    QSettings fichier(environnement.dossierDonnees() + "/Kalvimbra.conf", QSettings::IniFormat);
+    EXPECT_EQ(fichier.value("extension").toString(), "minuscules");
+    EXPECT_EQ(fichier.value("photosSansDate").toString(), "nom");
+    EXPECT_EQ(fichier.value("decalageCliche").toString(), "-01:30:00");
+
+    auto fenetre = CreeFenetrePrincipale(environnement.options());
+    ASSERT_NE(fenetre, nullptr);
+    EXPECT_EQ(Controle<QSpinBox>(*fenetre, "PremierNumero")->value(), 42);
+    EXPECT_EQ(Controle<QComboBox>(*fenetre, "cboExtension")->currentText(), "en minuscules");
+    EXPECT_EQ(Controle<QComboBox>(*fenetre, "cboSansDate")->currentText(),
+              "la date écrite dans le nom du fichier, sinon la date de modification");
+    EXPECT_EQ(Controle<QLineEdit>(*fenetre, "DecalageCliche")->text(), "-01:30:00");
+    EXPECT_EQ(Controle<QLineEdit>(*fenetre, "ModeleDecale")->text(), "E-M10");
 }
 
 TEST_F(DerniereSession, LaTailleEtLaPlaceDeLaFenetreReviennent) {
