@@ -125,6 +125,9 @@ frmPrincipal::frmPrincipal(OptionsFenetre options) : options_(std::move(options)
     relectureDossier_ = new QTimer(this);
     relectureDossier_->setInterval(300);
     relectureDossier_->setSingleShot(true);
+    retailleApercu_ = new QTimer(this);
+    retailleApercu_->setInterval(150);
+    retailleApercu_->setSingleShot(true);
 
     // The start folder and drive, set before the handlers are wired: at start-up the lists show
     // them without the folder change having run.
@@ -172,6 +175,11 @@ void frmPrincipal::relieControles() {
     }
     connect(Combo1, &QComboBox::activated, this, &frmPrincipal::Combo1_Click);
     Combo1->view()->installEventFilter(this);
+    Image1->installEventFilter(this);
+    connect(retailleApercu_, &QTimer::timeout, this, [this] {
+        if (const int position = File1->currentRow(); position >= 0 && Image1->isVisible())
+            AfficheImage(AjouteSeparateur(dossierFichiers_) + NomDeLigne(*File1, position).texte());
+    });
     connect(Combo1, &QComboBox::editTextChanged, this, &frmPrincipal::Combo1_Click);
     for (QCheckBox* boite : {SansAccent, SansEspa, RemplTexte, HeureLocaleVideos})
         connect(boite, &QCheckBox::stateChanged, this, &frmPrincipal::Combo1_Click);

@@ -160,6 +160,7 @@ private:
     QString filtreFichiers_;                     // the filter File1 applies
     QFileSystemWatcher* surveillance_ = nullptr; // the folder File1 lists
     QTimer* relectureDossier_ = nullptr;         // a burst of changes gives one refill
+    QTimer* retailleApercu_ = nullptr;           // the preview's picture at its frame's size
     EtatFenetre etatFenetre_;    // as Kalvimbra.conf held it at start-up, then kept up to date
     QStringList modelesFichier_; // the lines of Modeles.dat
     // Each listed file's place in the order a run numbers them, for the sort `triRangs_`; empty

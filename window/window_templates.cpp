@@ -8,7 +8,9 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QTimer>
 
 namespace kalvimbra {
 
@@ -49,8 +51,13 @@ void frmPrincipal::RetientModele(const QString& modele) {
     RemetListeModeles();
 }
 
-// Suppr on one of the user's templates in the open list removes it.
+// Suppr on one of the user's templates in the open list removes it. The preview frame resized
+// (the window resized) asks for its picture again at its new size, once the resizing pauses.
 bool frmPrincipal::eventFilter(QObject* objet, QEvent* evenement) {
+    if (objet == static_cast<QObject*>(Image1) && evenement->type() == QEvent::Resize) {
+        retailleApercu_->start();
+        return false;
+    }
     if (objet == Combo1->view() && evenement->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(evenement)->key() == Qt::Key_Delete) {
         const int rang = Combo1->view()->currentIndex().row();

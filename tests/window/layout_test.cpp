@@ -73,7 +73,7 @@ TEST_F(Disposition, AgrandieLaFenetreDonneLaPlaceAuxListesEtGardeSesTextes) {
     auto* File1 = Controle<QWidget>(*fenetre, "File1");
     auto* List1 = Controle<QWidget>(*fenetre, "List1");
     auto* Image1 = Controle<QWidget>(*fenetre, "Image1");
-    environnement.ajoutePhoto(QStringLiteral("photo.jpg"));
+    environnement.ajoutePhoto(QStringLiteral("photo.jpg"), {800, 600});
     ASSERT_TRUE(Controle<ListeDossiers>(*fenetre, "Dir1")
                     ->definitDossier(environnement.dossierPhotos())); // the preview is shown
     ChaqueOnglet(*fenetre, [](QWidget&) {});
@@ -88,6 +88,9 @@ TEST_F(Disposition, AgrandieLaFenetreDonneLaPlaceAuxListesEtGardeSesTextes) {
     EXPECT_GT(File1->height(), liste.height() + 100);
     EXPECT_GT(Image1->width(), image.width() + 100);
     EXPECT_GT(Image1->height(), image.height() + 50);
+    // The picture follows its frame once the resizing pauses.
+    auto* apercu = Controle<QLabel>(*fenetre, "Image1");
+    EXPECT_TRUE(AttendQue([&] { return apercu->pixmap().width() > image.width() + 100; }));
     Controle<QTabWidget>(*fenetre, "SSTab1")->setCurrentIndex(2);
     QCoreApplication::processEvents();
     EXPECT_GT(List1->height(), rapport.height() + 300);
