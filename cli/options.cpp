@@ -188,6 +188,16 @@ QString DossierDonneesChoisi(const QCommandLineParser& analyseur) {
     return AjouteSeparateur(CheminAbsolu(analyseur.value(QStringLiteral("data-dir"))));
 }
 
+bool VerifieDossierPhotos(const QString& dossier, Terminal& terminal) {
+    const GenreChemin genre = GenreDuChemin(dossier);
+    if (genre == GenreChemin::Dossier)
+        return true;
+    EcritLigne(terminal.erreurs, genre == GenreChemin::Absent
+                                     ? QStringLiteral("Dossier %1 inexistant !").arg(dossier)
+                                     : QStringLiteral("%1 n'est pas un dossier.").arg(dossier));
+    return false;
+}
+
 bool VerifieFichierDonnees(const QString& chemin, Terminal& terminal) {
     if (FichierExiste(chemin))
         return true;

@@ -52,6 +52,10 @@ QString DossierDonneesChoisi(const QCommandLineParser& analyseur);
 // A path given on the command line, relative ones taken from the current folder.
 QString CheminAbsolu(const QString& chemin);
 
+// True when the photo folder is a folder; otherwise writes "Dossier <path> inexistant !" or
+// "<path> n'est pas un dossier." on the error stream.
+bool VerifieDossierPhotos(const QString& dossier, Terminal& terminal);
+
 // True when the data file exists; otherwise writes "Fichier <path> inexistant !" on the error
 // stream.
 bool VerifieFichierDonnees(const QString& chemin, Terminal& terminal);

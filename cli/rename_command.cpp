@@ -201,15 +201,8 @@ bool ModeleAssezPrecis(const CatalogueLu& catalogue, const ReglagesModele& regla
 // cannot be listed.
 std::optional<std::vector<NomNatif>> FichiersDuDossier(const QString& dossier,
                                                        const QString& filtre, Terminal& terminal) {
-    const GenreChemin genre = GenreDuChemin(dossier);
-    if (genre == GenreChemin::Absent) {
-        EcritLigne(terminal.erreurs, QStringLiteral("Dossier %1 inexistant !").arg(dossier));
+    if (!VerifieDossierPhotos(dossier, terminal))
         return std::nullopt;
-    }
-    if (genre != GenreChemin::Dossier) {
-        EcritLigne(terminal.erreurs, QStringLiteral("%1 n'est pas un dossier.").arg(dossier));
-        return std::nullopt;
-    }
     bool lu = false;
     QString raison;
     std::vector<NomNatif> fichiers = ListeFichiers(dossier, filtre, &lu, &raison);

@@ -49,13 +49,8 @@ int CommandeAnnuler(const QStringList& arguments, Terminal& terminal) {
     const QString absolu = CheminAbsolu(positionnels.first());
     const QString reel = CheminReel(absolu);
     const QString dossier = QDir::toNativeSeparators(reel.isEmpty() ? absolu : reel);
-    const GenreChemin genre = GenreDuChemin(dossier);
-    if (genre != GenreChemin::Dossier) {
-        EcritLigne(terminal.erreurs, genre == GenreChemin::Absent
-                                         ? QStringLiteral("Dossier %1 inexistant !").arg(dossier)
-                                         : QStringLiteral("%1 n'est pas un dossier.").arg(dossier));
+    if (!VerifieDossierPhotos(dossier, terminal))
         return SortieRienFait;
-    }
     const ResultatRestauration resultat =
         RestaureNoms(SystemeFichiersLocal(), dossier, analyseur.isSet(QStringLiteral("dry-run")));
     if (!resultat.lu) {

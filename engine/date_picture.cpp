@@ -1,5 +1,6 @@
 #include "engine/date_picture.h"
 
+#include "support/files.h"
 #include "support/locale.h"
 
 #include <algorithm>
@@ -230,7 +231,7 @@ QString ImageDateHeure::ecrit(const QDateTime& dateHeure, const ReglagesRegionau
     QDate date = dateHeure.date();
     QTime heure = dateHeure.time();
     if (!date.isValid()) {
-        date = QDate(1899, 12, 30);
+        date = JourZero();
         heure = QTime(0, 0);
     }
     if (!heure.isValid())

@@ -18,7 +18,7 @@ constexpr std::size_t kFichiersParFil = 64;
 
 // The zero date's fields, without the zone lookup that building a local QDateTime costs on the
 // reading threads.
-const ChampsDateHeure kChampsDateZero{QDate(1899, 12, 30), QTime(0, 0)};
+const ChampsDateHeure kChampsDateZero{JourZero(), QTime(0, 0)};
 
 QString CleDe(TriFichiers tri, const NomNatif& Nom, const FaitsLus& lus) {
     switch (tri) {

@@ -69,12 +69,16 @@ std::atomic<qint64> g_derniereRecherche{0};
 
 } // namespace
 
+QDate JourZero() {
+    return QDate(1899, 12, 30);
+}
+
 QDateTime DateZero() {
-    return QDateTime(QDate(1899, 12, 30), QTime(0, 0, 0), Qt::LocalTime);
+    return QDateTime(JourZero(), QTime(0, 0, 0), Qt::LocalTime);
 }
 
 bool EstDateZero(const QDateTime& date) {
-    return date.isValid() && date.date() == QDate(1899, 12, 30) && date.time() == QTime(0, 0, 0);
+    return date.isValid() && date.date() == JourZero() && date.time() == QTime(0, 0, 0);
 }
 
 // --- Path rules ---

@@ -17,7 +17,9 @@ class QFile;
 
 namespace kalvimbra {
 
-// The zero date-time, 30 December 1899 00:00:00: a date that is not available.
+// The zero date-time, 30 December 1899 00:00:00: a date that is not available. JourZero is its
+// day, for the code that holds a date's fields without a QDateTime.
+QDate JourZero();
 QDateTime DateZero();
 bool EstDateZero(const QDateTime& date);
 
