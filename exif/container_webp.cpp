@@ -13,17 +13,27 @@ namespace {
 constexpr int kMorceauxMax = 1024;
 constexpr qint64 kDonneesMax = qint64(1) << 20;
 
+// A chunk header past the first bytes is read with what follows it, up to this much: a WebP has
+// few chunks, and its EXIF and XMP chunks are small, so that one read gives header and data.
+constexpr qint64 kLectureEntete = 4096;
+
 // The data of the first chunk named `nom`; nothing when there is none.
 std::optional<QByteArray> Morceau(QByteArrayView debut, SourceOctets& source, QByteArrayView nom) {
     const qint64 fin = std::min<qint64>(qint64(Lit32Le(debut, 4)) + 8, source.taille());
     qint64 position = 12;
     for (int compte = 0; compte < kMorceauxMax && position + 8 <= fin; ++compte) {
-        const QByteArray entete = BlocDuFichier(debut, source, position, 8, 8);
-        if (entete.size() < 8)
+        const QByteArray tete =
+            position + 8 <= debut.size()
+                ? QByteArray::fromRawData(debut.data() + position, debut.size() - position)
+                : source.lit(position, qsizetype(kLectureEntete));
+        if (tete.size() < 8)
             return std::nullopt;
-        const qint64 taille = Lit32Le(entete, 4);
-        if (QByteArrayView(entete).first(4) == nom)
+        const qint64 taille = Lit32Le(tete, 4);
+        if (QByteArrayView(tete).first(4) == nom) {
+            if (8 + taille <= tete.size())
+                return QByteArrayView(tete).sliced(8, std::min(taille, kDonneesMax)).toByteArray();
             return BlocDuFichier(debut, source, position + 8, taille, kDonneesMax);
+        }
         position += 8 + taille + (taille & 1);
     }
     return std::nullopt;
