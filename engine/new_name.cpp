@@ -126,11 +126,27 @@ QString TexteDeBalise(QString texte) {
     return texte;
 }
 
+// The catalogue's tags are read only for a template that holds the token of an EXIF or sub-second
+// line, or of a line whose value is a file's own text (its name, its folder), which may bring such
+// a token in: the other templates cannot show them, and a run then decodes only the dates.
+bool LitLesBalises(const Catalogue& catalogue, const QString& modeleMajuscules) {
+    for (const VariableModele& variable : catalogue.variables) {
+        const bool texteLibre = variable.genre == GenreVariable::Exif ||
+                                variable.genre == GenreVariable::SousSecondesCliche ||
+                                variable.genre == GenreVariable::NomFichier ||
+                                variable.genre == GenreVariable::RepFichier;
+        if (texteLibre && modeleMajuscules.contains(variable.jetonMajuscules))
+            return true;
+    }
+    return false;
+}
+
 // The tags a file is read for beside its shot date: those of the catalogue's EXIF lines, the
 // sub-seconds when it has a line for them, the camera model when only one camera is shifted.
 std::vector<qint32> TagsDemandes(const ContexteNommage& contexte) {
     std::vector<qint32> tags;
-    if (const Catalogue* catalogue = contexte.catalogue.catalogue.get()) {
+    if (const Catalogue* catalogue = contexte.catalogue.catalogue.get();
+        catalogue && LitLesBalises(*catalogue, contexte.modele.majuscules)) {
         tags = catalogue->tagsExif;
         if (catalogue->sousSecondes) {
             tags.push_back(TagSubsecTimeOriginal);
