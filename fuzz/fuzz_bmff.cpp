@@ -1,10 +1,13 @@
 // libFuzzer target: any bytes as an ISO base media file (HEIF, AVIF, CR3, JPEG XL, MP4, MOV,
 // 3GP; up to about 70,000 bytes), read as a file of exactly those bytes and again as one whose
 // size claims a mebibyte more than its reads give. Every piece handed over must stay within its
-// bound, and the TIFF bytes are read by clsEXIF as the block they are.
+// bound, and the TIFF bytes are read by clsEXIF as the block they are. The same bytes then go
+// through the shot-date reading of every container and the search of a raw file's embedded JPEG.
 
 #include "exif/bmff_metadata.h"
+#include "exif/embedded_preview.h"
 #include "exif/exif_reader.h"
+#include "exif/shot_date.h"
 
 #include <QString>
 
@@ -66,5 +69,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
     if (apercu.size() > octets.size())
         __builtin_trap();
     puits = puits + std::size_t(apercu.size());
+
+    // Any container, through the table of first bytes, as the engine reads the shot date.
+    const kalvimbra::TexteCliche date =
+        kalvimbra::LitTexteCliche(QStringLiteral("fuzz"), exacte, nullptr);
+    puits = puits + std::size_t(date.texte.size()) + std::size_t(date.source);
+    // A raw file's largest embedded JPEG: inside the file, starting with FF D8.
+    const QByteArray integre = kalvimbra::exif::ApercuJpegIntegre(octets.left(4096), exacte);
+    if (integre.size() > octets.size() || (!integre.isEmpty() && !integre.startsWith("\xFF\xD8")))
+        __builtin_trap();
+    puits = puits + std::size_t(integre.size());
     return 0;
 }
