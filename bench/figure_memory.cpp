@@ -4,38 +4,32 @@
 #include <QCoreApplication>
 #include <QDir>
 
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-
-extern char** environ;
+#include <QProcess>
 
 namespace kalvimbra::bench {
 
 namespace {
 
-// The peak resident memory, in MiB, of this program started as a probe (--sonde); -1 when it
-// could not be started or failed.
+// The peak resident memory, in MiB, of this program started as a probe (--sonde), as the probe
+// reads it from its own VmHWM at its end (the kernel's maximum resident set of a child counts
+// the parent's memory until the exec, so wait4's ru_maxrss would give this benchmark's own); -1
+// when it could not be started or failed.
 double PicSonde(const ParametresBanc& p, const QString& dossier, int n, const QString& mode) {
-    const QList<QByteArray> arguments = {QCoreApplication::applicationFilePath().toLocal8Bit(),
-                                         "--sonde",
-                                         dossier.toLocal8Bit(),
-                                         QByteArray::number(n),
-                                         mode.toLatin1(),
-                                         "--catalogue",
-                                         p.catalogue.chemin.toLocal8Bit()};
-    std::vector<char*> argv;
-    for (const QByteArray& argument : arguments)
-        argv.push_back(const_cast<char*>(argument.constData()));
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
+    QProcess processus;
+    processus.start(
+        QCoreApplication::applicationFilePath(),
+        {"--sonde", dossier, QString::number(n), mode, "--catalogue", p.catalogue.chemin});
+    if (!processus.waitForFinished(600000) || processus.exitStatus() != QProcess::NormalExit ||
+        processus.exitCode() != 0)
         return -1;
-    int statut = 0;
-    rusage usage{};
-    if (wait4(pid, &statut, 0, &usage) != pid || !WIFEXITED(statut) || WEXITSTATUS(statut) != 0)
-        return -1;
-    return double(usage.ru_maxrss) / 1024; // kilobytes on Linux
+    for (const QByteArray& ligne : processus.readAllStandardOutput().split('\n')) {
+        if (ligne.startsWith("VmHWM ")) {
+            bool ok = false;
+            const double ko = ligne.mid(6).trimmed().toDouble(&ok);
+            return ok ? ko / 1024 : -1;
+        }
+    }
+    return -1;
 }
 
 } // namespace

@@ -69,8 +69,8 @@ struct MesuresApercu {
 MesuresApercu MesureApercu(const ParametresBanc& p, Rapport& rapport);
 
 // The peak memory of a probe run of the command on `n` photos, and of one that does everything
-// but the command (start, catalogue, list), in MiB, from the kernel's count (wait4's
-// ru_maxrss, as /usr/bin/time -v gives it).
+// but the command (start, catalogue, list), in MiB: the probe's own VmHWM, its maximum resident
+// set since its exec.
 struct MesuresMemoire {
     int n = 0;
     double commande = -1;

@@ -82,7 +82,16 @@ int Sonde(int argc, char** argv) {
     const qsizetype c = args.indexOf("--catalogue");
     if (i < 0 || i + 3 >= args.size() || c < 0 || c + 1 >= args.size())
         return 2;
-    return LanceSonde(args[i + 1], args[i + 2].toInt(), args[i + 3], args[c + 1]);
+    const int code = LanceSonde(args[i + 1], args[i + 2].toInt(), args[i + 3], args[c + 1]);
+    // The peak memory of this process since its exec, for the memory figure.
+    QFile etat("/proc/self/status");
+    if (etat.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& ligne : etat.readAll().split('\n')) {
+            if (ligne.startsWith("VmHWM:"))
+                std::printf("VmHWM %s\n", ligne.mid(6).trimmed().split(' ').value(0).constData());
+        }
+    }
+    return code;
 }
 
 int Banc(const Options& o) {

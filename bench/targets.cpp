@@ -95,13 +95,12 @@ void JugeObjectifs(const Mesures& m, Rapport& rapport) {
                      "reported (the floor makes 4)", m.appels.parFichier, INFINITY,
                      m.appels.parFichier >= 0, QString::number(m.appels.parFichier, 'f', 2)));
     const bool memoire = m.memoire.erreur.isEmpty() && m.memoire.commande > 0;
-    o.push_back(Juge(
-        "peak memory, rename command, 100,000 photos (/usr/bin/time -v's maximum resident set)",
-        "≤ 45 MB", m.memoire.commande * 1.048576, 45, memoire,
-        memoire ? QString("%1 MB (%2 MB without the command)")
-                      .arg(m.memoire.commande * 1.048576, 0, 'f', 1)
-                      .arg(m.memoire.sansCommande * 1.048576, 0, 'f', 1)
-                : QString()));
+    o.push_back(Juge("peak memory, rename command, 100,000 photos (the probe's VmHWM)", "≤ 45 MB",
+                     m.memoire.commande * 1.048576, 45, memoire,
+                     memoire ? QString("%1 MB (%2 MB without the command)")
+                                   .arg(m.memoire.commande * 1.048576, 0, 'f', 1)
+                                   .arg(m.memoire.sansCommande * 1.048576, 0, 'f', 1)
+                             : QString()));
     o.push_back(Juge(
         "rename command, cold cache (page cache dropped before each run)", "≤ 0.7× the cold floor",
         dix && mesure(dix->commandeFroide) ? dix->commandeFroide / dix->plancherFroid : NAN, 0.7,
