@@ -145,6 +145,14 @@ private:
         if (demande_.fichierAnnulation && annulation_.existent() &&
             !dialogues_.demandeOuiNon(kEcraserAnnulation))
             return false;
+        // The POSIX script's lock where the flock command is missing: an undo is under way.
+        if (const QString verrou = MessageVerrouDuScript(systeme_, demande_.dossier);
+            !verrou.isEmpty()) {
+            dialogues_.affiche(verrou + QStringLiteral("\r\nRien n'a été renommé ; relancez le "
+                                                       "renommage quand elle sera terminée."),
+                               IconeMessage::Erreur);
+            return false;
+        }
         return true;
     }
 

@@ -11,14 +11,27 @@ namespace kalvimbra {
 namespace {
 
 const QString kAutreRenommage =
-    QStringLiteral("Un autre renommage est en cours dans ce dossier : il tient le fichier %1.\r\n"
-                   "Rien n'a été renommé ; relancez le renommage quand il sera terminé.");
+    QStringLiteral("Un autre renommage ou une annulation est en cours dans ce dossier : il tient "
+                   "le fichier %1.\r\nRien n'a été renommé ; relancez le renommage quand il sera "
+                   "terminé.");
 
 // Past this size the script is not searched for reservations (a script of a million renames
 // is about 100 MB).
 constexpr qsizetype kTailleMaxLue = 256 * 1024 * 1024;
 
 } // namespace
+
+QString MessageVerrouDuScript(SystemeFichiers& systeme, const QString& dossier) {
+    if (!systeme.existe(dossier, NomNatif::depuisTexte(NomVerrouSh)))
+        return {};
+    return MessageVerrouDuScript(dossier);
+}
+
+QString MessageVerrouDuScript(const QString& dossier) {
+    return QStringLiteral("Une annulation est en cours dans ce dossier : le dossier %1 existe "
+                          "(s'il reste d'une annulation arrêtée, retirez-le).")
+        .arg(AjouteSeparateur(dossier) + NomVerrouSh);
+}
 
 FichiersAnnulation::FichiersAnnulation(SystemeFichiers& systeme, QString dossier)
     : systeme_(systeme), dossier_(std::move(dossier)) {

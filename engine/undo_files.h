@@ -15,6 +15,15 @@
 
 namespace kalvimbra {
 
+// The folder that the POSIX script makes as its lock where the flock command is missing.
+inline constexpr const char* NomVerrouSh = "Annuler renommage.verrou";
+
+// While the POSIX script holds its lock folder in `dossier`, the message that says so (the
+// program honours it as the script honours the program's flock); empty otherwise.
+QString MessageVerrouDuScript(SystemeFichiers& systeme, const QString& dossier);
+// The same message, for a run that found the lock folder among the folder's names.
+QString MessageVerrouDuScript(const QString& dossier);
+
 class FichiersAnnulation {
 public:
     FichiersAnnulation(SystemeFichiers& systeme, QString dossier);

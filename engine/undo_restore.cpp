@@ -1,11 +1,13 @@
 #include "engine/undo_restore.h"
 
+#include "engine/undo_files.h"
 #include "engine/undo_script.h"
 #include "support/files.h"
 #include "support/name_index.h"
 #include "support/system_reason.h"
 
 #include <QSet>
+#include <algorithm>
 #include <cerrno>
 
 namespace kalvimbra {
@@ -99,58 +101,124 @@ QString Nom(const NomNatif& nom) {
     return nom.texte();
 }
 
-// One registered rename undone: its line, and whether its name came back. The rename is tried
-// first (one system call for a file that comes back); its failure tells what to look at.
-bool Restaure(DossierRestaure& dossier, const RenommageEnregistre& r, QStringList& lignes) {
+// What a registration came to: its name came back (or its placeholder went), or it did not and
+// its line stays in the script for a later undo, or it did not and no later undo can help; or,
+// for a placeholder, there was nothing to remove (its line stays, which is harmless).
+enum class Issue { Rendu, Garde, Abandonne, Laisse };
+
+// Why names did not come back, for the advice of the closing line.
+struct Causes {
+    bool nomPris = false;
+    bool introuvable = false;
+    QString refus; // the first reason the file system gave
+    void refuse(const Resultat& resultat) {
+        if (refus.isEmpty())
+            refus = resultat.raison;
+    }
+};
+
+// One registered rename undone: its line, and what it came to. The rename is tried first (one
+// system call for a file that comes back); its failure tells what to look at. `enCours`: the last
+// registration of a run stopped before its end, which may never have taken place.
+Issue Restaure(DossierRestaure& dossier, const RenommageEnregistre& r, bool enCours,
+               QStringList& lignes, Causes& causes) {
     const QString rendu = Nom(r.nouveau) + QStringLiteral(" -> ") + Nom(r.ancien);
     const Resultat renomme = dossier.renomme(r.nouveau, r.ancien);
     if (renomme.ok()) {
         lignes << rendu;
-        return true;
+        return Issue::Rendu;
     }
     if (!dossier.existe(r.nouveau)) {
-        if (dossier.existe(r.ancien))
-            return true;
+        if (dossier.existe(r.ancien)) {
+            if (enCours)
+                return Issue::Rendu; // stopped before this rename: the photo never moved
+            lignes << QStringLiteral("Le fichier %1 est introuvable, et le nom %2 est pris : si "
+                                     "c'est ce fichier, il a déjà repris son nom.")
+                          .arg(Nom(r.nouveau), Nom(r.ancien));
+            causes.introuvable = true;
+            return Issue::Abandonne;
+        }
         lignes << QStringLiteral("Le fichier %1 est introuvable : il ne reprend pas le nom %2.")
                       .arg(Nom(r.nouveau), Nom(r.ancien));
-        return false;
+        causes.introuvable = true;
+        return Issue::Garde;
     }
     if (dossier.existe(r.ancien)) {
         if (!dossier.memeFichier(r.nouveau, r.ancien)) {
             lignes << QStringLiteral("Le nom %1 est déjà pris : le fichier %2 garde son nom.")
                           .arg(Nom(r.ancien), Nom(r.nouveau));
-            return false;
+            causes.nomPris = true;
+            return Issue::Garde;
         }
         // Both names on one file: an undo cut off between its link and its removal.
-        if (dossier.retireDoublon(r.nouveau).ok()) {
+        const Resultat retrait = dossier.retireDoublon(r.nouveau);
+        if (retrait.ok()) {
             lignes << rendu;
-            return true;
+            return Issue::Rendu;
         }
+        lignes << QStringLiteral("Le fichier %1 n'a pas pu reprendre le nom %2 : %3.")
+                      .arg(Nom(r.nouveau), Nom(r.ancien), retrait.raison);
+        causes.refuse(retrait);
+        return Issue::Garde;
     }
-    lignes << QStringLiteral("Le fichier %1 n'a pas pu reprendre le nom %2.")
-                  .arg(Nom(r.nouveau), Nom(r.ancien));
-    return false;
+    lignes << QStringLiteral("Le fichier %1 n'a pas pu reprendre le nom %2 : %3.")
+                  .arg(Nom(r.nouveau), Nom(r.ancien), renomme.raison);
+    causes.refuse(renomme);
+    return Issue::Garde;
 }
 
 // A registered placeholder still empty while the photo keeps its old name: the photo never
 // moved onto it, so it goes. Nothing else is ever removed.
-bool LibereReservation(DossierRestaure& dossier, const RenommageEnregistre& r,
-                       QStringList& lignes) {
+Issue LibereReservation(DossierRestaure& dossier, const RenommageEnregistre& r, QStringList& lignes,
+                        Causes& causes) {
     if (!dossier.existe(r.ancien) || !dossier.estFichierVide(r.nouveau) ||
         dossier.memeFichier(r.nouveau, r.ancien))
-        return true;
+        return Issue::Laisse;
     const Resultat retrait = dossier.retireReservation(r.nouveau);
     if (retrait.ok()) {
         lignes << QStringLiteral(
                       "La réservation vide %1 est retirée : %2 n'avait pas changé de nom.")
                       .arg(Nom(r.nouveau), Nom(r.ancien));
-        return true;
+        return Issue::Rendu;
     }
     if (retrait.code == ENOTEMPTY || retrait.code == ENOENT)
-        return true; // no longer an empty placeholder: left alone
+        return Issue::Laisse; // no longer an empty placeholder: left alone
     lignes << QStringLiteral("La réservation vide %1 n'a pas pu être retirée : %2.")
                   .arg(Nom(r.nouveau), retrait.raison);
-    return false;
+    causes.refuse(retrait);
+    return Issue::Garde;
+}
+
+// The closing line of an undo that did not bring every name back: what to do, by cause.
+QString Conseil(const Causes& causes) {
+    QString conseil = QStringLiteral("Certains fichiers n'ont pas repris leur nom.");
+    if (causes.nomPris)
+        conseil += QStringLiteral(" Libérez les noms déjà pris, puis relancez l'annulation : le "
+                                  "fichier %1 est conservé.")
+                       .arg(QString::fromUtf8(NomAnnulationSh));
+    if (causes.introuvable)
+        conseil += QStringLiteral(" Les fichiers introuvables ont été supprimés ou déplacés "
+                                  "depuis le renommage : remettez-les sous le nom indiqué pour "
+                                  "qu'une nouvelle annulation leur rende le leur.");
+    if (!causes.refus.isEmpty())
+        conseil += QStringLiteral(" Le dossier refuse les modifications (%1) : relancez "
+                                  "l'annulation quand il les acceptera.")
+                       .arg(causes.refus);
+    return conseil;
+}
+
+// The script of an undo that ended incomplete: only the registrations still useful, in their
+// order, so that a later undo finishes the work.
+QByteArray ScriptReduit(const std::vector<RenommageEnregistre>& reservations,
+                        const std::vector<RenommageEnregistre>& renommages, bool complet) {
+    QByteArray script = DebutAnnulationSh();
+    for (const RenommageEnregistre& r : reservations)
+        script += LigneReservationSh(r.nouveau, r.ancien);
+    for (const RenommageEnregistre& r : renommages)
+        script += LigneAnnulationSh(r.nouveau, r.ancien);
+    if (complet)
+        script += FinAnnulationSh();
+    return script;
 }
 
 } // namespace
@@ -166,10 +234,17 @@ ResultatRestauration RestaureNoms(SystemeFichiers& systeme, const QString& dossi
     const std::unique_ptr<FichierTenu> tenu =
         systeme.tiensFichier(dossier, nomScript, /*exclusif=*/true, verrou);
     if (verrou.code == EWOULDBLOCK) {
-        resultat.erreur = QStringLiteral("Un renommage est en cours dans ce dossier : il tient le "
-                                         "fichier %1. Aucun fichier n'a été renommé ; relancez "
-                                         "l'annulation quand il sera terminé.")
+        resultat.erreur = QStringLiteral("Un renommage ou une annulation est en cours dans ce "
+                                         "dossier : il tient le fichier %1. Aucun fichier n'a été "
+                                         "renommé ; relancez l'annulation quand il sera terminé.")
                               .arg(chemin);
+        return resultat;
+    }
+    // The script takes a lock folder where the flock command is missing.
+    if (const QString message = MessageVerrouDuScript(systeme, dossier); !message.isEmpty()) {
+        resultat.erreur =
+            message + QStringLiteral(" Aucun fichier n'a été renommé ; relancez l'annulation "
+                                     "quand elle sera terminée.");
         return resultat;
     }
     Resultat erreur;
@@ -197,11 +272,30 @@ ResultatRestauration RestaureNoms(SystemeFichiers& systeme, const QString& dossi
         resultat.lignes << QStringLiteral("Le renommage s'était arrêté avant la fin : les fichiers "
                                           "renommés jusque-là reprennent leur nom.");
     DossierRestaure restaure(systeme, dossier, simulation);
+    Causes causes;
     bool tous = true;
+    std::vector<RenommageEnregistre> reservationsGardees;
+    std::vector<RenommageEnregistre> renommagesGardes;
+    for (const RenommageEnregistre& reservation : lus.reservations) {
+        const Issue issue = LibereReservation(restaure, reservation, resultat.lignes, causes);
+        tous = tous && issue != Issue::Garde;
+        if (issue != Issue::Rendu)
+            reservationsGardees.push_back(reservation);
+    }
+    // A rename may never have taken place: the last one of a run stopped before its end, and
+    // one whose placeholder was registered (the run was stopped before it moved the photo).
+    QSet<QByteArray> reserves;
     for (const RenommageEnregistre& reservation : lus.reservations)
-        tous = LibereReservation(restaure, reservation, resultat.lignes) && tous;
-    for (auto r = lus.renommages.rbegin(); r != lus.renommages.rend(); ++r)
-        tous = Restaure(restaure, *r, resultat.lignes) && tous;
+        reserves.insert(LigneAnnulationSh(reservation.nouveau, reservation.ancien));
+    for (auto r = lus.renommages.rbegin(); r != lus.renommages.rend(); ++r) {
+        const bool enCours = (!lus.complet && r == lus.renommages.rbegin()) ||
+                             reserves.contains(LigneAnnulationSh(r->nouveau, r->ancien));
+        const Issue issue = Restaure(restaure, *r, enCours, resultat.lignes, causes);
+        tous = tous && issue == Issue::Rendu;
+        if (issue == Issue::Garde)
+            renommagesGardes.push_back(*r);
+    }
+    std::reverse(renommagesGardes.begin(), renommagesGardes.end());
     resultat.tousRendus = tous;
     if (simulation) {
         resultat.lignes << QStringLiteral("Simulation : aucun fichier n'a été renommé.");
@@ -209,9 +303,14 @@ ResultatRestauration RestaureNoms(SystemeFichiers& systeme, const QString& dossi
         restaure.retireFichiersAnnulation();
         resultat.lignes << QStringLiteral("Les fichiers ont repris leur nom.");
     } else {
-        resultat.lignes << QStringLiteral(
-            "Certains fichiers n'ont pas repris leur nom : libérez ces "
-            "noms puis relancez ce script, qui est conservé.");
+        // In one rename over the script: a stop at any moment leaves the old one or this one.
+        // Where the folder refuses it, the whole script stays, which is as good.
+        if (reservationsGardees.size() + renommagesGardes.size() <
+            lus.reservations.size() + lus.renommages.size())
+            systeme.remplaceFichier(
+                dossier, nomScript,
+                ScriptReduit(reservationsGardees, renommagesGardes, lus.complet), true);
+        resultat.lignes << Conseil(causes);
     }
     systeme.relacheDossier();
     return resultat;

@@ -10,6 +10,7 @@ KALVIMBRA_PACKAGES=(
     appstream desktop-file-utils
     dpkg-dev file lintian
     shellcheck
+    busybox mksh zsh ksh93u+m posh yash
     bash zsh fish
     tzdata
 )

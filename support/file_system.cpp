@@ -31,6 +31,11 @@ Resultat SystemeFichiers::supprimeFichier(const QString&, const NomNatif&) {
     return EchecSysteme(ENOSYS);
 }
 
+Resultat SystemeFichiers::remplaceFichier(const QString&, const NomNatif&, const QByteArray&,
+                                          bool) {
+    return EchecSysteme(ENOSYS);
+}
+
 bool SystemeFichiers::memeFichier(const QString&, const NomNatif&, const NomNatif&) {
     return false;
 }

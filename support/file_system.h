@@ -124,6 +124,11 @@ public:
     virtual Resultat supprimeFichierVide(const QString& dossier, const NomNatif& nom);
     // Removes the name of a file or a link; never a folder.
     virtual Resultat supprimeFichier(const QString& dossier, const NomNatif& nom);
+    // Replaces the regular file at the name by one that holds `octets`, in one rename over it (a
+    // file of the folder written first): a process stopped at any moment leaves the old file or
+    // the new one.
+    virtual Resultat remplaceFichier(const QString& dossier, const NomNatif& nom,
+                                     const QByteArray& octets, bool executable);
     // True when both names are links of one file (neither a symbolic link).
     virtual bool memeFichier(const QString& dossier, const NomNatif& premier,
                              const NomNatif& second);

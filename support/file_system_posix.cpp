@@ -454,6 +454,51 @@ public:
         return Resultat::succes();
     }
 
+    Resultat remplaceFichier(const QString& dossier, const NomNatif& nom, const QByteArray& octets,
+                             bool executable) override {
+        if (!EstNomSimple(nom))
+            return EchecSysteme(EINVAL);
+        const std::lock_guard verrou(mutex_);
+        const int dossierFd = ouvreDossier(dossier, false);
+        if (dossierFd < 0)
+            return EchecSysteme(errno);
+        // A hidden name of its own beside the file, never one that exists.
+        QByteArray temporaire;
+        int fd = -1;
+        for (int essai = 0; essai < 100 && fd < 0; ++essai) {
+            temporaire = '.' + nom.octets + ".nouveau-" + QByteArray::number(getpid()) + '-' +
+                         QByteArray::number(essai);
+            fd = openat(dossierFd, temporaire.constData(),
+                        O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC,
+                        executable ? 0755 : 0644);
+            if (fd < 0 && errno != EEXIST)
+                return EchecSysteme(errno);
+        }
+        if (fd < 0)
+            return EchecSysteme(EEXIST);
+        int erreur = 0;
+        for (qsizetype ecrits = 0; ecrits < octets.size() && erreur == 0;) {
+            const ssize_t fait =
+                write(fd, octets.constData() + ecrits, size_t(octets.size() - ecrits));
+            if (fait < 0 && errno != EINTR)
+                erreur = errno;
+            else if (fait > 0)
+                ecrits += fait;
+        }
+        if (erreur == 0 && fsync(fd) != 0)
+            erreur = errno;
+        if (close(fd) != 0 && erreur == 0)
+            erreur = errno;
+        if (erreur == 0 &&
+            renameat(dossierFd, temporaire.constData(), dossierFd, nom.octets.constData()) != 0)
+            erreur = errno;
+        if (erreur != 0) {
+            unlinkat(dossierFd, temporaire.constData(), 0);
+            return EchecSysteme(erreur);
+        }
+        return Resultat::succes();
+    }
+
     bool memeFichier(const QString& dossier, const NomNatif& premier,
                      const NomNatif& second) override {
         if (!EstNomSimple(premier) || !EstNomSimple(second))

@@ -82,8 +82,13 @@ TEST_F(CliAnnuler, MemeIssueQueLeScript) {
     const QString pris = u"Le nom c.jpg est déjà pris : le fichier c_x.JPG garde son nom."_qs;
     EXPECT_TRUE(sortieScript.contains(pris)) << sortieScript.toStdString();
     EXPECT_EQ(commande.sortie, Lignes({pris, "b_x.JPG -> b.jpg", "a_x.JPG -> a.jpg",
-                                       u"Certains fichiers n'ont pas repris leur nom : libérez ces "
-                                       "noms puis relancez ce script, qui est conservé."_qs}));
+                                       u"Certains fichiers n'ont pas repris leur nom. Libérez les "
+                                       "noms déjà pris, puis relancez l'annulation : le fichier "
+                                       "Annuler renommage.sh est conservé."_qs}));
+    // The command never speaks of "ce script"; both keep only the line still useful.
+    EXPECT_FALSE(commande.sortie.contains(u"ce script"_qs));
+    EXPECT_EQ(EtatDossier(photos()).at(NomAnnulationSh),
+              DebutAnnulationSh() + LigneAnnulationSh({"c_x.JPG"}, {"c.jpg"}) + FinAnnulationSh());
     test::VideDossier(copie);
     QDir(copie).removeRecursively();
 }

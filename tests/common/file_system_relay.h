@@ -51,6 +51,10 @@ public:
     Resultat supprimeFichierVide(const QString& dossier, const NomNatif& nom) override {
         return suivant_.supprimeFichierVide(dossier, nom);
     }
+    Resultat remplaceFichier(const QString& dossier, const NomNatif& nom, const QByteArray& octets,
+                             bool executable) override {
+        return suivant_.remplaceFichier(dossier, nom, octets, executable);
+    }
     Resultat supprimeFichier(const QString& dossier, const NomNatif& nom) override {
         return suivant_.supprimeFichier(dossier, nom);
     }

@@ -39,7 +39,8 @@ const QString kEcraser =
           "Souhaitez-vous l'écraser ?");
 
 QString AutreRenommage(const QString& chemin) {
-    return Texte("Un autre renommage est en cours dans ce dossier : il tient le fichier ") +
+    return Texte("Un autre renommage ou une annulation est en cours dans ce dossier : il tient "
+                 "le fichier ") +
            chemin +
            Texte(".\r\nRien n'a été renommé ; relancez le renommage quand il sera "
                  "terminé.");

@@ -124,6 +124,23 @@ INSTANTIATE_TEST_SUITE_P(
         CasRefus{"DeuxFins", Debut() + FinAnnulationSh() + FinAnnulationSh(), "après"}),
     [](const testing::TestParamInfo<CasRefus>& info) { return std::string(info.param.nom); });
 
+// Stopped at a line it does not know, the reader still tells what it read before it: the run's
+// scan for left placeholders uses those of a script cut off in the middle of a line.
+TEST(LectureAnnulation, UneLigneInconnueArreteLaLectureQuiDitCeQuiPrecede) {
+    const QByteArray script = DebutAnnulationSh() + LigneAnnulationSh(N("1"), N("a")) +
+                              LigneReservationSh(N("2"), N("b")) + "rm -rf *\n" +
+                              LigneAnnulationSh(N("3"), N("c"));
+
+    const LectureAnnulation lecture = LitScriptAnnulation(script);
+
+    EXPECT_FALSE(lecture.ok);
+    EXPECT_FALSE(lecture.erreur.isEmpty());
+    EXPECT_EQ(lecture.enregistrements.renommages,
+              (std::vector<RenommageEnregistre>{{N("1"), N("a")}}));
+    EXPECT_EQ(lecture.enregistrements.reservations,
+              (std::vector<RenommageEnregistre>{{N("2"), N("b")}}));
+}
+
 // --- Restoring on disk ---
 
 class Restauration : public testing::Test {
@@ -191,7 +208,6 @@ TEST_F(Restauration, NomPrisEtFichierDisparuSontSignalesEtLesFichiersGardes) {
                     LigneAnnulationSh(N("3.JPG"), N("c.jpg")) +
                     LigneAnnulationSh(N("4.JPG"), N("d.jpg")) + OubliDerniereLigneSh(),
                 false);
-    const QByteArray script = test::LitFichier(dossier(), NomAnnulationSh);
 
     const ResultatRestauration resultat = restaure();
 
@@ -203,14 +219,74 @@ TEST_F(Restauration, NomPrisEtFichierDisparuSontSignalesEtLesFichiersGardes) {
                            "3.JPG -> c.jpg",
                            "Le fichier 2.JPG est introuvable : il ne reprend pas le nom b.jpg.",
                            u"Le nom a.jpg est déjà pris : le fichier 1.JPG garde son nom."_qs,
-                           u"Certains fichiers n'ont pas repris leur nom : libérez ces noms puis "
-                           "relancez ce script, qui est conservé."_qs}));
+                           u"Certains fichiers n'ont pas repris leur nom. Libérez les noms déjà "
+                           "pris, puis relancez l'annulation : le fichier Annuler renommage.sh "
+                           "est conservé. Les fichiers introuvables ont été supprimés ou "
+                           "déplacés depuis le renommage : remettez-les sous le nom indiqué pour "
+                           "qu'une nouvelle annulation leur rende le leur."_qs}));
+    // Only the lines still useful stay, so that a second undo can finish the work.
     EXPECT_EQ(etat(), (Etat{{"1.JPG", "photo a"},
                             {"a.jpg", "intrus"},
                             {"c.jpg", "photo c"},
                             {"4.JPG", "photo d"},
-                            {NomAnnulationSh, script},
+                            {NomAnnulationSh, DebutAnnulationSh() +
+                                                  LigneAnnulationSh(N("1.JPG"), N("a.jpg")) +
+                                                  LigneAnnulationSh(N("2.JPG"), N("b.jpg"))},
                             {NomAnnulationBat, "bat"}}));
+}
+
+// A photo removed since the run and another file at its old name: never said to be back. The
+// undo ends incomplete and drops that line, which no later undo can help, so that a second
+// undo finishes.
+TEST_F(Restauration, PhotoDisparueEtAutreFichierAuNomNEstPasDiteRendue) {
+    ASSERT_TRUE(EcritFichier(dossier(), "a.jpg", "un autre fichier"));
+    ASSERT_TRUE(EcritFichier(dossier(), "2.JPG", "photo b"));
+    ecritScript(LigneAnnulationSh(N("1.JPG"), N("a.jpg")) +
+                LigneAnnulationSh(N("2.JPG"), N("b.jpg")));
+
+    const ResultatRestauration premiere = restaure();
+
+    EXPECT_FALSE(premiere.tousRendus);
+    EXPECT_EQ(premiere.lignes,
+              (QStringList{"2.JPG -> b.jpg",
+                           u"Le fichier 1.JPG est introuvable, et le nom a.jpg est pris : si c'est "
+                           "ce fichier, il a déjà repris son nom."_qs,
+                           u"Certains fichiers n'ont pas repris leur nom. Les fichiers "
+                           "introuvables ont été supprimés ou déplacés depuis le renommage : "
+                           "remettez-les sous le nom indiqué pour qu'une nouvelle annulation leur "
+                           "rende le leur."_qs}));
+    EXPECT_EQ(etat(), (Etat{{"a.jpg", "un autre fichier"},
+                            {"b.jpg", "photo b"},
+                            {NomAnnulationSh, DebutAnnulationSh() + FinAnnulationSh()},
+                            {NomAnnulationBat, "bat"}}));
+
+    const ResultatRestauration seconde = restaure();
+
+    EXPECT_TRUE(seconde.tousRendus);
+    EXPECT_EQ(etat(), (Etat{{"a.jpg", "un autre fichier"}, {"b.jpg", "photo b"}}));
+}
+
+// On a folder that has become read-only, the advice gives the reason, and the script stays whole.
+TEST_F(Restauration, LectureSeuleLeConseilDonneLaRaison) {
+    const QString point = dossier() + "/montage";
+    test::MontageTmpfs tmpfs(point);
+    if (!tmpfs.monte("size=1m"))
+        GTEST_SKIP() << "a tmpfs cannot be mounted here (the test needs root)";
+    ASSERT_TRUE(EcritFichier(point, "1.JPG", "photo a"));
+    const QByteArray script =
+        DebutAnnulationSh() + LigneAnnulationSh(N("1.JPG"), N("a.jpg")) + FinAnnulationSh();
+    ASSERT_TRUE(EcritFichier(point, NomAnnulationSh, script));
+    ASSERT_TRUE(tmpfs.passeEnLectureSeule("size=1m"));
+
+    const ResultatRestauration resultat = RestaureNoms(SystemeFichiersLocal(), point, false);
+
+    EXPECT_FALSE(resultat.tousRendus);
+    ASSERT_FALSE(resultat.lignes.isEmpty());
+    EXPECT_TRUE(resultat.lignes.back().contains(u"système de fichiers en lecture seule"_qs))
+        << resultat.lignes.back().toStdString();
+    EXPECT_FALSE(resultat.lignes.back().contains(u"ce script"_qs));
+    EXPECT_EQ(test::LitFichier(point, NomAnnulationSh), script);
+    SystemeFichiersLocal().relacheDossier();
 }
 
 // The dry run gives the real run's lines (its closing line aside) and changes nothing.
@@ -361,7 +437,8 @@ TEST_F(Restauration, ScriptTenuParUnRenommageEnCoursNeChangeRien) {
     for (const bool simulation : {true, false}) {
         const ResultatRestauration refuse = restaure(simulation);
         EXPECT_FALSE(refuse.lu);
-        EXPECT_TRUE(refuse.erreur.startsWith(u"Un renommage est en cours dans ce dossier"_qs))
+        EXPECT_TRUE(refuse.erreur.startsWith(
+            u"Un renommage ou une annulation est en cours dans ce dossier"_qs))
             << refuse.erreur.toStdString();
         EXPECT_EQ(etat(), avant);
     }

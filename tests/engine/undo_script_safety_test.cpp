@@ -16,6 +16,7 @@
 namespace kalvimbra {
 namespace {
 
+using namespace std::string_literals;
 using test::EcritFichier;
 using test::EtatDossier;
 using test::LitFichier;
@@ -85,14 +86,18 @@ struct CasCourse {
     const char* nom;
     Geste ln;
     Geste mv;
-    bool rendu; // the file gets its old name back
+    bool rendu;    // the file gets its old name back
+    bool mvAncien; // mv says it is not GNU mv 9 (no renameat2): the script links, then removes
 
     friend void PrintTo(const CasCourse& cas, std::ostream* sortie) { *sortie << cas.nom; }
 };
 
-QByteArray OutilFactice(const char* outil, Geste geste) {
+QByteArray OutilFactice(const char* outil, Geste geste, bool ancien = false) {
     const QByteArray reel = QFile::encodeName(QStandardPaths::findExecutable(outil));
     QByteArray texte = "#!/bin/sh\nfor dernier; do :; done\n";
+    if (ancien)
+        texte += "[ \"$1\" = --version ] && { echo 'mv (autre) 1.0'; exit 0; }\n";
+    texte += "[ \"$1\" = --version ] && exec '" + reel + "' --version\n";
     switch (geste) {
     case Geste::Rien:
         break;
@@ -118,7 +123,8 @@ TEST_P(ScriptShCourse, NeRemplaceJamaisCeQuiApparaitAuNom) {
     const QString photos = racine.path() + "/photos";
     ASSERT_TRUE(QDir().mkpath(outils) && QDir().mkpath(photos));
     for (const auto& [outil, geste] : {std::pair{"ln", cas.ln}, std::pair{"mv", cas.mv}}) {
-        ASSERT_TRUE(EcritFichier(outils, outil, OutilFactice(outil, geste)));
+        ASSERT_TRUE(EcritFichier(outils, outil,
+                                 OutilFactice(outil, geste, outil == "mv"s && cas.mvAncien)));
         ASSERT_TRUE(QFile::setPermissions(outils + "/" + outil,
                                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     }
@@ -141,9 +147,10 @@ TEST_P(ScriptShCourse, NeRemplaceJamaisCeQuiApparaitAuNom) {
                                           "son nom."))
         << execution.sortie.constData();
     EXPECT_EQ(etat.at("1.JPG"), "photo a");
-    EXPECT_EQ(etat.at("a.jpg"), cas.ln == Geste::Dossier ? "[dossier]" : "intrus");
+    const bool dossier = cas.ln == Geste::Dossier || cas.mv == Geste::Dossier;
+    EXPECT_EQ(etat.at("a.jpg"), dossier ? "[dossier]" : "intrus");
     EXPECT_TRUE(etat.contains(NomAnnulationSh));
-    if (cas.ln == Geste::Dossier) {
+    if (dossier) {
         EXPECT_TRUE(EtatDossier(photos + "/a.jpg").empty());
     }
 }
@@ -152,14 +159,66 @@ INSTANTIATE_TEST_SUITE_P(
     Cas, ScriptShCourse,
     testing::Combine(
         testing::Values("dash", "bash"),
-        testing::Values(CasCourse{"IntrusAvantLeLien", Geste::Intrus, Geste::Rien, false},
-                        CasCourse{"DossierAvantLeLien", Geste::Dossier, Geste::Rien, false},
-                        CasCourse{"SansLienPhysique", Geste::Refus, Geste::Rien, true},
-                        CasCourse{"SansLienPhysiqueIntrusAvantMv", Geste::Refus, Geste::Intrus,
-                                  false})),
+        testing::Values(
+            CasCourse{"IntrusAvantLeLien", Geste::Intrus, Geste::Rien, false, true},
+            CasCourse{"DossierAvantLeLien", Geste::Dossier, Geste::Rien, false, true},
+            CasCourse{"SansLienPhysique", Geste::Refus, Geste::Rien, true, true},
+            CasCourse{"SansLienPhysiqueIntrusAvantMv", Geste::Refus, Geste::Intrus, false, true},
+            CasCourse{"MvAtomique", Geste::Refus, Geste::Rien, true, false},
+            CasCourse{"MvAtomiqueIntrusAvant", Geste::Refus, Geste::Intrus, false, false},
+            CasCourse{"MvAtomiqueDossierAvant", Geste::Refus, Geste::Dossier, false, false})),
     [](const auto& info) {
         return std::string(std::get<0>(info.param)) + "_" + std::get<1>(info.param).nom;
     });
+
+// An editor saves a restored file at its new name (through a temporary file and a rename) while
+// the script goes on with the next file: the edit is a file of its own, never removed. Without
+// GNU mv 9 the script links, then removes the new name at once, after checking that it is still
+// the same file (it used to remove the new names a hundred at a time, the edit with them).
+class ScriptShEdition : public testing::TestWithParam<std::tuple<const char*, bool>> {};
+
+TEST_P(ScriptShEdition, UneEditionEnregistreePendantLAnnulationReste) {
+    const auto& [shell, mvAncien] = GetParam();
+    QTemporaryDir racine;
+    ASSERT_TRUE(racine.isValid());
+    const QString outils = racine.path() + "/outils";
+    const QString photos = racine.path() + "/photos";
+    ASSERT_TRUE(QDir().mkpath(outils) && QDir().mkpath(photos));
+    // Before the second restore (of 1.JPG, the first file of the run), an edit of b.jpg is saved
+    // at 2.JPG, the name the script has just freed.
+    const QByteArray edition = "[ \"$dernier\" = a.jpg ] && printf edition > .tmp && "
+                               "'" +
+                               QFile::encodeName(QStandardPaths::findExecutable("mv")) +
+                               "' .tmp 2.JPG\n";
+    for (const char* outil : {"ln", "mv"}) {
+        QByteArray texte = OutilFactice(outil, Geste::Rien, outil == "mv"s && mvAncien);
+        texte.insert(texte.lastIndexOf("exec "), edition);
+        ASSERT_TRUE(EcritFichier(outils, outil, texte));
+        ASSERT_TRUE(QFile::setPermissions(outils + "/" + outil,
+                                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    }
+    ASSERT_TRUE(EcritFichier(photos, "1.JPG", "photo a"));
+    ASSERT_TRUE(EcritFichier(photos, "2.JPG", "photo b"));
+    ASSERT_TRUE(EcritFichier(photos, NomAnnulationSh,
+                             DebutAnnulationSh() + LigneAnnulationSh(N("1.JPG"), N("a.jpg")) +
+                                 LigneAnnulationSh(N("2.JPG"), N("b.jpg")) + FinAnnulationSh()));
+    ASSERT_TRUE(EcritFichier(photos, NomAnnulationBat, "bat"));
+
+    const Execution execution =
+        Lance(shell, test::CheminOctets(photos, NomAnnulationSh), photos, outils);
+
+    EXPECT_EQ(execution.statut, 0) << execution.sortie.constData();
+    EXPECT_EQ(EtatDossier(photos),
+              (std::map<QByteArray, QByteArray>{
+                  {"a.jpg", "photo a"}, {"b.jpg", "photo b"}, {"2.JPG", "edition"}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cas, ScriptShEdition,
+                         testing::Combine(testing::Values("dash", "bash"), testing::Bool()),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param)) +
+                                    (std::get<1>(info.param) ? "_LienPuisRetrait" : "_MvAtomique");
+                         });
 
 // --- Its own folder only ---
 
