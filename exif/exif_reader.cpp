@@ -255,8 +255,10 @@ quint16 clsEXIF::ReadBlock(const exif::BlocTiff& bloc, SourceOctets& fichier,
         return statut;
     // A JPEG whose first bytes do not hold its whole block: the APP1 Exif segment, read alone.
     const qint64 debutJpeg = *bloc.debutJpeg;
-    const std::optional<QByteArray> segment = exif::SegmentExifAuDela(
-        bloc.octets, [&](qint64 nombreOctets) { return fichier.lit(debutJpeg, nombreOctets); });
+    const std::optional<QByteArray> segment =
+        exif::SegmentExifAuDela(bloc.octets, [&](qint64 position, qint64 nombreOctets) {
+            return fichier.lit(debutJpeg + position, qsizetype(nombreOctets));
+        });
     if (!segment)
         return statut;
     return ReadWindow(*segment, seulTags, finAtteinte);

@@ -16,10 +16,14 @@
 //   to the first APP1 segment whose payload begins with "Exif" and a zero byte. The walk stops,
 //   with nothing found, at the start of scan (FF DA), at the end of the image (FF D9), at a byte
 //   that is not a marker, at a marker without a length (FF 01, FF D0 to FF D8, a fill byte FF),
-//   at a length field below 2, at the end of the file, after 64 segments, or at a segment that
-//   starts at or beyond 1 MiB.
-// The bytes of the file past the window are read by growing its start (up to about 1 MiB and
-// 64 KiB in all), never by seeking: the caller gives a function that reads the first n bytes.
+//   at a length field below 2, at the end of the file, after 4096 segments, or at a segment
+//   that starts at or beyond 256 MiB (4096 segments of the largest size).
+// The bytes of the file past the window are read by position: the header of each segment walked
+// (9 bytes), then the Exif segment itself (at most 65,533 bytes). However long the walk, the
+// memory it takes stays that of one segment, and its work one small read per segment: real
+// files whose Exif segment comes after large ICC profiles, extended XMP or Photoshop blocks
+// (past 1 MiB, or after more than 64 segments) are read, and a hostile one costs at most 4096
+// reads of 9 bytes.
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -32,14 +36,17 @@ namespace kalvimbra::exif {
 // The first `nombreOctets` bytes of the file being read: fewer at its end, none on failure.
 using LectureDebut = std::function<QByteArray(qint64 nombreOctets)>;
 
+// `nombreOctets` bytes of the file being read from `position`: fewer at its end, none on failure.
+using LectureA = std::function<QByteArray(qint64 position, qint64 nombreOctets)>;
+
 inline constexpr qint64 TailleFenetre = 4096;
-inline constexpr int SegmentsParcourusMax = 64;
-inline constexpr qint64 DebutSegmentMax = qint64(1) << 20;
+inline constexpr int SegmentsParcourusMax = 4096;
+inline constexpr qint64 DebutSegmentMax = qint64(256) << 20;
 
 // The bytes of the file's APP1 Exif segment from its "Exif" on, as far as the file holds them,
 // when the rules above find one that reaches past `fenetre` (the file's first bytes as read, at
 // most TailleFenetre of them); nothing otherwise. `fenetre` shorter than TailleFenetre is the
 // whole file.
-std::optional<QByteArray> SegmentExifAuDela(QByteArrayView fenetre, const LectureDebut& lit);
+std::optional<QByteArray> SegmentExifAuDela(QByteArrayView fenetre, const LectureA& lit);
 
 } // namespace kalvimbra::exif

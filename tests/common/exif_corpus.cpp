@@ -148,10 +148,10 @@ std::vector<Graine> GrainesAuDelaDeLaFenetre() {
     // A length field that runs past the end of the file: the file ends inside the sub-IFD.
     graines.push_back(
         {"far_length_past_end_of_file", JpegSousIfdApresMakerNote(date).first(20 * 1024), 2});
-    // Seventy small segments before the Exif segment: more than the walk looks at.
+    // Seventy small segments before the Exif segment: more than the walk once looked at.
     std::vector<QByteArray> segments(70, SegmentJpeg(0xFE, QByteArray(100, 'c')));
     segments.push_back(segment);
-    graines.push_back({"far_exif_after_70_segments", JpegAvecSegments(segments), 1});
+    graines.push_back({"far_exif_after_70_segments", JpegAvecSegments(segments), 0});
     // A length field of 1 in the chain.
     graines.push_back({"far_length_below_2",
                        JpegAvecSegments({SegmentJpeg(0xFE, QByteArray(5000, 'c'), 1), segment}),

@@ -83,12 +83,16 @@ const CasLoin casLoin[] = {
          return JpegApres(avant);
      },
      0, kDate},
-    // The walk: 63 segments then the Exif segment (the 64th looked at), or 64 before it.
+    // The walk: 4095 segments then the Exif segment (the 4096th looked at), or 4096 before it.
+    // It used to stop after 64 segments and before 1 MiB, where real files with large ICC
+    // profiles or Photoshop blocks keep their Exif segment.
     {"ExifIsThe64thSegment", [] { return JpegApres(Commentaires(63, 100)); }, 0, kDate},
-    {"ExifIsThe65thSegment", [] { return JpegApres(Commentaires(64, 100)); }, 1, "?"},
+    {"ExifIsThe65thSegment", [] { return JpegApres(Commentaires(64, 100)); }, 0, kDate},
+    {"ExifIsThe4096thSegment", [] { return JpegApres(Commentaires(4095, 10)); }, 0, kDate},
+    {"ExifIsThe4097thSegment", [] { return JpegApres(Commentaires(4096, 10)); }, 1, "?"},
     // 15 segments of 65,537 bytes: the Exif segment starts at byte 983,057; 16: past 1 MiB.
     {"ExifStartsBefore1MiB", [] { return JpegApres(GrandsCommentaires(15)); }, 0, kDate},
-    {"ExifStartsPast1MiB", [] { return JpegApres(GrandsCommentaires(16)); }, 1, "?"},
+    {"ExifStartsPast1MiB", [] { return JpegApres(GrandsCommentaires(16)); }, 0, kDate},
     {"WalkStopsAtStartOfScan",
      [] { return JpegApres(Commentaires(1, 5000) + QByteArray("\xFF\xDA\x00\x08", 4)); }, 1, "?"},
     {"WalkStopsAtEndOfImage",
@@ -198,13 +202,14 @@ const CasLectures casLectures[] = {
     {"DateBehindMakerNoteTheRestOfItsSegment",
      [] { return JpegDateApresMakerNote(kDate); },
      {FinSegmentExif(JpegDateApresMakerNote(kDate))}},
-    // The walk grows the start of the file fourfold: 16 KB holds the Exif segment's header.
-    {"ExifAfterApp13", [] { return JpegExifApresApp13(kDate); }, {16384}},
-    // Each growth: four times the last size, or what the next header needs when more, capped at
-    // 1 MiB and the header's 9 bytes.
-    {"BigCommentsGrowFourfoldUpTo1MiB",
+    // The walk reads each header by position; through a reader of the file's start (the fuzz
+    // target's, and this test's) a read past the longest start read yet asks for twice that, or
+    // for what it needs when more: the header past the 10 KB APP13, then the Exif segment.
+    {"ExifAfterApp13", [] { return JpegExifApresApp13(kDate); }, {10269, 20538}},
+    {"BigCommentsGrowTwofoldToTheExifPast1MiB",
      [] { return JpegApres(GrandsCommentaires(16)); },
-     {2 + 65537 + 9, 4 * (2 + 65537 + 9), 1048576 + 9}},
+     {2 + 65537 + 9, 2 * (2 + 65537 + 9), 4 * (2 + 65537 + 9), 8 * (2 + 65537 + 9),
+      16 * (2 + 65537 + 9)}},
 };
 
 class LecturesAuDela : public ::testing::TestWithParam<CasLectures> {};
