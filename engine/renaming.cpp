@@ -15,10 +15,13 @@ namespace {
 // common file systems (255 bytes or UTF-16 units) is already no name.
 constexpr qsizetype kLongueurMaximaleTravail = 8 * 255;
 
-// Characters searched or written in the working text for one name. A catalogue of a few dozen
-// lines costs a few thousand; without a bound, a catalogue of millions of lines whose tokens are
-// almost in the text would scan it millions of times for every file.
-constexpr qsizetype kTravailMaximal = 8'000'000;
+// Characters searched or written in the working text for one name. The shipped catalogue of 23
+// lines costs at most about 140,000 (each line scanning a text at its bound of 2,040 characters,
+// three times); without a bound, a catalogue of millions of lines whose tokens are almost in the
+// text would scan it millions of times for every file. At 1,000,000 a crafted catalogue costs
+// about 0.3 ms per name here (8,000,000 cost 2.3 ms), and any catalogue of up to 490 lines
+// expands in full whatever the text.
+constexpr qsizetype kTravailMaximal = 1'000'000;
 
 struct Drapeaux {
     bool nomOuNumero = false;

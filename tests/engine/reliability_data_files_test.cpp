@@ -198,7 +198,7 @@ TEST_F(ReliabilityModele, CatalogueQuiGonflePuisCherche) {
 
 // The work of one name is bounded as well: lines whose token is made of the text's characters
 // but is not in it each scan the whole text (here 2,000 characters, under the length bound).
-// Past 8,000,000 characters searched the expansion stops; a catalogue of millions of such lines
+// Past 1,000,000 characters searched the expansion stops; a catalogue of millions of such lines
 // would otherwise cost seconds for every file.
 struct CasTravail {
     const char* nom;
@@ -220,7 +220,7 @@ TEST_P(ReliabilityTravail, EstBorne) {
     if (GetParam().erreur) {
         EXPECT_EQ(genere.genreErreur, ErreurNom::TropDeTravail);
         EXPECT_EQ(genere.erreur, QStringLiteral("Le fichier %1 demande trop de travail pour un "
-                                                "nom : plus de 8000000 caractères parcourus.")
+                                                "nom : plus de 1000000 caractères parcourus.")
                                      .arg(reglages_.CheminParametres));
         EXPECT_TRUE(genere.nom.isEmpty());
     } else {
@@ -230,8 +230,8 @@ TEST_P(ReliabilityTravail, EstBorne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lignes, ReliabilityTravail,
-                         testing::Values(CasTravail{"TroisMilleLignesPassent", 3000, false},
-                                         CasTravail{"CinqMilleLignesArretent", 5000, true}),
+                         testing::Values(CasTravail{"QuatreCentsLignesPassent", 400, false},
+                                         CasTravail{"SixCentsLignesArretent", 600, true}),
                          [](const testing::TestParamInfo<CasTravail>& info) {
                              return std::string(info.param.nom);
                          });
