@@ -21,8 +21,16 @@ constexpr qsizetype kTailleMaxScript = qsizetype(256) << 20;
 // so that the later files are judged as the real undo would judge them.
 class DossierRestaure {
 public:
-    DossierRestaure(SystemeFichiers& systeme, QString dossier, bool simulation)
-        : systeme_(systeme), dossier_(std::move(dossier)), simulation_(simulation) {}
+    // Called before the undo reserves an old name with an empty file (file systems without
+    // no-replace rename or hard links), with that name and the file's present one; false
+    // cancels the rename before the placeholder is made.
+    using EnregistreReservation =
+        std::function<bool(const NomNatif& reservation, const NomNatif& pour)>;
+
+    DossierRestaure(SystemeFichiers& systeme, QString dossier, bool simulation,
+                    EnregistreReservation enregistre = {})
+        : systeme_(systeme), dossier_(std::move(dossier)), simulation_(simulation),
+          enregistre_(std::move(enregistre)) {}
 
     bool existe(const NomNatif& nom) {
         if (apparus_.contains(nom.octets))
@@ -71,7 +79,8 @@ public:
             disparus_.remove(ancien.octets);
             return {};
         }
-        return systeme_.renommeSansEcraser(dossier_, nouveau, ancien);
+        const AvantReservation avant = [&] { return enregistre_ && enregistre_(ancien, nouveau); };
+        return systeme_.renommeSansEcraser(dossier_, nouveau, ancien, avant);
     }
 
     void retireFichiersAnnulation() {
@@ -93,6 +102,7 @@ private:
     SystemeFichiers& systeme_;
     QString dossier_;
     bool simulation_;
+    EnregistreReservation enregistre_;
     QSet<QByteArray> apparus_;
     QSet<QByteArray> disparus_;
 };
@@ -271,7 +281,21 @@ ResultatRestauration RestaureNoms(SystemeFichiers& systeme, const QString& dossi
     if (!lus.complet)
         resultat.lignes << QStringLiteral("Le renommage s'était arrêté avant la fin : les fichiers "
                                           "renommés jusque-là reprennent leur nom.");
-    DossierRestaure restaure(systeme, dossier, simulation);
+    // The undo's own placeholders are registered in the script, after everything else, before
+    // each is made: an undo killed at that moment leaves one that a later undo removes, as it
+    // removes the run's.
+    std::unique_ptr<FichierAjout> journal;
+    std::vector<RenommageEnregistre> reservationsFaites;
+    const auto enregistre = [&](const NomNatif& reservation, const NomNatif& pour) {
+        Resultat ouverture;
+        if (!journal && tenu)
+            journal = tenu->prolonge(ouverture);
+        if (!journal || !journal->ajoute(LigneReservationSh(reservation, pour)).ok())
+            return false;
+        reservationsFaites.push_back({reservation, pour});
+        return true;
+    };
+    DossierRestaure restaure(systeme, dossier, simulation, enregistre);
     Causes causes;
     bool tous = true;
     std::vector<RenommageEnregistre> reservationsGardees;
@@ -296,6 +320,11 @@ ResultatRestauration RestaureNoms(SystemeFichiers& systeme, const QString& dossi
             renommagesGardes.push_back(*r);
     }
     std::reverse(renommagesGardes.begin(), renommagesGardes.end());
+    const std::size_t lignesLues = lus.reservations.size() + lus.renommages.size();
+    reservationsGardees.insert(reservationsGardees.end(), reservationsFaites.begin(),
+                               reservationsFaites.end());
+    if (journal)
+        journal->ferme();
     resultat.tousRendus = tous;
     if (simulation) {
         resultat.lignes << QStringLiteral("Simulation : aucun fichier n'a été renommé.");
@@ -306,7 +335,7 @@ ResultatRestauration RestaureNoms(SystemeFichiers& systeme, const QString& dossi
         // In one rename over the script: a stop at any moment leaves the old one or this one.
         // Where the folder refuses it, the whole script stays, which is as good.
         if (reservationsGardees.size() + renommagesGardes.size() <
-            lus.reservations.size() + lus.renommages.size())
+            lignesLues + reservationsFaites.size())
             systeme.remplaceFichier(
                 dossier, nomScript,
                 ScriptReduit(reservationsGardees, renommagesGardes, lus.complet), true);

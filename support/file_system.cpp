@@ -23,6 +23,11 @@ QByteArray SystemeFichiers::litFichierEntier(const QString&, const NomNatif&, qs
     return {};
 }
 
+std::unique_ptr<FichierAjout> FichierTenu::prolonge(Resultat& erreur) {
+    erreur = EchecSysteme(ENOSYS);
+    return nullptr;
+}
+
 Resultat SystemeFichiers::supprimeFichierVide(const QString&, const NomNatif&) {
     return EchecSysteme(ENOSYS);
 }

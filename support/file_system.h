@@ -59,6 +59,10 @@ public:
     // that was not there when it was taken is left alone: EEXIST, or EWOULDBLOCK when another
     // process holds it.
     virtual std::unique_ptr<FichierAjout> vide(bool executable, Resultat& erreur) = 0;
+    // The held file open for appending at its present end, unchanged until then (locked as long
+    // as this object or the returned file lives); null with `erreur` when none is held, or where
+    // it cannot be written.
+    virtual std::unique_ptr<FichierAjout> prolonge(Resultat& erreur);
 };
 
 // Called just before a rename reserves the new name with an empty file; false stops the rename

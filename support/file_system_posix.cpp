@@ -148,7 +148,7 @@ namespace {
 
 class FichierAjoutPosix final : public FichierAjout {
 public:
-    explicit FichierAjoutPosix(int fd) : fd_(fd) {}
+    explicit FichierAjoutPosix(int fd, off_t fin = 0) : fd_(fd), fin_(fin) {}
     ~FichierAjoutPosix() override {
         if (fd_ >= 0)
             close(fd_);
@@ -198,8 +198,8 @@ private:
 
 } // namespace
 
-std::unique_ptr<FichierAjout> NouveauFichierAjout(int fd) {
-    return std::make_unique<FichierAjoutPosix>(fd);
+std::unique_ptr<FichierAjout> NouveauFichierAjout(int fd, qint64 fin) {
+    return std::make_unique<FichierAjoutPosix>(fd, off_t(fin));
 }
 
 namespace {

@@ -106,6 +106,19 @@ public:
         return creeNouveau(executable, erreur);
     }
 
+    std::unique_ptr<FichierAjout> prolonge(Resultat& erreur) override {
+        erreur = Resultat::succes();
+        struct stat etat;
+        if (fd_ < 0 || !ecriture_ || !NomMeneA(dossierFd_, nom_, fd_))
+            return echec(erreur, EchecSysteme(EBADF));
+        if (fstat(fd_, &etat) != 0)
+            return echec(erreur, EchecSysteme(errno));
+        const int copie = fcntl(fd_, F_DUPFD_CLOEXEC, 0);
+        if (copie < 0)
+            return echec(erreur, EchecSysteme(errno));
+        return NouveauFichierAjout(copie, etat.st_size);
+    }
+
 private:
     std::unique_ptr<FichierAjout> echec(Resultat& erreur, Resultat cause) {
         erreur = std::move(cause);

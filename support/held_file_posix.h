@@ -18,7 +18,7 @@ std::unique_ptr<FichierTenu> TiensFichierDans(int dossierFd, const QByteArray& n
                                               Resultat& erreur);
 
 // A file opened for appending from its start, owning `fd`.
-std::unique_ptr<FichierAjout> NouveauFichierAjout(int fd);
+std::unique_ptr<FichierAjout> NouveauFichierAjout(int fd, qint64 fin = 0);
 
 } // namespace kalvimbra::posix
 

@@ -289,6 +289,45 @@ TEST_F(Restauration, LectureSeuleLeConseilDonneLaRaison) {
     SystemeFichiersLocal().relacheDossier();
 }
 
+// Where the file system has neither the no-replace rename nor hard links, the undo reserves the
+// old name with an empty file. Killed at that moment (the relay makes the placeholder and stops
+// there), it leaves the placeholder registered in the script, before it was made: a later undo
+// removes it and finishes, where every later undo said "déjà pris" for ever.
+class ArretApresReservation : public SystemeFichiersRelais {
+public:
+    using SystemeFichiersRelais::SystemeFichiersRelais;
+    QString dossier;
+    Resultat renommeSansEcraser(const QString&, const NomNatif&, const NomNatif& nouveau,
+                                const AvantReservation& avant) override {
+        // As the file system does: the callback, when there is one, then the placeholder.
+        if (avant && !avant())
+            return {ECANCELED, QStringLiteral("opération annulée")};
+        EXPECT_TRUE(EcritFichier(dossier, nouveau.octets, ""));
+        return {EINTR, QStringLiteral("interrompu")};
+    }
+};
+
+TEST_F(Restauration, LaReservationDeLAnnulationEstEnregistreeAvantDEtreFaite) {
+    ASSERT_TRUE(EcritFichier(dossier(), "1.JPG", "photo a"));
+    ecritScript(LigneAnnulationSh(N("1.JPG"), N("a.jpg")));
+    ArretApresReservation arret(SystemeFichiersLocal());
+    arret.dossier = dossier();
+    systeme_ = &arret;
+
+    restaure();
+
+    EXPECT_EQ(etat().at("a.jpg"), "");
+    EXPECT_TRUE(test::LitFichier(dossier(), NomAnnulationSh)
+                    .contains(LigneReservationSh(N("a.jpg"), N("1.JPG"))));
+    systeme_ = nullptr;
+    SystemeFichiersLocal().relacheDossier();
+
+    const ResultatRestauration seconde = restaure();
+
+    EXPECT_TRUE(seconde.tousRendus) << seconde.lignes.join(u'\n').toStdString();
+    EXPECT_EQ(etat(), (Etat{{"a.jpg", "photo a"}}));
+}
+
 // The dry run gives the real run's lines (its closing line aside) and changes nothing.
 TEST_F(Restauration, SimulationMemesLignesSansRienChanger) {
     ASSERT_TRUE(EcritFichier(dossier(), "c", "fichier b"));
