@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shot date of every container kind: for each, a dry run sorted by shot date of 10,000 files
 // of that kind, against a floor that reads the same bytes with bare system calls (open, fstat,
 // the reads the reader makes at the positions it makes them, close) and against exiv2 reading the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shot date read past the first 4096 bytes: a dry run, sorted by shot date, of photos whose
 // date lies behind a 20 KB MakerNote, so that each photo costs a second read of its Exif segment.
 

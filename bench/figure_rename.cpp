@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "bench/figures.h"
 #include "bench/photo_fixtures.h"
 #include "bench/system_floor.h"

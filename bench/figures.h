@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The measures of the benchmark. Each makes its own photos under `racine` and removes them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kalvimbra-bench: builds folders of photos in a temporary folder, times the rename command and
 // the other costly steps against the bare system calls, prints the table and writes it as
 // Markdown. Run it through ./bench, which builds it in Release first.

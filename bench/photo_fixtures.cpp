@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "bench/photo_fixtures.h"
 
 #include "common/exif_builder.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The benchmark's own photos: a small real JPEG carrying an EXIF block much like a camera's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "bench/rename_setup.h"
 
 #include "support/text_file.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // What a rename command of the benchmark is made of: the shipped catalogue's tokens, the

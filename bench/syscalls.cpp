@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "bench/syscalls.h"
 #include "bench/photo_fixtures.h"
 #include "common/file_system_relay.h"

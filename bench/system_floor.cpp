@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "bench/system_floor.h"
 
 #include "bench/timing.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // What the system itself costs for a batch: the bare calls, with every path built beforehand.

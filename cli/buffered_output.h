@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Standard output when it is not a terminal: the report's lines gathered and written in blocks,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // kalvimbra-cli: the terminal front end on the rename engine. Everything but `main` lives here so

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kalvimbra-cli: the process's streams handed to the terminal front end.
 
 #include "cli/buffered_output.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/rename_json.h"
 
 #include "cli/json_lines.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // rename --json: one JSON object per listed file, in the order the run took them (see

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The terminal seen by kalvimbra-cli: three streams and whether the input is a person at a

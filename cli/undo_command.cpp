@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/undo_command.h"
 
 #include "cli/command_line.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The rename command: every listed file of the folder renamed by the template, in the chosen

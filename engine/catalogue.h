@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The variable catalogue, Parametres.dat: one variable a line, four fields separated by TAB

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The date-time picture language of the variable catalogue (field 4 of Parametres.dat).

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Writes a C++ header that holds the bytes of INPUT as the array NAME, byte for byte (no text
 # conversion, no terminating NUL counted), so that a file of the source tree is part of the
 # program. Run at build time: cmake -DINPUT=... -DOUTPUT=... -DNAME=... -P embed_file.cmake

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The first phase of a rename run: the facts of every listed file (its dates, its shot date and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // How the movie header's creation time of a video is taken: as a UTC time, what phones write,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/new_name.h"
 
 #include "engine/date_in_name.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The new name of one real file of the photo folder, and the shot date of a photo.

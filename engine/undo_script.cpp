@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/undo_script.h"
 
 #include "engine/undo_script_program.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The boxes of an ISO base media file (HEIF, AVIF, CR3, JPEG XL's container, MP4, MOV, 3GP),

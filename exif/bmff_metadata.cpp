@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "exif/bmff_metadata.h"
 
 #include "exif/heif_items.h"

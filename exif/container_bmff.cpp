@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "exif/bmff_metadata.h"
 #include "exif/container_readers.h"
 #include "exif/xmp_date.h"

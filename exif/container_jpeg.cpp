@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // JPEG: the EXIF block wherever "Exif" and a zero byte first occur in the stream's first 4096
 // bytes (normally the APP1 Exif segment), and the rest of that segment where they do not
 // suffice (exif_segment.h).

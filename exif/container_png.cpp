@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // PNG: the signature, then chunks: a 4-byte big-endian length, a four-letter type, the data, a
 // CRC. The EXIF block is the "eXIf" chunk (a TIFF header, "Exif" 00 00 before it in some files),
 // or else the "Raw profile type exif" text that image tools write (tEXt, zTXt or iTXt: "exif", a

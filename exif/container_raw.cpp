@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Two raw formats that are no TIFF files but hold one:
 // - Fujifilm RAF: "FUJIFILMCCD-RAW ", then at byte 84 the position and at 88 the length of a
 //   JPEG preview (big-endian), whose APP1 Exif segment is the camera's EXIF block.

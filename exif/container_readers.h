@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The reader of each container, as the table of containers.cpp lists them (see containers.h).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TIFF and the raw files built on it: the TIFF header at the file's start, its IFDs anywhere in
 // the file. DNG, CR2, NEF/NRW, ARW/SR2/SRF, PEF, SRW, 3FR, ERF, MEF, MOS, IIQ and DCR/KDC carry
 // the TIFF header itself; Olympus ORF ("IIRO", "IIRS", "MMOR") and Panasonic RW2 ("IIU" 00)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // WebP: a RIFF file ("RIFF", its size, "WEBP"), then chunks: a four-letter name, a 4-byte
 // little-endian size, the data padded to an even size. The EXIF block is the "EXIF" chunk (a TIFF
 // header, some writers put "Exif" 00 00 before it); the XMP packet the "XMP " chunk.

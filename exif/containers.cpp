@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "exif/containers.h"
 
 #include "exif/container_readers.h"

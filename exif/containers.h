@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The containers that hold a photo's metadata, each recognised by the first bytes of the file

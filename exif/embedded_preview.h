@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The JPEG pictures that raw files embed for showing, for a preview where no image plugin decodes

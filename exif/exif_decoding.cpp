@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reading side of clsEXIF: the block, its two IFDs, and the decoding of each entry.
 
 #include "exif/exif_reader.h"

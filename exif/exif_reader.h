@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // clsEXIF, the EXIF reader: given a picture file, it reads the file's first 4096 bytes, tells its

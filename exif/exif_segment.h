@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Where the reader looks when the first 4096 bytes of a JPEG file do not hold all it needs: the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The EXIF tag catalogue: the names that clsEXIF gives the tags it knows (the section names of

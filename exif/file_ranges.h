@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The bytes of a TIFF structure that spreads over a whole file (a TIFF or raw file: IFD0 may sit

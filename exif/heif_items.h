@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The items of a HEIF file (HEIC, HIF, AVIF) that hold its metadata: the "Exif" item and the XMP

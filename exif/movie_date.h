@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The creation date of a movie (MP4, MOV, M4V, 3GP, 3G2), found in its "moov" box by positional

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The stored shot date of a file, as text, and where it came from: EXIF DateTimeOriginal

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Where a file's shot date came from: shown beside it in the preview and in the dry run's list.

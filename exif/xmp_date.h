@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The shot date of an XMP packet, and of IPTC records: what a photo holds when its EXIF block has

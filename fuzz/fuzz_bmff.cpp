@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: any bytes as an ISO base media file (HEIF, AVIF, CR3, JPEG XL, MP4, MOV,
 // 3GP; up to about 70,000 bytes), read as a file of exactly those bytes and again as one whose
 // size claims a mebibyte more than its reads give. Every piece handed over must stay within its

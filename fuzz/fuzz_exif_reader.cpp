@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: any bytes as a picture file (up to about 70,000), its container chosen by its
 // first bytes as for any file (JPEG, TIFF and raw, PNG, WebP, RAF, MRW, or none), read by clsEXIF
 // with a few display rules in place, then queried so that nothing of the reading can be

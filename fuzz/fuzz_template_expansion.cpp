@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: a template, the options, the facts of a file and extra catalogue lines, all
 // taken from the input, expanded by NomFichierGenere as the window and the rename command do.
 //

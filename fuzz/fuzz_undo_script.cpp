@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: the undo command's reading of "Annuler renommage.sh" and its restore, on a
 // folder held in memory.
 //

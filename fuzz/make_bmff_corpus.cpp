@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the seed corpus of fuzz_bmff into the folder given: HEIF pictures in every iloc form
 // the tests build, CR3 and JPEG XL files, and movies with each kind of creation date, all around
 // EXIF blocks of the tests' block builder. Each seed is read back and must give what it holds.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the seed corpus of fuzz_exif_reader into the folder given: EXIF blocks built with the
 // tests' block builder, in both byte orders, covering every data type and every special tag,
 // bare and inside JPEG files written by Qt, and inside every other container the reader knows. Each

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian packages, built by CPack from the install rules in one run: "cpack -G DEB" in the
 # build folder, or "./run package" from the repository. Two packages: kalvimbra-cli (the install
 # component "cli": the terminal program, the data files, its manual page and completions; Qt Core

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian packages kalvimbra-cli and kalvimbra, built twice from the same commit in Release
 # with Debian's hardening flags (in build-package and build-package-again), compared byte for
 # byte, left here as <package>_<version>-1_<arch>.deb, then checked by lintian.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by ./check, ./run and ./bench: installs the Debian packages the project needs.
 
 KALVIMBRA_PACKAGES=(

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Puts the licence's SPDX identifier at the top of every C++ source and header ("// ..."), CMake
-# file and shell script ("# ...") that git tracks and that lacks it. A "#!" line stays first, the
-# identifier going just below it. Running it again changes nothing.
+# file and shell script ("# ...") that git tracks and that lacks it. A "#!" line, or the "#compdef"
+# line that zsh reads first, stays first, the identifier going just below it. Running it again changes nothing.
 # With --check it changes nothing: it lists the files without the identifier and exits 1 if any.
 set -euo pipefail
 
@@ -43,7 +44,7 @@ adds_identifier() {
     local file=$1 line=$2 temporary first
     temporary=$(mktemp "$file.XXXXXX")
     IFS= read -r first <"$file" || true
-    if [[ $first == '#!'* ]]; then
+    if [[ $first == '#!'* || $first == '#compdef'* ]]; then
         { head -n 1 "$file"; printf '%s\n' "$line"; tail -n +2 "$file"; } >"$temporary"
     else
         { printf '%s\n' "$line"; cat "$file"; } >"$temporary"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Fonctions_ConversionAsciiAnsi: code tables and the conversion of a text through one of them,

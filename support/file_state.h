@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Proof that a file has not changed since it was read, for the window's preview, which shows its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/file_system.h"
 
 #include "support/system_reason.h"

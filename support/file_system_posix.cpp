@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // SystemeFichiersLocal on POSIX systems. Every operation is a *at() call on one open descriptor of
 // the folder, so a run works on one folder even if its path is changed meanwhile; a name is only
 // ever used as a name inside that folder.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The POSIX side of SystemeFichiersLocal, open to the tests: the no-replace rename with its

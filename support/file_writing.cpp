@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Deletion, creation and writing of files (Fonctions_Fichier, continued).
 #include "support/code_tables.h"
 #include "support/error.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Path rules, existence, size, attributes and dates. Deletion, creation and writing are in
 // file_writing.cpp.
 #include "support/files.h"

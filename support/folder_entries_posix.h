@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The one loop over a folder's entries, for the two listings (the file list and the names the

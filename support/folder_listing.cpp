@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/folder_listing.h"
 
 #include "support/folder_entries_posix.h"

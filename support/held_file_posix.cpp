@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A name held under flock. The lock is on the file (its inode), so every process must reach it
 // by the same name and check, once it holds the lock, that the name still leads to that file.
 // A held file is emptied in place, so that the name leads to the locked file at every instant;

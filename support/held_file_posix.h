@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The POSIX side of SystemeFichiers::tiensFichier: a name of an open folder held under flock.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The INI lookup of "exif.ini", with the meaning of the Windows profile functions

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Fonctions_LanceFichier: opens a document, an internet address or a program, optionally waiting

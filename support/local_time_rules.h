@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Local time from the time zone's rules read once: the conversion of a file time to the local

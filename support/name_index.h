@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The names of one folder, looked up with case ignored, so that a run never gives a file a name

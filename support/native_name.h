@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // A file name exactly as the system gives it. On POSIX a name is bytes, not always valid UTF-8.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The quick sort shared by TriRapideTableau and ListeAuto. It works on the folded keys of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // ListeAuto: a growable list of texts indexed from 0, with optional re-sorting after each change,

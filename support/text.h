@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Fonctions_Chaine: the text helpers shared by the whole program. Positions are 1-based; the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The program's text files (Modeles.dat, Parametres.dat, Kalvimbra.ini, the undo batch file):

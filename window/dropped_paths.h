@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // What a drop on the window names: the first local path of its URI list, in its exact bytes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The mouse wheel over a box changes it only when the box has the focus, and no longer gives it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/folder_controls.h"
 
 #include "support/files.h"

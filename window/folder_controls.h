@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The three browsing controls of the first tab: the drive list (mounted volumes), the folder list

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Two label kinds the toolkit lacks: a label for file names, which wraps a long name anywhere

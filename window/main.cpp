@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kalvimbra: the window program.
 
 #include "window/application.h"

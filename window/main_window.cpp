@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's construction, start-up and close.
 
 #include "window/main_window.h"

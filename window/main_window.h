@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // frmPrincipal, the main window: three tabs (the files to rename, the template, the rename), the

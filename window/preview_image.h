@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The preview picture: decoded straight to the size of its frame, keeping its proportions, turned

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The shot-date messages of the preview. The example is refreshed at every change of the template

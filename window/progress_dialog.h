@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The progress of a long rename: a dialog that appears when the run lasts more than half a second,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The report list of the rename: each line can be read whole, through the horizontal scroll bar

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // A text box that takes at most so many characters typed, as a Windows edit box does: the limit

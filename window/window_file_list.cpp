@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file list of the first tab: filled from the folder, read again when the filter changes,
 // when the folder changes on disk (watched, with a short delay so that a burst of changes gives
 // one refill) and on F5, with its count line.

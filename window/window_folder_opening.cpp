@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The folder opened by a path: typed in the path field, dropped on the window, given on the
 // command line or chosen among the recent folders.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's handlers: browsing, preview, the example refresh, the rename and the link.
 
 #include "engine/new_name.h"

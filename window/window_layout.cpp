@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The controls of the three tabs, with their names, start texts and places. Each tab is laid out
 // by Qt's layouts: at the window's smallest size every control has the size of the classic form,
 // and a larger window gives the room to the lists, the preview and the report.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The template box's list: the templates the user renamed with (the last first, kept in
 // Kalvimbra.conf, removable with Suppr), then those of Modeles.dat, which is only ever read.
 

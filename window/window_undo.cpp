@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Annuler le dernier renommage": the folder's last run undone in the window, by the engine's
 // undo (the code of kalvimbra-cli undo), its lines in the report.
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # fish completion for kalvimbra-cli: commands, their options, the words of --sort, --extension
 # and --undated, the catalogue's tokens after -t (from "kalvimbra-cli variables"), folders for
 # rename and undo, files for exif. The options of each command are those of its --help; the bash and zsh

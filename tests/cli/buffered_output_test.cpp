@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Standard output in blocks when it is not a terminal: nothing lost, nothing out of order, and
 // what is gathered written out on SIGTERM and SIGINT before the program ends.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Runs kalvimbra-cli in-process on a data folder and a photo folder of its own, with buffers for

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kalvimbra-cli as a whole: help, version, usage errors, and the terminal seams.
 
 #include "cli_fixture.h"

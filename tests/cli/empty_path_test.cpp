@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An empty path on the command line (an unset variable in a user's script) names nothing: it is
 // refused with exit code 2, never taken for the current folder.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The built kalvimbra-cli run as a process, as a user runs it: its own main, its real streams,
 // the C locale.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kalvimbra-cli exif: the reader's text for each file, a tag's text, and the read statuses.
 
 #include "cli_fixture.h"

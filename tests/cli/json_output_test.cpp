@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // --json: JSON Lines that a strict parser reads, one object per file, and names that are not
 // valid UTF-8 given losslessly.
 

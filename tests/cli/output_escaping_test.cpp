@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Standard output holds one line per file: control characters of names and values are written
 // escaped, so that a name or a tag value cannot split a line or forge one of the program's own.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The progress line of a long rename on a terminal's error stream: drawn over itself, erased at
 // the end and before every message, absent when the stream is not a terminal or the run is short.
 

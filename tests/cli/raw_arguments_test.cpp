@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Paths on the command line taken from their exact bytes: a folder, a data folder or a photo
 // whose name is not valid UTF-8, or begins with a byte-order mark, is that one, never a folder
 // whose name merely shows alike.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real kalvimbra-cli killed with SIGKILL in the middle of a long rename: every file is still
 // there once, under its old or its new name, the POSIX undo script holds a line for every rename
 // that took place, and running it gives every file its old name back.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kalvimbra-cli rename and the way back: the dry run refuses the names that the file system
 // refuses; a run that renames nothing leaves the undo files of the last one; a run never renames
 // them; --yes says when it replaced them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kalvimbra-cli rename: its options, its exit statuses, its questions and its dry run, on real
 // folders.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The manual page and the bash, zsh and fish completions of kalvimbra-cli against the program's
 // own options, as each command's description lists them: an option added to a command and
 // forgotten in any of them fails here.

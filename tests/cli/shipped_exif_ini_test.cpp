@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The exif.ini shipped with the program: French labels and units for the common tags, and not a
 // single change to the new names, whose shot date is read from the raw text of the date tags.
 

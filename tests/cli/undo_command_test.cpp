@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kalvimbra-cli undo: the names of the last run put back from the folder's POSIX script without
 // a shell, as the script itself puts them back.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kalvimbra-cli rename on a folder it may not read says why, as the engine does for a folder
 // that turns unreadable during a run. The built program runs without the capabilities that let
 // root read any folder.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kalvimbra-cli variables: the catalogue's tokens and descriptions.
 
 #include "cli_fixture.h"

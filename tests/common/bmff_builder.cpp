@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/bmff_builder.h"
 
 namespace kalvimbra::test {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Builds ISO base media files for the tests, box by box: HEIF pictures with an Exif item and an

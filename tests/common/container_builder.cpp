@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/container_builder.h"
 
 #include "common/bmff_builder.h"

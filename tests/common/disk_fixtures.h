@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Folders on the real disk for the platform tests: files written from raw bytes, the whole state

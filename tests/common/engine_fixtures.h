@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Small fixtures shared by the engine's tests: a locale set for one test, and a variable

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Builds EXIF blocks for the tests: "Exif" 00 00, then a TIFF header in either byte order, IFD0

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/exif_corpus.h"
 
 #include "common/exif_builder.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // EXIF samples built with the block builder, in both byte orders: every data type, every special

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/fake_dialogs.h"
 
 namespace kalvimbra::test {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // An in-memory SystemeFichiers for the engine's tests: folders of files with contents and dates,

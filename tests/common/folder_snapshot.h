@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // What a rename must never change: the contents of a folder's files, whatever names they bear.

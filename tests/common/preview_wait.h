@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // For the window tests: waits, handling events, until the preview loaders of a window have given

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main of every test executable: a Qt application object (the window tests need one, the
 // others tolerate it), then GoogleTest. The tests never need a display: without a platform chosen,
 // they take the offscreen one, also when the build lists the tests.

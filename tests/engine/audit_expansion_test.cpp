@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tokens are matched with case ignored, accented letters included (É finds é), in the template
 // and inside a value that an earlier line of the catalogue put in.
 

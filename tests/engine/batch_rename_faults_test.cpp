@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rename command when the file system says no: refusals, a target that appears in a race,
 // undo files that cannot be created or appended to, unreadable dates and catalogue, a stop
 // asked between two files. Injected through the file-system interface (the tests run as root).

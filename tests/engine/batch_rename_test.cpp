@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rename command end to end on real folders: report lines, numbering, collisions, the dry
 // run beside the real one, the shot-date sort, and both undo files, the POSIX one run for real.
 

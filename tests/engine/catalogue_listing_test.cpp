@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ListeCatalogue: the catalogue as the variables lists show it, and the one message for a line or
 // a file that cannot be read.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The variable catalogue: line splitting, kinds, and the one-call expansion that reads the file
 // afresh, so that no edit is ever hidden from it.
 

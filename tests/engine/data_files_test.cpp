@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The data files shipped with the program, Parametres.dat and Modeles.dat, as the program finds
 // them beside itself: their bytes, every line's kind and fields, and every template expanding.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The date-time picture language: every code, the minutes rule, literals, and the locale's names
 // and separators under fr_FR, en_US and de_DE.
 

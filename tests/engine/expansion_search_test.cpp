@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The expansion looks for a token only where the working text can hold it (all its characters
 // are there, the values put in counting): tokens brought in by a value, in another case and with
 // accents, are still found.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // NomFichierGenere: tokens, precision, the safety step, the three options, the folder name, and a
 // catalogue that cannot be read.
 

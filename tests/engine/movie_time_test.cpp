@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shot date of a video: the movie header's UTC time in the computer's local time
 // (Europe/Paris here, set for the test) unless the settings say the camera wrote its local time
 // there; a creation date item's own local time as written, whatever the setting. And of a HEIC

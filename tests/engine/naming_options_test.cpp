@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The naming options beside the template: the counter's start, the extension's case, photos
 // without a shot date (and the date-in-name patterns), the clock shift, the EXIF and sub-second
 // variables and the unknown tokens; each through a dry run on an in-memory folder.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // NouveauNom and DateCliche: the running number, the file's dates, the old name, and the shot
 // date read from the EXIF block with its two messages.
 

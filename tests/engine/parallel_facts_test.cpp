@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The facts phase on several threads against the same run on one: on a real folder with
 // collisions, photos without a date and photos with bad dates, both give the same report, the
 // same undo bytes, the same messages in the same order (all shown on the calling thread), the

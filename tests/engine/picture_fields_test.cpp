@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pictures write the fields of a date-time and nothing else: a local date-time and a UTC one
 // with the same fields give the same text, daylight-saving gap and overlap included. NouveauNom
 // relies on it to hold shot dates in UTC.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hostile variable catalogues and templates: whatever bytes Parametres.dat holds, the expansion
 // gives a name or a French error, never a crash, a hang or a runaway of memory.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rename command on file systems that say no for real: a read-only mount, a full one that
 // stops the undo files halfway, a case-insensitive FAT volume, and names at the length limit.
 // Every test compares the multiset of contents before and after, the report and the undo

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // What the rename tests share: a variable catalogue of their own, a request for a folder, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rename plan on its own, without any disk: the collision rules as a table of folders, the
 // order of numbering and its ties, a plan remade for another template from the same facts, and
 // the error that stops a run.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a rename run reads of each photo: its facts once, before anything is renamed (its dates,
 // which also tell that it exists, and its shot date, whose message the sort shows and the new
 // name shows again). Nothing is kept from one run to the next.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // NouveauNom writes the running number and the list's width with QString::number: the same
 // digits as NombreEnTexte for every whole number a list can count.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CleDateHeure: the sort key of a date-time writes the same text as Qt's own formatting
 // ("yyyyMMdd" then "HHmmss"), whose ordinal order is the time order.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The life of a run's undo files: made only at the first rename, held under a lock for the whole
 // run, never replaced before every check has passed, never renamed; the name length that the
 // file system takes, the same in the dry run and in the run; the empty file that reserves a new

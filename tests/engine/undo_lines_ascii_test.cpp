@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The undo lines of ASCII names skip the code-page conversion; they must be what the conversion
 // gives. The oracle: the same name with an "é" added, which takes the converting path and only
 // adds its code page 850 byte (0x82) to the line.

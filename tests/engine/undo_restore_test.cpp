@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The undo without a shell: the strict reading of "Annuler renommage.sh", and the names put back
 // on a real folder, with a race hook through the file-system seam.
 

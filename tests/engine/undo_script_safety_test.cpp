@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The POSIX undo script under hostile conditions, run for real by dash and bash: names taken in a
 // race (fake ln and mv on the PATH), started from elsewhere than its folder, reservations left by
 // a killed run, and its progress on big folders.

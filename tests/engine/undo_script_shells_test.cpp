@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The POSIX undo script under every shell Debian packages, and its lock shared with the program:
 // the same outcome for the cases of the reliability table, or a refusal at once that names the
 // shell to use; never started beside a rename or an undo, and never beside it the other way.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bytes of both undo files, and the POSIX script run for real by dash and bash on folders
 // whose files bear the new names.
 

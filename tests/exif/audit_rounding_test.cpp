@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Rounding of the "0.0" and "0.000" patterns on values that are exact decimal halves although
 // their nearest double, once scaled, falls just below the half (0.5005 * 1000 gives
 // 500.49999999999994): the half goes away from zero as for any other half.

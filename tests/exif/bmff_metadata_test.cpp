@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The EXIF block, the XMP packet and the movie date that the ISO base media files hold, read from
 // files assembled box by box around blocks of the tests' EXIF builder.
 

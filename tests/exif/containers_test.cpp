@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The containers: one EXIF block gives the same entries in every container that holds it, the
 // container is told by the file's first bytes (never by its extension), and a TIFF structure
 // spread over a file is read by position, within its bounds.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The display rules of exif.ini: a label for a decoded value, then a "Format" template.
 
 #include "exif_test_support.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reading past the first 4096 bytes: the whole Exif segment of a JPEG file, wherever its
 // markers put it, and the bounds of the marker walk; and, for every reading that the first 4096
 // bytes answer without running into their end, the same answer as those bytes alone give.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Finding the block, the two IFDs, the statuses, and the queries of clsEXIF.
 
 #include "exif_test_support.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Damaged blocks: every cut and every changed byte of a complete sample gives a status, never a
 // crash, and never a read outside the window (the sanitizer build checks the reads).
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // MetaInfoSeul decodes only what the answer needs: it must answer exactly as the full reading
 // followed by MetaInfo, on every sample of the corpus, on each of its truncations and byte
 // mutations, with and without display rules that relabel values (ExifOffset and the shot date

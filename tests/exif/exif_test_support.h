@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // What the EXIF tests share: a reader without display rules, a block read from bytes, and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How each kind of entry value is decoded, in both byte orders and under a decimal comma and a
 // decimal point.
 

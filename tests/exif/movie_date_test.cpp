@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The creation date of movies (MP4, MOV, 3GP): the QuickTime creation date items first, in their
 // own local time, then the movie header's UTC time; and the bounds of the box walk on files of
 // several gigabytes and on hostile ones.

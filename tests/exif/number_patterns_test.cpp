@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The number conversions behind the reader's texts and MetaInfo's result.
 
 #include "exif/number_patterns.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hostile exif.ini files: whatever bytes the display rules hold, the reading ends with its
 // status and the shot date keeps its stored text unless a well-formed rule changes it.
 

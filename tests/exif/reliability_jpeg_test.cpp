@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hostile picture files: a JPEG written by Qt cut at every length, IFD offsets and counts that
 // point outside the read window, every data type code above 12, and random bytes. Each reading
 // ends with a status and never reads outside the window (the sanitizer build checks the reads).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shot date outside the EXIF block: XMP packets and IPTC records, read only when the EXIF
 // block gives no date, each in its own local time.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The stat facts that let a cache prove a file unchanged.
 
 #include "support/file_state.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/file_system_posix.h"
 
 #include "common/disk_fixtures.h"

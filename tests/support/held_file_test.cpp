@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A name held under flock (the undo files of a run), the name length limit of the folder, and
 // the hook that runs before a rename reserves its new name.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The INI lookup of exif.ini, with the meaning of GetPrivateProfileStringA.
 
 #include "support/ini_file.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fonctions_LanceFichier: what is opened or started, and the messages, with the system replaced.
 
 #include "support/error.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ReglesHeureLocale gives the C library's local time: the same fields as Qt's conversion in
 // Qt::LocalTime, the same offset as localtime_r, for zone files and rules written in TZ, across
 // the changes of offset, before the first one a zone file lists and after the last.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ASCII names are folded without decoding them; they must match as the decoding path matches
 // them. The oracle: the same names with "é" added, which take the decoding path.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The processors a process may run on follow its affinity, as taskset sets it.
 
 #include "support/processors.h"

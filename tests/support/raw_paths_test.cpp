@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Paths that hold bytes which are not valid UTF-8 reach the system as those bytes: each helper
 // finds the file named, never the one whose name only shows alike.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The data files are read with memory in proportion to their size: reading a small file must
 // work in a process that has little memory left. They are read without ever waiting: whatever
 // the path names (a device, a pipe, a kernel file that never ends), the reading gives the bytes

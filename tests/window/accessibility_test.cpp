@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window for people who use the keyboard or a screen reader: every control they reach has a
 // name, and the link opens from the keyboard too.
 

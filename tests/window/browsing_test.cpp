@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Browsing, the preview, the example line and its 200 ms refresh.
 
 #include "window/folder_controls.h"

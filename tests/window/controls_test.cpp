@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What users expect of the controls of a desktop program: a variable inserted with a double click
 // or Enter, the drive list read again when it opens, the wheel that changes only the box with the
 // focus, and Alt+1 to Alt+3 for the tabs.

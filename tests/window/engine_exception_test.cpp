@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An error that escapes the engine during a rename: the window says so, shows what the files
 // are now, and takes the next run and its own closing as before.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Folders opened by a path: the path field, a drop, the recent folders, the command line and a
 // second start; names that are not valid UTF-8 kept in their exact bytes.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A folder that was only looked at is not held open: its volume can be unmounted.
 
 #include "common/exif_builder.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's rename button and kalvimbra-cli rename, run on the same folder, give the same
 // report and the same undo files, byte for byte: a name taken, a shot date that cannot be
 // understood and a name the file system refuses included.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The templates used for a rename, first in the template box's list, kept in Kalvimbra.conf and
 // removed with Suppr; Modeles.dat is only ever read.
 

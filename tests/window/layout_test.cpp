@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every text of the window fits in its control at the window's smallest size and when it is
 // enlarged, with the shipped catalogue's descriptions too.
 

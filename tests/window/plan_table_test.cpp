@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rename plan as the window's table shows it: each file's names and mark, in the list's order.
 
 #include "window/plan_table.h"

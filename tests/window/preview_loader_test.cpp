@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The preview loader: large photos decoded off the window's thread, only the latest request
 // answered, a replaced file decoded again; and the window's frame filled when the picture is
 // ready.

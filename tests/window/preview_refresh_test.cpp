@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The preview and the count line follow the file list and the files: a click on the selected file,
 // a filter change, a folder that changes on disk, and the shot-date messages while typing.
 

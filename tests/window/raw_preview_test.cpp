@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The preview of files that Qt's image plugins do not show: the largest JPEG that a raw file
 // embeds, turned by the raw file's orientation when the JPEG has none of its own; a HEIF picture
 // without a decoder says so. Every file is assembled in the test.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window meets a hostile outside world: Modeles.dat and Kalvimbra.ini of any bytes, a photo
 // folder that disappears or cannot be read while it is shown, a picture cut in half. The window
 // starts, stays usable, loses nothing and closes with eight good lines in Kalvimbra.ini.

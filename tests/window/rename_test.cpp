@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rename button and the dry-run button, with the report in List1.
 
 #include "common/exif_builder.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The report of the rename: lines selected and copied, the whole report copied or saved, and a
 // report cleared when another folder is opened.
 

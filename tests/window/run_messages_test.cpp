@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shot-date messages of a run in the window: once per file, "Ne plus afficher pendant ce
 // renommage" and its count in the report, Esc asking whether to stop.
 

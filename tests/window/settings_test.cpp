@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Kalvimbra.ini: restored at start-up, written at close.
 
 #include "support/program_folder.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sort list: each entry numbers the files in its own order.
 
 #include "common/exif_builder.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up: the data-file check, the start texts and lists, the single instance.
 
 #include "engine/undo_script.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The typing limit of the small text boxes: it stops typing and pasting, not the program.
 
 #include "window/typed_limit.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Annuler le dernier renommage": the folder's last run undone from the window.
 
 #include "window/folder_controls.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The variables list at start-up: a catalogue line or file that cannot be read is said once, in
 // the message the rename gives for it, and every readable line is still listed.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's parts: message boxes, preview decoding, drive list, progress, the link, and a
 // picture of each tab for people to look at.
 
