@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/undo_script.h"
 
+#include "engine/undo_files.h"
 #include "engine/undo_script_program.h"
 
 #include "support/code_tables.h"
@@ -280,9 +281,12 @@ bool LitDeuxNoms(QByteArrayView ligne, QByteArray (*ecrit)(const NomNatif&, cons
     if (!LitMotCite(ligne, position, second) || position != ligne.size())
         return false;
     lu = {{premier}, {second}};
-    // The run never gives a file the name of an undo file.
+    // The run never gives a file the name of an undo file. Nor does it rename to or from the name
+    // of the script's lock folder: it refuses to run while anything bears that name, and a file
+    // there would keep every undo of the folder refused as if a script were running.
     if (!EstNomSimple(lu.nouveau) || !EstNomSimple(lu.ancien) ||
-        lu.nouveau.octets == NomAnnulationSh || lu.nouveau.octets == NomAnnulationBat)
+        lu.nouveau.octets == NomAnnulationSh || lu.nouveau.octets == NomAnnulationBat ||
+        lu.nouveau.octets == NomVerrouSh || lu.ancien.octets == NomVerrouSh)
         return false;
     const QByteArray attendue = ecrit(lu.nouveau, lu.ancien);
     return attendue.endsWith('\n') && QByteArrayView(attendue).chopped(1) == ligne;
