@@ -43,6 +43,10 @@ QString MotSourceCliche(SourceDateCliche source) {
         return QStringLiteral("quicktime");
     case SourceDateCliche::EnTeteFilm:
         return QStringLiteral("movie-header");
+    case SourceDateCliche::NomDuFichier:
+        return QStringLiteral("file-name");
+    case SourceDateCliche::DateModification:
+        return QStringLiteral("modification-date");
     }
     return QStringLiteral("none");
 }

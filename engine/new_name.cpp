@@ -8,6 +8,7 @@
 #include "support/text.h"
 
 #include <span>
+#include <tuple>
 
 namespace kalvimbra {
 
@@ -234,18 +235,20 @@ ChampsDateHeure Decale(const ChampsDateHeure& champs, qint64 secondes) {
     return {decale.date(), decale.time()};
 }
 
-// The date of a photo without a shot date, by the option's choice: the date written in its name,
-// else its modification date; the fallback for the other choices.
-ChampsDateHeure DateSansCliche(const ReglagesModele& reglages, const NomNatif& Nom,
-                               const DatesFichier& dates) {
+// The date of a photo without a shot date, by the option's choice, and where it came from: the
+// date written in its name, else its modification date; the fallback (no source) for the other
+// choices.
+std::pair<ChampsDateHeure, SourceDateCliche>
+DateSansCliche(const ReglagesModele& reglages, const NomNatif& Nom, const DatesFichier& dates) {
     if (reglages.SansDate != PhotosSansDate::DateDuNom)
-        return kChampsParDefaut;
+        return {kChampsParDefaut, SourceDateCliche::Aucune};
     if (const std::optional<DateDansNom> date =
             DateEcriteDansNom(NomSansDerniereExtension(Nom.texte())))
-        return {date->jour, date->heure};
+        return {{date->jour, date->heure}, SourceDateCliche::NomDuFichier};
     if (dates.ok)
-        return {dates.modification.date(), dates.modification.time()};
-    return kChampsParDefaut;
+        return {{dates.modification.date(), dates.modification.time()},
+                SourceDateCliche::DateModification};
+    return {kChampsParDefaut, SourceDateCliche::Aucune};
 }
 
 } // namespace
@@ -281,14 +284,14 @@ FaitsLus LitFaits(const ContexteNommage& contexte, const QString& dossier, const
     const std::vector<qint32> tags = TagsDemandes(contexte);
     ReponseCliche cliche = LitDateCliche(contexte, dossier, Nom, std::move(fichier), tags);
     const ReglagesModele& reglages = contexte.modele.reglages;
+    faits.sourceCliche = cliche.source;
     if (cliche.source == SourceDateCliche::Aucune)
-        faits.cliche = DateSansCliche(reglages, Nom, faits.dates);
+        std::tie(faits.cliche, faits.sourceCliche) = DateSansCliche(reglages, Nom, faits.dates);
     else if (EstDecalee(reglages, cliche.textes))
         faits.cliche = Decale(cliche.champs, reglages.DecalageCliche);
     else
         faits.cliche = cliche.champs;
     faits.message = std::move(cliche.message);
-    faits.sourceCliche = cliche.source;
     faits.sousSecondes = SousSecondes(cliche.textes);
     faits.textesExif = std::move(cliche.textes);
     return faits;

@@ -60,7 +60,8 @@ struct FaitsLus {
     DatesFichier dates;     // ok when they could be read
     ChampsDateHeure cliche; // DateCliche's answer, shifted, or the date of a photo without one
     QString message;        // the shot-date message of that answer; empty when it calls for none
-    // Where the shot date came from; Aucune when it is the fallback date (a message included).
+    // Where the shot date came from; Aucune when it is the fallback date (a message included);
+    // NomDuFichier or DateModification for a photo without one that the settings date that way.
     SourceDateCliche sourceCliche = SourceDateCliche::Aucune;
     std::vector<std::pair<qint32, QString>> textesExif; // the catalogue's EXIF tags, as named
     QString sousSecondes;                               // the digits of the shot date's sub-seconds

@@ -22,6 +22,10 @@ QString LibelleSourceDateCliche(SourceDateCliche source) {
         return QStringLiteral("QuickTime, date de création");
     case SourceDateCliche::EnTeteFilm:
         return QStringLiteral("en-tête du film (mvhd)");
+    case SourceDateCliche::NomDuFichier:
+        return QStringLiteral("nom du fichier");
+    case SourceDateCliche::DateModification:
+        return QStringLiteral("date de modification du fichier");
     }
     return {};
 }

@@ -16,6 +16,9 @@ enum class SourceDateCliche : quint8 {
     Iptc,                  // IPTC DateCreated and TimeCreated
     QuickTimeCreation,     // a movie's com.apple.quicktime.creationdate or ©day
     EnTeteFilm,            // a movie header's creation time (mvhd)
+    // For a photo without any of these, when the settings say to date it all the same:
+    NomDuFichier,     // the date and time written in its name (IMG_20180725_163423)
+    DateModification, // its modification date
 };
 
 // The French label of the source, as the window and the terminal show it.

@@ -9,6 +9,8 @@
 #include "common/exif_builder.h"
 #include "support/native_name.h"
 
+#include <QDateTime>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -90,6 +92,35 @@ TEST_F(RenommageJson, UnePhotoSansDateGardeSonNom) {
     EXPECT_EQ(vus[0].value(QStringLiteral("new")), QJsonValue::Null);
     EXPECT_EQ(vus[0].value(QStringLiteral("report")),
               QStringLiteral("b.jpg garde son nom : pas de date de prise de vue."));
+}
+
+// With --undated name, a photo without a shot date is named from the date of its name or of its
+// modification: that date and its source are the object's, not the fallback's "none".
+TEST_F(RenommageJson, UnePhotoSansDateDonneLaDateQueLuiPreteSonNom) {
+    ecrit(QStringLiteral("IMG_20180725_163423.jpg"));
+    ecrit(QStringLiteral("vacances.jpg"));
+    QFile modifiee(dansPhotos(QStringLiteral("vacances.jpg")));
+    ASSERT_TRUE(modifiee.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(modifiee.setFileTime(QDateTime(QDate(2019, 3, 4), QTime(12, 0, 1)),
+                                     QFileDevice::FileModificationTime));
+    modifiee.close();
+
+    const QStringList options{QStringLiteral("-n"), QStringLiteral("--json"), QStringLiteral("-t"),
+                              QStringLiteral("<Num>")};
+    const std::vector<QJsonObject> dates = Objets(
+        renomme(options + QStringList{QStringLiteral("--undated"), QStringLiteral("name")}).sortie);
+    ASSERT_EQ(dates.size(), 2u);
+    EXPECT_EQ(dates[0].value(QStringLiteral("shot_date")), QStringLiteral("2018-07-25T16:34:23"));
+    EXPECT_EQ(dates[0].value(QStringLiteral("shot_date_source")), QStringLiteral("file-name"));
+    EXPECT_EQ(dates[1].value(QStringLiteral("shot_date")), QStringLiteral("2019-03-04T12:00:01"));
+    EXPECT_EQ(dates[1].value(QStringLiteral("shot_date_source")),
+              QStringLiteral("modification-date"));
+
+    // Without the option, both take the fallback: no date, no source.
+    for (const QJsonObject& objet : Objets(renomme(options).sortie)) {
+        EXPECT_EQ(objet.value(QStringLiteral("shot_date")), QJsonValue::Null);
+        EXPECT_EQ(objet.value(QStringLiteral("shot_date_source")), QStringLiteral("none"));
+    }
 }
 
 TEST_F(RenommageJson, UneLigneParFichierAvecSonIssueEtSaDateDePriseDeVue) {
