@@ -14,7 +14,7 @@ QString JetonsCatalogue::jeton(const QString& genre) const {
 
 JetonsCatalogue LitJetons(const QString& chemin, QString& erreur) {
     JetonsCatalogue catalogue{chemin, {}};
-    const LectureTexte lecture = LitFichierTexte(chemin);
+    const LectureTexte lecture = LitFichierTexte(CheminNatif::depuisTexte(chemin));
     if (!lecture.ok) {
         erreur = lecture.erreur;
         return catalogue;

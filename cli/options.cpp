@@ -210,7 +210,7 @@ bool VerifieFichierDonnees(const QString& chemin, Terminal& terminal) {
 std::optional<QStringList> LitFichierDonnees(const QString& chemin, Terminal& terminal) {
     if (!VerifieFichierDonnees(chemin, terminal))
         return std::nullopt;
-    LectureTexte lecture = LitFichierTexte(chemin);
+    LectureTexte lecture = LitFichierTexte(CheminNatif::depuisTexte(chemin));
     if (!lecture.ok) {
         EcritLigne(terminal.erreurs, lecture.erreur);
         return std::nullopt;

@@ -129,7 +129,7 @@ QString TexteVariablesInconnues(const QStringList& inconnues) {
 }
 
 CatalogueLu LitCatalogue(const QString& chemin) {
-    LectureTexte lecture = LitFichierTexte(chemin);
+    LectureTexte lecture = LitFichierTexte(CheminNatif::depuisTexte(chemin));
     if (!lecture.ok) {
         return {nullptr, lecture.erreur.isEmpty()
                              ? QStringLiteral("Impossible de lire le fichier %1.").arg(chemin)

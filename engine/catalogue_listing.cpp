@@ -9,7 +9,7 @@ namespace kalvimbra {
 
 ListeVariables ListeCatalogue(const QString& chemin) {
     ListeVariables liste;
-    const LectureTexte lecture = LitFichierTexte(chemin);
+    const LectureTexte lecture = LitFichierTexte(CheminNatif::depuisTexte(chemin));
     if (!lecture.ok) {
         liste.erreur = lecture.erreur;
         return liste;

@@ -119,7 +119,7 @@ IniFile IniFile::FromBytes(QByteArrayView octets) {
 }
 
 IniFile IniFile::FromFile(const QString& chemin) {
-    const LectureOctets lecture = LitOctetsDonnees(chemin);
+    const LectureOctets lecture = LitOctetsDonnees(CheminNatif::depuisTexte(chemin));
     return lecture.ok ? FromBytes(lecture.octets) : IniFile();
 }
 

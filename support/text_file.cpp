@@ -3,15 +3,13 @@
 
 #include "support/code_tables.h"
 #include "support/file_error.h"
-#include "support/native_name.h"
+#include "support/file_opening.h"
 #include "support/system_reason.h"
 
 #include <QFile>
 #include <QSaveFile>
 #include <algorithm>
 #include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace kalvimbra {
@@ -80,47 +78,27 @@ QByteArray LitJusquALaFin(int fd, qint64 taille, qint64 borne, QString& raison) 
     }
 }
 
-LectureOctets LitOctetsDonnees(const QString& chemin) {
+LectureOctets LitOctetsDonnees(const CheminNatif& chemin) {
     LectureOctets lecture;
-    const QByteArray nom = OctetsDepuisTexte(chemin);
-    // A device is not even opened (opening one can act on it); a pipe swapped in meanwhile does
-    // not block the open, being opened non-blocking, and is refused by the check of what opened.
-    struct stat etat {};
-    if (::stat(nom.constData(), &etat) == 0 && !S_ISREG(etat.st_mode) && !S_ISDIR(etat.st_mode)) {
-        lecture.erreur =
-            MessageLecture(chemin, QStringLiteral("ce n'est pas un fichier ordinaire"));
-        return lecture;
-    }
-    const int fd = ::open(nom.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        const int code = errno;
-        lecture.erreur = MessageLecture(chemin, code == EACCES || code == EPERM
-                                                    ? QStringLiteral("accès refusé")
-                                                    : RaisonEchecFichier(QFile(chemin), chemin));
-        return lecture;
-    }
-    QString raison;
-    if (::fstat(fd, &etat) != 0)
-        raison = RaisonSysteme(errno);
-    else if (S_ISDIR(etat.st_mode))
-        raison = QStringLiteral("c'est un dossier");
-    else if (!S_ISREG(etat.st_mode))
-        raison = QStringLiteral("ce n'est pas un fichier ordinaire");
-    else if (etat.st_size > kTailleMaximale)
+    const FichierLecture fichier = FichierLecture::ouvre(chemin);
+    QString raison = fichier.raison();
+    if (fichier.ouvert() && fichier.taille() > kTailleMaximale)
         raison = QStringLiteral("fichier trop volumineux");
-    else
-        lecture.octets = LitJusquALaFin(fd, etat.st_size, kTailleMaximale, raison);
-    ::close(fd);
+    else if (fichier.ouvert())
+        lecture.octets =
+            LitJusquALaFin(fichier.descripteur(), fichier.taille(), kTailleMaximale, raison);
     lecture.ok = raison.isEmpty();
+    lecture.absent = fichier.echec() == EchecOuverture::Absent;
     if (!lecture.ok)
-        lecture.erreur = MessageLecture(chemin, raison);
+        lecture.erreur = MessageLecture(chemin.texte(), raison);
     return lecture;
 }
 
-LectureTexte LitFichierTexte(const QString& chemin) {
+LectureTexte LitFichierTexte(const CheminNatif& chemin) {
     LectureTexte lecture;
     const LectureOctets octets = LitOctetsDonnees(chemin);
     lecture.ok = octets.ok;
+    lecture.absent = octets.absent;
     lecture.erreur = octets.erreur;
     if (octets.ok)
         lecture.lignes = DecoupeLignes(octets.octets);

@@ -5,6 +5,8 @@
 // Windows-1252 bytes, one byte a character, every line ended by CR LF. On reading, CR LF, a lone
 // CR and a lone LF each end a line; a last line without an ending still counts. Nothing is trimmed.
 
+#include "support/native_path.h"
+
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -13,21 +15,24 @@ namespace kalvimbra {
 
 struct LectureTexte {
     bool ok = false;
+    bool absent = false; // nothing at the path, or a folder of it missing (FichierLecture)
     QStringList lignes;
     QString erreur; // French reason when !ok: "Impossible de lire le fichier <path> : <reason>"
 };
 
-LectureTexte LitFichierTexte(const QString& chemin);
+LectureTexte LitFichierTexte(const CheminNatif& chemin);
 
-// The bytes of a data file, read without ever waiting: opened non-blocking, refused unless it is
-// a regular file ("ce n'est pas un fichier ordinaire"), at most 64 MB, and refused when it has no
-// bytes to give at once (a kernel file such as /proc/kmsg, which would wait for ever).
+// The bytes of a data file, read without ever waiting: opened as FichierLecture opens (refused
+// unless it is a regular file: "ce n'est pas un fichier ordinaire"), at most 64 MB, and refused
+// when it has no bytes to give at once (a kernel file such as /proc/kmsg, which would wait for
+// ever). Nothing is asked of the path before the open: a missing file is the open's failure.
 struct LectureOctets {
     bool ok = false;
+    bool absent = false; // nothing at the path, or a folder of it missing
     QByteArray octets;
     QString erreur; // "Impossible de lire le fichier <path> : <reason>" when !ok
 };
-LectureOctets LitOctetsDonnees(const QString& chemin);
+LectureOctets LitOctetsDonnees(const CheminNatif& chemin);
 
 // The bytes of an open descriptor up to its end, `taille` bytes expected, at most `borne`; never
 // waits on a non-blocking descriptor. Empty with `raison` set on failure, and when more than

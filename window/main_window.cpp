@@ -257,7 +257,8 @@ void frmPrincipal::RestaureReglages() {
         return;
     ReglagesSauves reglages = LitControles(controlesReglages());
     if (avecLignes)
-        LitLignesReglages(LitFichierTexte(options_.cheminReglages).lignes, reglages);
+        LitLignesReglages(LitFichierTexte(CheminNatif::depuisTexte(options_.cheminReglages)).lignes,
+                          reglages);
     EtatFenetre etat; // read at construction
     LitReglagesFenetre(cheminFenetre, reglages, etat);
     AppliqueAuxControles(reglages, controlesReglages());

@@ -18,7 +18,7 @@ namespace kalvimbra {
 void frmPrincipal::RemplitModeles(const QString& cheminModeles) {
     Combo1->clear();
     Combo1->clearEditText();
-    modelesFichier_ = LitFichierTexte(cheminModeles).lignes;
+    modelesFichier_ = LitFichierTexte(CheminNatif::depuisTexte(cheminModeles)).lignes;
     RemetListeModeles();
     // The first template of Modeles.dat goes into the box, as the list's first entry did.
     if (!modelesFichier_.isEmpty())

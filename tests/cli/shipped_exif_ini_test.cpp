@@ -74,7 +74,7 @@ TEST_F(ExifIniLivreCli, LaisseChaqueNouveauNomInchange) {
 // No rule at all under the tags whose raw text the program reads back: the two shot dates, and
 // the offsets of the sub-IFDs.
 TEST(ExifIniLivre, AucuneSectionPourLesDatesNiLesPositions) {
-    const LectureTexte lecture = LitFichierTexte(ExifIniLivre());
+    const LectureTexte lecture = LitFichierTexte(CheminNatif::depuisTexte(ExifIniLivre()));
     ASSERT_TRUE(lecture.ok) << lecture.erreur.toStdString();
     ASSERT_GT(lecture.lignes.size(), 100);
     const QStringList interdites = {

@@ -30,7 +30,7 @@ QByteArray Octets(const QString& nom) {
 }
 
 QStringList Lignes(const QString& nom) {
-    const LectureTexte lecture = LitFichierTexte(CheminDonnee(nom));
+    const LectureTexte lecture = LitFichierTexte(CheminNatif::depuisTexte(CheminDonnee(nom)));
     EXPECT_TRUE(lecture.ok) << qPrintable(lecture.erreur);
     return lecture.lignes;
 }

@@ -68,7 +68,7 @@ TEST_F(FichierTexte, WritesWindows1252WithCrLf) {
 TEST_F(FichierTexte, ReadsBackWhatWasWritten) {
     const QStringList lignes = {u"Modèle\tà"_s, "", " b "};
     ASSERT_TRUE(EcritFichierTexte(chemin("a.dat"), lignes));
-    const LectureTexte lecture = LitFichierTexte(chemin("a.dat"));
+    const LectureTexte lecture = LitFichierTexte(CheminNatif::depuisTexte(chemin("a.dat")));
     EXPECT_TRUE(lecture.ok);
     EXPECT_EQ(lecture.lignes, lignes);
 }
@@ -81,13 +81,13 @@ TEST_F(FichierTexte, ReplacesALongerFile) {
 
 TEST_F(FichierTexte, EmptyFileHasNoLine) {
     ecritOctets("vide.dat", "");
-    const LectureTexte lecture = LitFichierTexte(chemin("vide.dat"));
+    const LectureTexte lecture = LitFichierTexte(CheminNatif::depuisTexte(chemin("vide.dat")));
     EXPECT_TRUE(lecture.ok);
     EXPECT_TRUE(lecture.lignes.isEmpty());
 }
 
 TEST_F(FichierTexte, MissingFileIsAnErrorWithAFrenchMessage) {
-    const LectureTexte lecture = LitFichierTexte(chemin("absent.dat"));
+    const LectureTexte lecture = LitFichierTexte(CheminNatif::depuisTexte(chemin("absent.dat")));
     EXPECT_FALSE(lecture.ok);
     EXPECT_TRUE(lecture.lignes.isEmpty());
     EXPECT_EQ(lecture.erreur,
@@ -96,7 +96,7 @@ TEST_F(FichierTexte, MissingFileIsAnErrorWithAFrenchMessage) {
 }
 
 TEST_F(FichierTexte, FolderIsAnError) {
-    const LectureTexte lecture = LitFichierTexte(dossier.path());
+    const LectureTexte lecture = LitFichierTexte(CheminNatif::depuisTexte(dossier.path()));
     EXPECT_FALSE(lecture.ok);
     EXPECT_TRUE(lecture.erreur.startsWith("Impossible de lire le fichier"))
         << lecture.erreur.toStdString();
@@ -104,7 +104,7 @@ TEST_F(FichierTexte, FolderIsAnError) {
 
 TEST_F(FichierTexte, PipeIsRefusedWithoutWaiting) {
     ASSERT_EQ(::mkfifo(QFile::encodeName(chemin("tube")).constData(), 0600), 0);
-    const LectureTexte lecture = LitFichierTexte(chemin("tube"));
+    const LectureTexte lecture = LitFichierTexte(CheminNatif::depuisTexte(chemin("tube")));
     EXPECT_FALSE(lecture.ok);
     EXPECT_EQ(lecture.erreur,
               QStringLiteral("Impossible de lire le fichier %1 : ce n'est pas un fichier ordinaire")
@@ -123,7 +123,7 @@ TEST_F(FichierTexte, BinaryContentAndLongLinesAreReadWhole) {
         octets += static_cast<char>(code);
     octets += QByteArray(1024 * 1024, 'z');
     ecritOctets("binaire.dat", octets);
-    const LectureTexte lecture = LitFichierTexte(chemin("binaire.dat"));
+    const LectureTexte lecture = LitFichierTexte(CheminNatif::depuisTexte(chemin("binaire.dat")));
     ASSERT_TRUE(lecture.ok);
     // Bytes 0x0A and 0x0D end the first line and the second; the rest is one long line.
     ASSERT_EQ(lecture.lignes.size(), 3);
@@ -183,7 +183,7 @@ TEST(ReliabilityFichierTexte, UnPetitFichierSeLitAvecPeuDeMemoireLibre) {
         if (setrlimit(RLIMIT_AS, &borne) != 0)
             _exit(3);
         try {
-            const LectureTexte lecture = LitFichierTexte(chemin);
+            const LectureTexte lecture = LitFichierTexte(CheminNatif::depuisTexte(chemin));
             _exit(lecture.ok && lecture.lignes.size() == 2 ? 0 : 1);
         } catch (...) {
             _exit(2);
@@ -214,7 +214,7 @@ TEST_P(ReliabilityFichierSpecial, EstLuOuRefuseSansAttendre) {
     const QString chemin = dossier.filePath(QStringLiteral("Parametres.dat"));
     ASSERT_TRUE(cas.prepare(chemin));
 
-    const LectureTexte lecture = LitFichierTexte(chemin);
+    const LectureTexte lecture = LitFichierTexte(CheminNatif::depuisTexte(chemin));
 
     if (cas.raison.isEmpty()) {
         EXPECT_TRUE(lecture.ok) << lecture.erreur.toStdString();

@@ -72,7 +72,8 @@ TEST_P(ReliabilityDonneesFenetre, DemarreRafraichitEtFermeAvecHuitLignes) {
     EXPECT_EQ(Controle<QListWidget>(*fenetre, "File1")->count(), 1);
 
     ASSERT_TRUE(fenetre->Form_Unload());
-    const LectureTexte relu = LitFichierTexte(environnement.cheminReglages());
+    const LectureTexte relu =
+        LitFichierTexte(CheminNatif::depuisTexte(environnement.cheminReglages()));
     ASSERT_TRUE(relu.ok);
     EXPECT_EQ(relu.lignes.size(), 8);
     EXPECT_TRUE(environnement.dialogues.messages.empty());

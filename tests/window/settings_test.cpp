@@ -137,7 +137,8 @@ TEST(Reglages, DesCaracteresQueLeFichierNePeutGarderSontSignalesALaFermeture) {
     fenetre->close();
 
     // Written all the same, with what Windows-1252 can hold.
-    const QStringList lignes = LitFichierTexte(environnement.cheminReglages()).lignes;
+    const QStringList lignes =
+        LitFichierTexte(CheminNatif::depuisTexte(environnement.cheminReglages())).lignes;
     ASSERT_EQ(lignes.size(), 8);
     EXPECT_EQ(lignes[0], QStringLiteral("?ód? ?eba %Num% ??"));
     EXPECT_EQ(lignes[5], QStringLiteral("é"));
@@ -155,8 +156,9 @@ TEST(Reglages, UneCaseRestaureeSansBlancsEstRecriteAvecSesBlancs) {
     auto fenetre = CreeFenetrePrincipale(environnement.options());
     ASSERT_NE(fenetre, nullptr);
     ASSERT_TRUE(fenetre->Form_Unload());
-    EXPECT_EQ(LitFichierTexte(environnement.cheminReglages()).lignes.value(1),
-              QStringLiteral(" 1 "));
+    EXPECT_EQ(
+        LitFichierTexte(CheminNatif::depuisTexte(environnement.cheminReglages())).lignes.value(1),
+        QStringLiteral(" 1 "));
 }
 
 TEST(Reglages, UnFichierImpossibleAEcrireEstSignaleEtLaFenetreSeFerme) {
