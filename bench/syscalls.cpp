@@ -103,6 +103,11 @@ public:
         compte("nomsDuDossier", !erreur.ok());
         return noms;
     }
+    std::unique_ptr<DossierTenu> tiensDossier(const QString& dossier) override {
+        auto tenu = suivant().tiensDossier(dossier);
+        compte("tiensDossier", !tenu);
+        return tenu;
+    }
     void relacheDossier() override {
         suivant().relacheDossier();
         compte("relacheDossier", false);

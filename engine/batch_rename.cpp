@@ -24,6 +24,13 @@ const QString kAnnulationCreee =
 const QString kAnnulationsCreees =
     QStringLiteral("Deux fichiers permettant d'annuler le renommage ont été créés dans le "
                    "répertoire des photos.\r\nSur ce système, lancez %1 ; sous Windows, %2.");
+// The run went on in the folder it opened first, wherever it went meanwhile.
+const QString kDossierDeplace = QStringLiteral(
+    "Le dossier des photos a été déplacé pendant le renommage : il se trouve maintenant à %1.");
+const QString kDossierSupprime =
+    QStringLiteral("Le dossier des photos a été supprimé pendant le renommage.");
+const QString kDossierSupprimeAvecAnnulation = QStringLiteral(
+    "Le dossier des photos a été supprimé pendant le renommage, avec ses fichiers d'annulation.");
 
 // The reading threads the run asks for. Where the request leaves it to NombreFilsLecture, the
 // environment variable KALVIMBRA_FILS_LECTURE, when it holds a positive number, forces that many
@@ -99,10 +106,11 @@ void MontreApercu(const DemandeRenommage& demande, Progression& progression,
 // One run of the command, from the sorted list to the last file.
 class Renommage {
 public:
+    // `dossierTenu`: the folder held for the run, when the file system holds it.
     Renommage(const DemandeRenommage& demande, Dialogues& dialogues, Progression& progression,
-              SystemeFichiers& systeme, ResultatRenommage& resultat)
+              SystemeFichiers& systeme, ResultatRenommage& resultat, const DossierTenu* dossierTenu)
         : demande_(demande), dialogues_(dialogues), progression_(progression), systeme_(systeme),
-          resultat_(resultat), annulation_(systeme, demande.dossier) {}
+          resultat_(resultat), dossierTenu_(dossierTenu), annulation_(systeme, demande.dossier) {}
 
     // The whole run, top to bottom: its questions, its inputs read once, the facts of every file
     // (on worker threads) and their order, the plan (its names made on worker threads too), the
@@ -182,25 +190,46 @@ private:
     }
 
     void termine() {
+        // Where the folder is now: moved during the run, it has the renames and the undo files.
+        const QString actuel = dossierTenu_ ? dossierTenu_->cheminActuel() : demande_.dossier;
+        const bool deplace = !actuel.isEmpty() && actuel != demande_.dossier;
+        if (deplace) {
+            resultat_.dossierDeplace = actuel;
+            annulation_.deplaceVers(actuel);
+        }
         // Undo files exist only where something was renamed.
         const bool annulationEcrite = demande_.fichierAnnulation && annulation_.creees();
         if (annulationEcrite) {
-            resultat_.fichierAnnulation = annulation_.cheminNomme();
+            if (!actuel.isEmpty())
+                resultat_.fichierAnnulation = annulation_.cheminNomme();
             resultat_.annulationRemplacee = annulation_.remplacees();
         }
         progression_.fichiersTraites(resultat_);
 
         if (annulationEcrite) {
             QString message;
-            if (!annulation_.termine(!resultat_.interrompu, message))
+            if (!annulation_.termine(!resultat_.interrompu, message) && !actuel.isEmpty())
                 dialogues_.affiche(message, IconeMessage::Erreur);
-            const std::vector<NomNatif> noms = annulation_.noms();
-            const QString annonce =
-                noms.size() > 1
-                    ? kAnnulationsCreees.arg(resultat_.fichierAnnulation, noms.back().texte())
-                    : kAnnulationCreee + resultat_.fichierAnnulation + ".";
-            dialogues_.affiche(annonce, IconeMessage::Information);
         }
+        if (actuel.isEmpty()) {
+            dialogues_.affiche(annulationEcrite ? kDossierSupprimeAvecAnnulation : kDossierSupprime,
+                               IconeMessage::Avertissement);
+            return;
+        }
+        const QString deplacement = deplace ? kDossierDeplace.arg(actuel) : QString();
+        if (!annulationEcrite) {
+            if (deplace)
+                dialogues_.affiche(deplacement, IconeMessage::Avertissement);
+            return;
+        }
+        const std::vector<NomNatif> noms = annulation_.noms();
+        QString annonce = noms.size() > 1 ? kAnnulationsCreees.arg(resultat_.fichierAnnulation,
+                                                                   noms.back().texte())
+                                          : kAnnulationCreee + resultat_.fichierAnnulation + ".";
+        if (deplace)
+            annonce += QStringLiteral("\r\n") + deplacement;
+        dialogues_.affiche(annonce,
+                           deplace ? IconeMessage::Avertissement : IconeMessage::Information);
     }
 
     void ajouteLigne(const NomNatif& ancien, const NomNatif& nouveau, IssueFichier issue,
@@ -325,6 +354,7 @@ private:
     Progression& progression_;
     SystemeFichiers& systeme_;
     ResultatRenommage& resultat_;
+    const DossierTenu* dossierTenu_;
     FichiersAnnulation annulation_;
 };
 
@@ -335,10 +365,15 @@ ResultatRenommage RenommeFichiers(const DemandeRenommage& demande, Dialogues& di
     ResultatRenommage resultat;
     if (demande.fichiers.empty())
         return resultat;
-    if (demande.simulation)
-        MontreApercu(demande, progression, systeme, resultat);
-    else
-        Renommage(demande, dialogues, progression, systeme, resultat).execute();
+    {
+        // One folder for the whole run, its questions included: the one the path leads to now,
+        // even if it is moved meanwhile and another made in its place.
+        const std::unique_ptr<DossierTenu> tenu = systeme.tiensDossier(demande.dossier);
+        if (demande.simulation)
+            MontreApercu(demande, progression, systeme, resultat);
+        else
+            Renommage(demande, dialogues, progression, systeme, resultat, tenu.get()).execute();
+    }
     // The run is over: the folder is no longer held open, so that its volume can be unmounted.
     systeme.relacheDossier();
     return resultat;

@@ -53,7 +53,9 @@ struct ResultatRenommage {
     QStringList rapport;     // the report lines, in processing order
     std::vector<ResultatFichier> fichiers; // in processing order
     QString fichierAnnulation;             // full path of the script named to the user, if any
-    bool annulationRemplacee = false;      // the undo files replaced those of an earlier run
+    // Where the folder is now, when it was moved during the run (which went on in it).
+    QString dossierDeplace;
+    bool annulationRemplacee = false; // the undo files replaced those of an earlier run
     // Each listed file's shot date, at its index in DemandeRenommage::fichiers, read at the start
     // of the run (empty when it did not start).
     std::vector<ClicheFichier> cliches;

@@ -33,6 +33,8 @@ public:
 
     // The script named to the user: the one this system can run.
     QString cheminNomme() const;
+    // The folder was moved during the run: its files are named from where it is now.
+    void deplaceVers(QString dossier) { dossier_ = std::move(dossier); }
 
     // At the start of a run: takes the undo files that are there, exclusively for a run that
     // writes them, shared for one that does not. False, with the message, when another run holds

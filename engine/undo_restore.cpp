@@ -232,9 +232,8 @@ QByteArray ScriptReduit(const std::vector<RenommageEnregistre>& reservations,
     return script;
 }
 
-} // namespace
-
-ResultatRestauration RestaureNoms(SystemeFichiers& systeme, const QString& dossier,
+// RestaureNoms in the folder held for it.
+ResultatRestauration RestaureDans(SystemeFichiers& systeme, const QString& dossier,
                                   bool simulation) {
     ResultatRestauration resultat;
     const QString chemin = AjouteSeparateur(dossier) + QString::fromUtf8(NomAnnulationSh);
@@ -341,6 +340,19 @@ ResultatRestauration RestaureNoms(SystemeFichiers& systeme, const QString& dossi
                 dossier, nomScript,
                 ScriptReduit(reservationsGardees, renommagesGardes, lus.complet), true);
         resultat.lignes << Conseil(causes);
+    }
+    return resultat;
+}
+
+} // namespace
+
+ResultatRestauration RestaureNoms(SystemeFichiers& systeme, const QString& dossier,
+                                  bool simulation) {
+    ResultatRestauration resultat;
+    {
+        // One folder from the lock to the last rename, wherever it is moved meanwhile.
+        const std::unique_ptr<DossierTenu> tenu = systeme.tiensDossier(dossier);
+        resultat = RestaureDans(systeme, dossier, simulation);
     }
     systeme.relacheDossier();
     return resultat;

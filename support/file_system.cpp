@@ -16,6 +16,10 @@ std::unique_ptr<SourceOctets> SystemeFichiers::ouvreAvecDates(const QString& dos
     return nullptr;
 }
 
+std::unique_ptr<DossierTenu> SystemeFichiers::tiensDossier(const QString&) {
+    return nullptr;
+}
+
 // The undo command's operations, for file systems that do not provide them.
 
 QByteArray SystemeFichiers::litFichierEntier(const QString&, const NomNatif&, qsizetype,

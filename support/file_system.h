@@ -66,6 +66,16 @@ public:
     virtual std::unique_ptr<FichierAjout> prolonge(Resultat& erreur);
 };
 
+// The folder of a run held open from its start (SystemeFichiers::tiensDossier) until this object
+// is gone.
+class DossierTenu {
+public:
+    virtual ~DossierTenu() = default;
+    // Where the held folder is now: the path it was held by while that path still leads to it,
+    // the path the system gives for it when it was moved meanwhile, empty when it was removed.
+    virtual QString cheminActuel() const = 0;
+};
+
 // Called just before a rename reserves the new name with an empty file; false stops the rename
 // before that file is made.
 using AvantReservation = std::function<bool()>;
@@ -117,6 +127,12 @@ public:
     // sources that ouvre gives are each used by one thread at a time; the other
     // operations are always called from one thread). A relay says false unless it says otherwise.
     virtual bool lecturesSimultanees() const { return false; }
+    // Holds the folder open for a run: until the object returned is gone, every operation on
+    // `dossier` works in the folder opened now, even when the path leads elsewhere meanwhile (the
+    // folder moved while a question waited, another made in its place), and relacheDossier leaves
+    // it open. Null where the file system keeps no folder open, when one is held already, or when
+    // the folder cannot be opened (the operations then fail as they would without it).
+    virtual std::unique_ptr<DossierTenu> tiensDossier(const QString& dossier);
     // Lets go of whatever is held open on the last folder used (so that its volume can be
     // unmounted); the next operation opens it again. Call it at the end of a run.
     virtual void relacheDossier() {}

@@ -11,6 +11,7 @@
 
 #include "support/folder_entries_posix.h"
 #include "support/held_file_posix.h"
+#include "support/held_folder_posix.h"
 #include "support/local_time_rules.h"
 #include "support/name_index.h"
 #include "support/system_reason.h"
@@ -247,6 +248,7 @@ namespace {
 class SystemeFichiersPosix final : public SystemeFichiers {
 public:
     explicit SystemeFichiersPosix(EtapeRenommage premiere) : premiere_(premiere) {}
+    // A DossierTenu it gave is gone before it.
     ~SystemeFichiersPosix() override { fermeDossier(); }
 
     bool existe(const QString& dossier, const NomNatif& nom) override {
@@ -366,8 +368,14 @@ public:
     std::vector<NomNatif> nomsDuDossier(const QString& dossier, Resultat& erreur) override {
         erreur = Resultat::succes();
         const std::lock_guard verrou(mutex_);
-        // A new run begins here: the folder is opened again from its path.
+        // A new run begins here: the folder is opened again from its path, unless it is held.
         const int fd = ouvreDossier(dossier, true);
+        // A folder removed since it was opened lists no name: it is not found.
+        struct stat etat;
+        if (fd >= 0 && fstat(fd, &etat) == 0 && etat.st_nlink == 0) {
+            erreur = EchecSysteme(ENOENT);
+            return {};
+        }
         const int copie = fd < 0 ? -1 : fcntl(fd, F_DUPFD_CLOEXEC, 0);
         DIR* flux = copie < 0 ? nullptr : fdopendir(copie);
         if (!flux) {
@@ -390,10 +398,32 @@ public:
         return noms;
     }
 
+    std::unique_ptr<DossierTenu> tiensDossier(const QString& dossier) override {
+        const std::lock_guard verrou(mutex_);
+        if (tenu_ >= 0)
+            return nullptr;
+        if (dossier == chemin_)
+            fermeDossier(); // opened afresh: wherever the path leads now
+        const int fd =
+            open(OctetsDepuisTexte(dossier).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0)
+            return nullptr;
+        tenu_ = fd;
+        cheminTenu_ = dossier;
+        return NouveauDossierTenu(fd, dossier, [this] {
+            const std::lock_guard fin(mutex_);
+            close(tenu_);
+            tenu_ = -1;
+            cheminTenu_.clear();
+        });
+    }
+
+    // A held folder and the run's zone stay until the hold ends.
     void relacheDossier() override {
         const std::lock_guard verrou(mutex_);
         fermeDossier();
-        regles_.reset();
+        if (tenu_ < 0)
+            regles_.reset();
     }
 
     QByteArray litFichierEntier(const QString& dossier, const NomNatif& nom, qsizetype limite,
@@ -518,15 +548,15 @@ private:
     // `lecture` of the folder's descriptor, true when it succeeded. On the descriptor already open
     // for that path, under a shared lock, so that the reads of several threads run side by side;
     // otherwise on one opened now. A lookup that fails in a folder removed since it was opened is
-    // tried once more in whatever folder now has the path.
+    // tried once more in whatever folder now has the path, unless the folder is held.
     template <typename Lecture> bool litDans(const QString& dossier, Lecture&& lecture) {
         bool rouvre = false;
         {
             const std::shared_lock partage(mutex_);
-            if (fd_ >= 0 && dossier == chemin_) {
-                if (lecture(fd_))
+            if (const int fd = ouvertPour(dossier); fd >= 0) {
+                if (lecture(fd))
                     return true;
-                if (!aReessayer(false))
+                if (!aReessayer(fd, false))
                     return false;
                 rouvre = true;
             }
@@ -538,10 +568,17 @@ private:
                 return false;
             if (lecture(fd))
                 return true;
-            if (!aReessayer(reessai))
+            if (!aReessayer(fd, reessai))
                 return false;
         }
         return false;
+    }
+
+    // The descriptor open for that path, the held one first; -1 when none is.
+    int ouvertPour(const QString& dossier) const {
+        if (tenu_ >= 0 && dossier == cheminTenu_)
+            return tenu_;
+        return fd_ >= 0 && dossier == chemin_ ? fd_ : -1;
     }
 
     void fermeDossier() {
@@ -558,10 +595,12 @@ private:
                        : ReglesHeureLocale::DuSysteme().enHeureLocale(secondes);
     }
 
-    // The descriptor of the folder, opened again when the path differs from the last one, or
-    // when `rouvre`; -1 with errno set on failure.
+    // The descriptor of the folder: the held one for its path; otherwise opened again when the
+    // path differs from the last one, or when `rouvre`; -1 with errno set on failure.
     // Called under the exclusive lock of mutex_.
     int ouvreDossier(const QString& chemin, bool rouvre) {
+        if (tenu_ >= 0 && chemin == cheminTenu_)
+            return tenu_;
         if (fd_ >= 0 && !rouvre && chemin == chemin_)
             return fd_;
         fermeDossier();
@@ -571,13 +610,14 @@ private:
         return fd_;
     }
 
-    // After a lookup that failed: true when the open folder has been removed since it was opened,
-    // so that the lookup is worth one more try in whatever folder now has the path.
-    bool aReessayer(bool dejaReessaye) const {
-        if (dejaReessaye || errno != ENOENT || fd_ < 0)
+    // After a lookup that failed in the folder open at `fd`: true when that folder has been
+    // removed since it was opened, and is not held, so that the lookup is worth one more try in
+    // whatever folder now has the path.
+    bool aReessayer(int fd, bool dejaReessaye) const {
+        if (dejaReessaye || errno != ENOENT || fd == tenu_)
             return false;
         struct stat etat;
-        return fstat(fd_, &etat) == 0 && etat.st_nlink == 0;
+        return fstat(fd, &etat) == 0 && etat.st_nlink == 0;
     }
 
     // What one status query tells of the file at `nom` in the folder, or of the descriptor
@@ -688,8 +728,11 @@ private:
     std::shared_mutex mutex_;
     QString chemin_;
     int fd_ = -1;
-    // The zone of the run, from nomsDuDossier to relacheDossier; changed under the exclusive lock
-    // only, read under the shared one.
+    // The folder held for a run (tiensDossier), by its path then.
+    QString cheminTenu_;
+    int tenu_ = -1;
+    // The zone of the run, from nomsDuDossier to relacheDossier (past the end of a hold);
+    // changed under the exclusive lock only, read under the shared one.
     std::optional<ReglesHeureLocale> regles_;
 };
 

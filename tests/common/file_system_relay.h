@@ -44,6 +44,9 @@ public:
     std::vector<NomNatif> nomsDuDossier(const QString& dossier, Resultat& erreur) override {
         return suivant_.nomsDuDossier(dossier, erreur);
     }
+    std::unique_ptr<DossierTenu> tiensDossier(const QString& dossier) override {
+        return suivant_.tiensDossier(dossier);
+    }
     void relacheDossier() override { suivant_.relacheDossier(); }
     QByteArray litFichierEntier(const QString& dossier, const NomNatif& nom, qsizetype limite,
                                 Resultat& erreur) override {
