@@ -2,6 +2,7 @@
 #include "cli/options.h"
 
 #include "cli/command_line.h"
+#include "support/data_files.h"
 #include "support/files.h"
 #include "support/native_name.h"
 #include "support/program_folder.h"
@@ -183,10 +184,11 @@ QString CheminAbsolu(const QString& chemin) {
 #endif
 }
 
-QString DossierDonneesChoisi(const QCommandLineParser& analyseur) {
+CheminNatif DossierDonneesChoisi(const QCommandLineParser& analyseur) {
     if (!analyseur.isSet(QStringLiteral("data-dir")))
-        return DossierDonnees();
-    return AjouteSeparateur(CheminAbsolu(analyseur.value(QStringLiteral("data-dir"))));
+        return CheminNatif::depuisTexte(DossierDonnees());
+    return CheminNatif::depuisTexte(
+        AjouteSeparateur(CheminAbsolu(analyseur.value(QStringLiteral("data-dir")))));
 }
 
 bool VerifieDossierPhotos(const QString& dossier, Terminal& terminal) {
@@ -199,20 +201,19 @@ bool VerifieDossierPhotos(const QString& dossier, Terminal& terminal) {
     return false;
 }
 
-bool VerifieFichierDonnees(const QString& chemin, Terminal& terminal) {
-    if (FichierExiste(chemin))
-        return true;
-    EcritLigne(terminal.erreurs,
-               QStringLiteral("Fichier ") + chemin + QStringLiteral(" inexistant !"));
-    return false;
+bool VerifieFichiersDonnees(const CheminNatif& dossierDonnees,
+                            std::initializer_list<QLatin1String> noms, Terminal& terminal) {
+    const std::optional<QString> manquant = FichierDonneesManquant(dossierDonnees, noms);
+    if (manquant)
+        EcritLigne(terminal.erreurs, *manquant);
+    return !manquant;
 }
 
-std::optional<QStringList> LitFichierDonnees(const QString& chemin, Terminal& terminal) {
-    if (!VerifieFichierDonnees(chemin, terminal))
-        return std::nullopt;
-    LectureTexte lecture = LitFichierTexte(CheminNatif::depuisTexte(chemin));
+std::optional<QStringList> LitFichierDonnees(const CheminNatif& chemin, Terminal& terminal) {
+    LectureTexte lecture = LitFichierTexte(chemin);
     if (!lecture.ok) {
-        EcritLigne(terminal.erreurs, lecture.erreur);
+        EcritLigne(terminal.erreurs,
+                   lecture.absent ? MessageFichierInexistant(chemin) : lecture.erreur);
         return std::nullopt;
     }
     return std::move(lecture.lignes);

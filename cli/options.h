@@ -5,6 +5,7 @@
 // and the data folder.
 
 #include "cli/terminal.h"
+#include "support/native_path.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -48,7 +49,7 @@ int ErreurUtilisation(Terminal& terminal, const QString& commande, const QString
 
 // The folder of the data files (with its separator): the --data-dir value resolved against the
 // current folder, or the program's data folder.
-QString DossierDonneesChoisi(const QCommandLineParser& analyseur);
+CheminNatif DossierDonneesChoisi(const QCommandLineParser& analyseur);
 
 // A path given on the command line, relative ones taken from the current folder.
 QString CheminAbsolu(const QString& chemin);
@@ -57,12 +58,13 @@ QString CheminAbsolu(const QString& chemin);
 // "<path> n'est pas un dossier." on the error stream.
 bool VerifieDossierPhotos(const QString& dossier, Terminal& terminal);
 
-// True when the data file exists; otherwise writes "Fichier <path> inexistant !" on the error
-// stream.
-bool VerifieFichierDonnees(const QString& chemin, Terminal& terminal);
+// The start-up check of the data files `noms` (FichierDonneesManquant): true when all are there;
+// otherwise writes "Fichier <path> inexistant !" for the first one missing on the error stream.
+bool VerifieFichiersDonnees(const CheminNatif& dossierDonnees,
+                            std::initializer_list<QLatin1String> noms, Terminal& terminal);
 
-// The lines of a data file; nothing, after VerifieFichierDonnees's message or the reading error
-// on the error stream, when it is missing or cannot be read.
-std::optional<QStringList> LitFichierDonnees(const QString& chemin, Terminal& terminal);
+// The lines of a data file; nothing, after "Fichier <path> inexistant !" or the reading error on
+// the error stream, when it is missing or cannot be read.
+std::optional<QStringList> LitFichierDonnees(const CheminNatif& chemin, Terminal& terminal);
 
 } // namespace kalvimbra

@@ -101,7 +101,7 @@ QString AideHeureFilm() {
 
 // The template given with -t, or the first one of Modeles.dat, as the window starts with it.
 std::optional<QString> ModeleChoisi(const QCommandLineParser& analyseur,
-                                    const QString& cheminModeles, Terminal& terminal) {
+                                    const CheminNatif& cheminModeles, Terminal& terminal) {
     if (analyseur.isSet(QStringLiteral("template")))
         return analyseur.value(QStringLiteral("template"));
     const std::optional<QStringList> modeles = LitFichierDonnees(cheminModeles, terminal);
@@ -397,13 +397,12 @@ int CommandeRenommer(const QStringList& arguments, Terminal& terminal) {
         return ErreurUtilisation(terminal, commande.nom, *erreur);
 
     // The window's start-up checks, in its order.
-    const QString donnees = DossierDonneesChoisi(analyseur);
-    const QString cheminModeles = donnees + NomFichierModeles;
-    const QString cheminParametres = donnees + NomFichierParametres;
-    if (!VerifieFichierDonnees(cheminModeles, terminal) ||
-        !VerifieFichierDonnees(cheminParametres, terminal))
+    const CheminNatif donnees = DossierDonneesChoisi(analyseur);
+    if (!VerifieFichiersDonnees(donnees, {NomFichierModeles, NomFichierParametres}, terminal))
         return SortieRienFait;
-    const std::optional<QString> modele = ModeleChoisi(analyseur, cheminModeles, terminal);
+    const QString cheminParametres = donnees.enfant(QString(NomFichierParametres)).texte();
+    const std::optional<QString> modele =
+        ModeleChoisi(analyseur, donnees.enfant(QString(NomFichierModeles)), terminal);
     if (!modele)
         return SortieRienFait;
 
@@ -436,7 +435,7 @@ int CommandeRenommer(const QStringList& arguments, Terminal& terminal) {
     demande.tri = *tri;
     demande.fichierAnnulation = analyseur.isSet(QStringLiteral("undo"));
     demande.simulation = analyseur.isSet(QStringLiteral("dry-run"));
-    demande.cheminExifIni = donnees + NomFichierExifIni;
+    demande.cheminExifIni = donnees.enfant(QString(NomFichierExifIni)).texte();
     const bool ouiATout = analyseur.isSet(QStringLiteral("yes"));
     DialoguesTerminal dialogues(terminal, ouiATout);
     ProgressionAvecRapport progression(terminal, analyseur.isSet(QStringLiteral("json")) ? &demande

@@ -31,9 +31,10 @@ int CommandeVariables(const QStringList& arguments, Terminal& terminal) {
                                  QStringLiteral("Argument inattendu : « %1 ».")
                                      .arg(analyseur.positionalArguments().first()));
 
-    const QString cheminParametres = DossierDonneesChoisi(analyseur) + NomFichierParametres;
-    if (!VerifieFichierDonnees(cheminParametres, terminal))
+    const CheminNatif donnees = DossierDonneesChoisi(analyseur);
+    if (!VerifieFichiersDonnees(donnees, {NomFichierParametres}, terminal))
         return SortieRienFait;
+    const QString cheminParametres = donnees.enfant(QString(NomFichierParametres)).texte();
     const ListeVariables liste = ListeCatalogue(cheminParametres);
     for (const VariableListee& variable : liste.variables)
         EcritLigne(terminal.sortie, EchappeControles(variable.jeton) + u'\t' +

@@ -4,6 +4,7 @@
 #include "window/main_window.h"
 
 #include "engine/catalogue_listing.h"
+#include "support/data_files.h"
 #include "support/files.h"
 #include "support/program_folder.h"
 #include "support/text.h"
@@ -197,19 +198,14 @@ void frmPrincipal::relieControles() {
     connect(Command3, &QPushButton::clicked, this, &frmPrincipal::Command3_Click);
 }
 
-bool frmPrincipal::VerifieFichierDonnees(const QString& chemin) {
-    if (FichierExiste(chemin))
-        return true;
-    dialogues_->affiche(QStringLiteral("Fichier ") + QDir::toNativeSeparators(chemin) +
-                            QStringLiteral(" inexistant !"),
-                        IconeMessage::Erreur);
-    return false;
-}
-
 bool frmPrincipal::Form_Load() {
-    const QString CheminModeles = options_.dossierDonnees + NomFichierModeles;
-    if (!VerifieFichierDonnees(CheminModeles) || !VerifieFichierDonnees(CheminParametres_))
+    if (const std::optional<QString> manquant =
+            FichierDonneesManquant(CheminNatif::depuisTexte(options_.dossierDonnees),
+                                   {NomFichierModeles, NomFichierParametres})) {
+        dialogues_->affiche(*manquant, IconeMessage::Erreur);
         return false;
+    }
+    const QString CheminModeles = options_.dossierDonnees + NomFichierModeles;
     SSTab1->setCurrentIndex(0);
     setWindowTitle(TitreFenetre());
     RemplitVariables();

@@ -134,7 +134,6 @@ private:
     void MontreRapport(const ResultatRenommage& resultat, bool simulation,
                        const QString& ligneMessages);
 
-    bool VerifieFichierDonnees(const QString& chemin);
     void RemplitVariables();
     void RemplitModeles(const QString& cheminModeles);
     void RemetListeModeles();

@@ -412,6 +412,22 @@ INSTANTIATE_TEST_SUITE_P(Cli, FichierDeDonneesManquant,
                                                       "Modeles.dat"}),
                          [](const auto& info) { return std::string(info.param.nom); });
 
+// Modeles.dat is there but is no file: the check lets it pass, and reading the first template
+// says why it cannot.
+TEST_F(CliTest, ModelesDatIllisibleDonneLaRaisonDeSaLecture) {
+    const QString chemin = donnees() + QStringLiteral("/Modeles.dat");
+    ASSERT_TRUE(QFile::remove(chemin));
+    ASSERT_TRUE(QDir().mkdir(chemin));
+    ecrit(QStringLiteral("a.jpg"));
+
+    const ExecutionCli execution = renomme({QStringLiteral("-y")});
+
+    EXPECT_EQ(execution.code, 2);
+    EXPECT_EQ(execution.erreurs,
+              QStringLiteral("Impossible de lire le fichier %1 : c'est un dossier\n").arg(chemin));
+    EXPECT_TRUE(QFile::exists(dansPhotos(QStringLiteral("a.jpg"))));
+}
+
 // --- Questions ---
 
 TEST_F(CliTest, LaConfirmationSeDemandeAuTerminal) {
