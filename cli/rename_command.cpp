@@ -37,16 +37,6 @@ QString MessageFichiersDonnes(const QStringList& positionnels) {
                           "'*.jpg' DOSSIER");
 }
 
-// A folder as a shell reads it back as one word: within apostrophes unless it needs none.
-QString PourLeShell(const QString& chemin) {
-    const bool simple = !chemin.isEmpty() && std::all_of(chemin.begin(), chemin.end(), [](QChar c) {
-        return c.isLetterOrNumber() || QStringLiteral("/._-+,:@").contains(c);
-    });
-    if (simple)
-        return chemin;
-    return u'\'' + QString(chemin).replace(u'\'', QStringLiteral("'\\''")) + u'\'';
-}
-
 QCommandLineOption Option(const QStringList& noms, const QString& description,
                           const QString& valeur = {}) {
     return QCommandLineOption(noms, description, valeur);

@@ -223,9 +223,10 @@ private:
             return;
         }
         const std::vector<NomNatif> noms = annulation_.noms();
-        QString annonce = noms.size() > 1 ? kAnnulationsCreees.arg(resultat_.fichierAnnulation,
-                                                                   noms.back().texte())
-                                          : kAnnulationCreee + resultat_.fichierAnnulation + ".";
+        QString annonce = noms.size() > 1
+                              ? kAnnulationsCreees.arg(PourLeShell(resultat_.fichierAnnulation),
+                                                       noms.back().texte())
+                              : kAnnulationCreee + resultat_.fichierAnnulation + ".";
         if (deplace)
             annonce += QStringLiteral("\r\n") + deplacement;
         dialogues_.affiche(annonce,

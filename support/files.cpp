@@ -186,6 +186,15 @@ void SepareGuillemets(QString& texte, QString& reste) {
     texte = texte.mid(1, fermeture - 1);
 }
 
+QString PourLeShell(const QString& chemin) {
+    const bool simple = !chemin.isEmpty() && std::all_of(chemin.begin(), chemin.end(), [](QChar c) {
+        return c.isLetterOrNumber() || QStringLiteral("/._-+,:@").contains(c);
+    });
+    if (simple)
+        return chemin;
+    return u'\'' + QString(chemin).replace(u'\'', QStringLiteral("'\\''")) + u'\'';
+}
+
 // --- Existence, size, attributes ---
 
 bool FichierExiste(const QString& chemin) {

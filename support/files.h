@@ -35,6 +35,8 @@ QString NomSansRepertoire(const QString& chemin);
 QString ExtensionFichier(const QString& nom); // upper-cased, without the point; "" when none
 QString NomSansExtension(const QString& chemin);
 void SepareGuillemets(QString& texte, QString& reste);
+// A path as a POSIX shell reads it back as one word: within apostrophes unless it needs none.
+QString PourLeShell(const QString& chemin);
 
 // --- Existence, size, dates ---
 // True when anything is at the path (a file, a folder, a dangling symbolic link); false for "".

@@ -165,7 +165,7 @@ TEST_F(CliTest, LeRapportDansUnFichierPrecedeLeMessageDeFin) {
         QString::fromUtf8(fichier.readAll()),
         QStringLiteral("a.jpg -> 1.JPG\nb.jpg -> 2.JPG\nDeux fichiers permettant d'annuler le "
                        "renommage ont été créés dans le répertoire des photos.\nSur ce "
-                       "système, lancez %1/Annuler renommage.sh ; sous Windows, Annuler "
+                       "système, lancez '%1/Annuler renommage.sh' ; sous Windows, Annuler "
                        "renommage.bat.\n")
             .arg(QFileInfo(photos()).canonicalFilePath()));
     EXPECT_EQ(sh.exitCode(), 0);

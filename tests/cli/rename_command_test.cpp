@@ -551,7 +551,7 @@ TEST_F(CliTest, LaSimulationAfficheExactementCeQueFaitLeRenommage) {
 }
 
 // What a new user does: a dry run, the real run by shot date with the undo option, then the
-// POSIX script, which puts every name back.
+// POSIX script, started as the closing message says, which puts every name back.
 TEST_F(CliTest, RenommageParDateDeClicheAnnuleParLeScript) {
     ecrit(QStringLiteral("IMG_0001.jpg"), PhotoPriseLe("2004:07:14 22:05:10"));
     ecrit(QStringLiteral("IMG_0002.JPG"), PhotoPriseLe("2003:11:29 07:55:00"));
@@ -577,15 +577,17 @@ TEST_F(CliTest, RenommageParDateDeClicheAnnuleParLeScript) {
     EXPECT_EQ(
         reel.erreurs,
         QStringLiteral("Deux fichiers permettant d'annuler le renommage ont été créés dans le "
-                       "répertoire des photos.\nSur ce système, lancez %1 ; sous Windows, "
+                       "répertoire des photos.\nSur ce système, lancez '%1' ; sous Windows, "
                        "Annuler renommage.bat.\n")
             .arg(script));
     ASSERT_TRUE(QFile::exists(script));
     ASSERT_TRUE(QFile::exists(dansPhotos(QStringLiteral("Annuler renommage.bat"))));
 
+    const qsizetype debut = reel.erreurs.indexOf(QStringLiteral("lancez ")) + 7;
+    const QString commande = reel.erreurs.mid(debut, reel.erreurs.indexOf(u';') - 1 - debut);
     QProcess sh;
     sh.setWorkingDirectory(QDir::rootPath()); // the script goes to its own folder
-    sh.start(QStringLiteral("/bin/sh"), {script});
+    sh.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), commande});
     sh.write("\n");
     sh.closeWriteChannel();
     ASSERT_TRUE(sh.waitForFinished(60000));

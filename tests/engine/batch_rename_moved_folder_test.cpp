@@ -138,9 +138,9 @@ TEST_P(ReliabilityDossierDeplace, LeRenommageResteDansLeDossierOuvertEnPremier) 
     ASSERT_FALSE(dialogues.messages().empty());
     EXPECT_EQ(dialogues.messages().back(),
               Texte("Deux fichiers permettant d'annuler le renommage ont été créés dans le "
-                    "répertoire des photos.\r\nSur ce système, lancez ") +
+                    "répertoire des photos.\r\nSur ce système, lancez '") +
                   script +
-                  Texte(" ; sous Windows, Annuler renommage.bat.\r\nLe dossier des "
+                  Texte("' ; sous Windows, Annuler renommage.bat.\r\nLe dossier des "
                         "photos a été déplacé pendant le renommage : il se trouve "
                         "maintenant à ") +
                   ici + ".");

@@ -121,8 +121,8 @@ TEST_F(RenommageDisque, DixFichiersNumerotesAvecFichiersAnnulation) {
     EXPECT_EQ(dialogues_.messages(),
               std::vector<QString>{
                   Texte("Deux fichiers permettant d'annuler le renommage ont été créés dans le "
-                        "répertoire des photos.\r\nSur ce système, lancez ") +
-                  script + " ; sous Windows, Annuler renommage.bat."});
+                        "répertoire des photos.\r\nSur ce système, lancez '") +
+                  script + "' ; sous Windows, Annuler renommage.bat."});
     EXPECT_EQ(dialogues_.iconesMessages(), std::vector<IconeMessage>{IconeMessage::Information});
 
     EXPECT_EQ(lanceScript(), 0) << sortieScript_.constData();
