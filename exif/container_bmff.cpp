@@ -11,10 +11,16 @@ bool EstDeFamille(QByteArrayView debut, bmff::FamilleBmff famille) {
     return bmff::FamilleDuDebut(debut) == famille;
 }
 
-// The TIFF structure of a HEIF, CR3 or JPEG XL file (for CR3, CMT2: its IFD0 holds the Exif
-// IFD's tags, the shot date among them; CMT1 when the file has no CMT2).
+// The TIFF structure of a HEIF, CR3 or JPEG XL file. A CR3 file has two: CMT1, whose IFD0 is the
+// photo's (Make, Model), then CMT2, whose IFD0 holds the Exif IFD's tags (the shot date among
+// them); either alone when the file has only one.
 BlocTiff BlocTiffBmff(QByteArrayView debut, SourceOctets& source) {
     bmff::MetadonneesBmff lues = bmff::LitMetadonneesBmff(source, debut.toByteArray(), false);
+    if (!lues.tiff.isEmpty() && !lues.tiffExif.isEmpty()) {
+        BlocTiff bloc = BlocEnMemoire(std::move(lues.tiff));
+        bloc.suite = std::move(lues.tiffExif);
+        return bloc;
+    }
     QByteArray& tiff = lues.tiffExif.isEmpty() ? lues.tiff : lues.tiffExif;
     if (tiff.isEmpty())
         return {};

@@ -51,6 +51,10 @@ struct BlocTiff {
     // `octets` are the first bytes of a JPEG stream that begins at this position of the file:
     // when they do not hold the whole structure, its APP1 Exif segment is read (exif_segment.h).
     std::optional<qint64> debutJpeg;
+    // A second structure, in memory, whose entries are read after the first's (CR3: CMT2, the
+    // Exif IFD's tags, after CMT1, the photo's IFD0). Its answers come first: of a tag that both
+    // hold, the second's entry alone is kept, and its reading's status is the block's.
+    QByteArray suite;
 };
 
 // A shot date found outside the TIFF structure, as "YYYY:MM:DD HH:MM:SS" in its own local time.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "exif/exif_reader.h"
 
+#include "exif/container_readers.h"
 #include "exif/file_ranges.h"
 #include "exif/number_patterns.h"
 #include "support/file_byte_source.h"
@@ -8,6 +9,8 @@
 #include "support/ini_file.h"
 #include "support/program_folder.h"
 
+#include <algorithm>
+#include <iterator>
 #include <limits>
 
 namespace kalvimbra {
@@ -244,6 +247,8 @@ quint16 clsEXIF::ReadFile(QByteArrayView debutFichier, SourceOctets& fichier,
 
 quint16 clsEXIF::ReadBlock(const exif::BlocTiff& bloc, SourceOctets& fichier,
                            std::span<const qint32> seulTags) {
+    if (!bloc.suite.isEmpty())
+        return ReadTwoBlocks(bloc, seulTags);
     bool finAtteinte = false;
     quint16 statut = 1;
     if (bloc.entete && bloc.dansLeFichier) {
@@ -263,6 +268,30 @@ quint16 clsEXIF::ReadBlock(const exif::BlocTiff& bloc, SourceOctets& fichier,
     if (!segment)
         return statut;
     return ReadWindow(*segment, seulTags, finAtteinte);
+}
+
+quint16 clsEXIF::ReadTwoBlocks(const exif::BlocTiff& bloc, std::span<const qint32> seulTags) {
+    bool finAtteinte = false;
+    std::vector<ExifEntry> premieres;
+    if (bloc.entete) {
+        ReadTiff(bloc.octets, nullptr, *bloc.entete, seulTags, finAtteinte);
+        premieres = std::move(m_entries); // each entry read was checked, whatever the status
+    }
+    const exif::BlocTiff suite = exif::BlocEnMemoire(bloc.suite);
+    m_entries.clear();
+    const quint16 statut =
+        suite.entete ? ReadTiff(suite.octets, nullptr, *suite.entete, seulTags, finAtteinte) : 1;
+    std::vector<qint32> tagsSuite;
+    tagsSuite.reserve(m_entries.size());
+    for (const ExifEntry& entree : m_entries)
+        tagsSuite.push_back(entree.TagID);
+    std::sort(tagsSuite.begin(), tagsSuite.end());
+    std::erase_if(premieres, [&](const ExifEntry& premiere) {
+        return std::binary_search(tagsSuite.begin(), tagsSuite.end(), premiere.TagID);
+    });
+    m_entries.insert(m_entries.begin(), std::make_move_iterator(premieres.begin()),
+                     std::make_move_iterator(premieres.end()));
+    return statut;
 }
 
 QString clsEXIF::GetIniValue(const IniFile& fichier, QStringView section, QStringView cle,

@@ -138,6 +138,9 @@ private:
     // The structure that the container's reader found.
     quint16 ReadBlock(const exif::BlocTiff& bloc, SourceOctets& fichier,
                       std::span<const qint32> seulTags);
+    // A block of two structures in memory (exif::BlocTiff::suite): the second's entries, after
+    // the first's of the tags it lacks; the second's status.
+    quint16 ReadTwoBlocks(const exif::BlocTiff& bloc, std::span<const qint32> seulTags);
     // One reading of the window; `finAtteinte` tells whether it ran into the window's end.
     quint16 ReadWindow(QByteArrayView fenetre, std::span<const qint32> seulTags, bool& finAtteinte);
     // The TIFF structure whose header is at H in `fenetre`, or in the file that `plages` reads.

@@ -4,6 +4,7 @@
 #include "cli_fixture.h"
 
 #include "cli/exif_command.h"
+#include "common/bmff_builder.h"
 #include "common/exif_builder.h"
 #include "common/exif_corpus.h"
 
@@ -42,6 +43,27 @@ TEST_F(ExifCli, UnFichierUneLigneParBalise) {
         << execution.sortie.toStdString();
     EXPECT_EQ(execution.erreurs, QString());
     EXPECT_EQ(execution.code, 0);
+}
+
+// A CR3 file keeps the camera in CMT1 and the shot date in CMT2: both are listed, and a clock
+// shift for that camera moves that date.
+TEST_F(ExifCli, UnCr3DonneSonAppareilEtSaDate) {
+    ConstructeurExif ifd0;
+    ifd0.ascii(Ifd::Zero, 0x010F, "Canon").ascii(Ifd::Zero, 0x0110, "Canon EOS R5");
+    ConstructeurExif cmt2;
+    cmt2.ascii(Ifd::Zero, 0x9003, "2022:08:01 09:10:11");
+    ecrit(QStringLiteral("IMG_0001.CR3"), Cr3(ifd0.tiff(), cmt2.tiff()));
+
+    const ExecutionCli lu = exif({photo("IMG_0001.CR3")});
+    EXPECT_EQ(lu.sortie, QStringLiteral("Make: Canon\nModel: Canon EOS R5\n"
+                                        "DateTimeOriginal: 2022:08:01 09:10:11\n"));
+    EXPECT_EQ(lu.code, 0);
+    const ExecutionCli nomme =
+        renomme({QStringLiteral("-n"), QStringLiteral("-f"), QStringLiteral("*.cr3"),
+                 QStringLiteral("--shift"), QStringLiteral("+01:00"),
+                 QStringLiteral("--shift-model"), QStringLiteral("Canon EOS R5"),
+                 QStringLiteral("-t"), QStringLiteral("<DateCliche> <HeureCliche>")});
+    EXPECT_EQ(nomme.sortie, QStringLiteral("IMG_0001.CR3 -> 2022-08-01 10h10.CR3\n"));
 }
 
 TEST_F(ExifCli, LesReglesDAffichageViennentDuDossierDeDonnees) {

@@ -143,6 +143,102 @@ TEST(Cr3, Cmt1EstIfd0EtCmt2LIfdExif) {
     EXPECT_EQ(texte, QStringLiteral("2022:08:01 09:10:11"));
 }
 
+// A CR3 file read whole as the reader reads it: CMT1's IFD0 (the camera) and CMT2's Exif tags
+// (the shot date) in one list, CMT1's first; of a tag that both hold, CMT2's.
+struct CasCr3 {
+    const char* nom;
+    QByteArray cmt1;
+    QByteArray cmt2;
+    quint8 statut;
+    const char* modele;
+    const char* date;
+    std::vector<qint32> tags; // the entries listed, in order
+};
+
+void PrintTo(const CasCr3& cas, std::ostream* flux) {
+    *flux << cas.nom;
+}
+
+QByteArray Appareil(const QByteArray& modele, const QByteArray& date = {}) {
+    ConstructeurExif ifd0(Ordre::Intel);
+    ifd0.ascii(Ifd::Zero, 0x010F, "Canon").ascii(Ifd::Zero, 0x0110, modele);
+    if (!date.isEmpty())
+        ifd0.ascii(Ifd::Zero, TagDateTimeOriginal, date);
+    return ifd0.tiff();
+}
+
+QByteArray ExifCr3(const QByteArray& date, Ordre ordre = Ordre::Intel) {
+    ConstructeurExif exif(ordre);
+    exif.ascii(Ifd::Zero, TagDateTimeOriginal, date);
+    return exif.tiff();
+}
+
+class LectureCr3 : public ::testing::TestWithParam<CasCr3> {};
+
+TEST_P(LectureCr3, LAppareilDeCmt1EtLaDateDeCmt2) {
+    const CasCr3& cas = GetParam();
+    const clsEXIF lu = test::LitOctets(test::Cr3(cas.cmt1, cas.cmt2));
+    EXPECT_EQ(lu.ReadStatus(), cas.statut);
+    QString modele;
+    QString date;
+    lu.MetaInfo(0x0110, modele);
+    lu.MetaInfo(TagDateTimeOriginal, date);
+    EXPECT_EQ(modele, QString::fromUtf8(cas.modele));
+    EXPECT_EQ(date, QString::fromUtf8(cas.date));
+    std::vector<qint32> tags;
+    for (const ExifEntry& entree : lu.Entries())
+        tags.push_back(entree.TagID);
+    EXPECT_EQ(tags, cas.tags);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cr3, LectureCr3,
+    ::testing::Values(
+        CasCr3{"LesDeux",
+               Appareil("Canon EOS R5"),
+               ExifCr3("2022:08:01 09:10:11"),
+               0,
+               "Canon EOS R5",
+               "2022:08:01 09:10:11",
+               {0x010F, 0x0110, TagDateTimeOriginal}},
+        CasCr3{"OrdresDOctetsDifferents",
+               Appareil("Canon EOS R5"),
+               ExifCr3("2022:08:01 09:10:11", Ordre::Motorola),
+               0,
+               "Canon EOS R5",
+               "2022:08:01 09:10:11",
+               {0x010F, 0x0110, TagDateTimeOriginal}},
+        CasCr3{"Cmt2Seul",
+               {},
+               ExifCr3("2022:08:01 09:10:11"),
+               0,
+               "?",
+               "2022:08:01 09:10:11",
+               {TagDateTimeOriginal}},
+        CasCr3{"Cmt1Seul", Appareil("Canon EOS R5"), {}, 0, "Canon EOS R5", "?", {0x010F, 0x0110}},
+        CasCr3{"LaDateDeCmt2PasseDevant",
+               Appareil("Canon EOS R5", "2001:01:01 00:00:00"),
+               ExifCr3("2022:08:01 09:10:11"),
+               0,
+               "Canon EOS R5",
+               "2022:08:01 09:10:11",
+               {0x010F, 0x0110, TagDateTimeOriginal}},
+        CasCr3{"Cmt1EndommageLaDateResteLue",
+               QByteArray("II*\0\xff\xff\xff\x7f", 8),
+               ExifCr3("2022:08:01 09:10:11"),
+               0,
+               "?",
+               "2022:08:01 09:10:11",
+               {TagDateTimeOriginal}},
+        CasCr3{"Cmt2EndommageLeBlocLEst",
+               Appareil("Canon EOS R5"),
+               QByteArray("II*\0\xff\xff\xff\x7f", 8),
+               2,
+               "?",
+               "?",
+               {0x010F, 0x0110}}),
+    [](const auto& info) { return std::string(info.param.nom); });
+
 TEST(Cr3, LApercuEstLeJpegDuPrvw) {
     const QByteArray jpeg = test::JpegSansExif();
     SourceOctetsMemoire source(test::Cr3(TiffDate(), TiffDate(), jpeg));
