@@ -4,9 +4,10 @@
 #include "cli/command_line.h"
 #include "cli/json_lines.h"
 #include "exif/exif_reader.h"
-#include "support/files.h"
+#include "support/file_byte_source.h"
 #include "support/ini_file.h"
 #include "support/program_folder.h"
+#include "support/system_reason.h"
 
 #include <algorithm>
 #include <memory>
@@ -28,35 +29,42 @@ struct LectureExif {
     const char* etat = "read"; // for --json: read, no-exif, unreadable, damaged
 };
 
-// Reads the file with `lecteur`, after the checks that give the system's reason when it cannot be
-// read: the reader itself only tells that it failed.
+// Reads the file with `lecteur` from the file opened once, the open's own failure told when it
+// cannot be read: the reader itself only tells that it failed.
 LectureExif LitFichier(clsEXIF& lecteur, const QString& fichier) {
-    const QString chemin = CheminAbsolu(fichier);
-    const GenreChemin genre = GenreDuChemin(chemin);
-    if (genre == GenreChemin::Dossier)
+    const CheminNatif chemin = CheminNatif::depuisTexte(CheminAbsolu(fichier));
+    SourceOctetsFichier source(chemin);
+    switch (source.ouverture().echec()) {
+    case EchecOuverture::Aucun:
+        break;
+    case EchecOuverture::Dossier:
         return {2, QStringLiteral("Impossible de lire %1 : c'est un dossier.").arg(fichier),
                 "unreadable"};
-    if (genre == GenreChemin::Autre)
+    case EchecOuverture::PasOrdinaire:
         return {2,
                 QStringLiteral("Impossible de lire %1 : ce n'est pas un fichier ordinaire.")
                     .arg(fichier),
                 "unreadable"};
-    if (const QString raison = RaisonLectureImpossible(chemin); !raison.isEmpty())
-        return {2, QStringLiteral("Impossible d'ouvrir %1 : %2.").arg(fichier, raison),
+    case EchecOuverture::Absent:
+    case EchecOuverture::Refuse:
+        return {2,
+                QStringLiteral("Impossible d'ouvrir %1 : %2.")
+                    .arg(fichier, RaisonSysteme(source.ouverture().code())),
                 "unreadable"};
-    lecteur.setImageFile(chemin);
+    }
+    if (source.taille() == 0)
+        return {
+            1,
+            QStringLiteral("Aucune information EXIF dans %1 : le fichier est vide.").arg(fichier),
+            "no-exif"};
+    lecteur.setImageSource(chemin.texte(), source);
     switch (lecteur.ReadStatus()) {
     case 0:
         return {};
     case 1:
         return {1, QStringLiteral("Aucune information EXIF dans %1.").arg(fichier), "no-exif"};
     default:
-        // Readable, yet read as a failure: an empty file, or a damaged EXIF block.
-        if (TailleFichier(chemin) == 0)
-            return {1,
-                    QStringLiteral("Aucune information EXIF dans %1 : le fichier est vide.")
-                        .arg(fichier),
-                    "no-exif"};
+        // Readable, yet read as a failure: a damaged EXIF block.
         return {2, QStringLiteral("Les informations EXIF de %1 sont endommagées.").arg(fichier),
                 "damaged"};
     }

@@ -221,7 +221,7 @@ const std::vector<ExifEntry>& clsEXIF::Entries() const {
 }
 
 quint16 clsEXIF::ReadMetaInfo(const QString& chemin) {
-    SourceOctetsFichier fichier(chemin);
+    SourceOctetsFichier fichier(CheminNatif::depuisTexte(chemin));
     if (fichier.absente())
         return 2; // missing
     if (!fichier.ouverte())

@@ -1,28 +1,42 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/file_byte_source.h"
 
-#include "support/files.h"
-
 #include <algorithm>
+#include <cerrno>
+#include <unistd.h>
 
 namespace kalvimbra {
 
-SourceOctetsFichier::SourceOctetsFichier(const QString& chemin) {
-    if (GenreDuChemin(chemin) != GenreChemin::Fichier) {
-        absente_ = true;
-        return;
+SourceOctetsFichier::SourceOctetsFichier(const CheminNatif& chemin)
+    : fichier_(FichierLecture::ouvre(chemin)) {}
+
+bool SourceOctetsFichier::absente() const {
+    switch (fichier_.echec()) {
+    case EchecOuverture::Aucun:
+        return false;
+    case EchecOuverture::Refuse:
+        // A link without a target, or a loop of links: nothing to read at the path either.
+        return fichier_.code() == ENOENT || fichier_.code() == ENOTDIR || fichier_.code() == ELOOP;
+    default:
+        return true;
     }
-    ouverte_ = OuvreEnLecture(fichier_, chemin, QIODevice::ReadOnly | QIODevice::Unbuffered);
-    if (ouverte_)
-        taille_ = std::max<qint64>(0, fichier_.size());
 }
 
 QByteArray SourceOctetsFichier::lit(qint64 position, qsizetype nombre) {
-    if (!ouverte_ || position < 0 || nombre <= 0 || position >= taille_)
+    if (!ouverte() || position < 0 || nombre <= 0 || position >= taille())
         return {};
-    if (!fichier_.seek(position))
-        return {};
-    return fichier_.read(std::min<qint64>(nombre, taille_ - position));
+    QByteArray octets(qsizetype(std::min<qint64>(nombre, taille() - position)), Qt::Uninitialized);
+    qsizetype lus = 0;
+    while (lus < octets.size()) {
+        const ssize_t morceau = ::pread(fichier_.descripteur(), octets.data() + lus,
+                                        size_t(octets.size() - lus), off_t(position + lus));
+        if (morceau > 0)
+            lus += morceau;
+        else if (morceau == 0 || errno != EINTR)
+            break;
+    }
+    octets.truncate(lus);
+    return octets;
 }
 
 } // namespace kalvimbra

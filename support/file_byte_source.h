@@ -5,29 +5,28 @@
 // the command line or in the window, where no open folder stands behind the name.
 
 #include "support/byte_source.h"
-
-#include <QFile>
-#include <QString>
+#include "support/file_opening.h"
 
 namespace kalvimbra {
 
 class SourceOctetsFichier final : public SourceOctets {
 public:
-    // Opens a regular file only: a FIFO or a device could block or never end.
-    explicit SourceOctetsFichier(const QString& chemin);
+    // Opens a regular file only, as FichierLecture opens: a FIFO or a device could block or never
+    // end.
+    explicit SourceOctetsFichier(const CheminNatif& chemin);
     // False when the path names no regular file, or when it could not be opened.
-    bool ouverte() const { return ouverte_; }
-    // True when the path names no regular file (missing, a folder, a device).
-    bool absente() const { return absente_; }
+    bool ouverte() const { return fichier_.ouvert(); }
+    // True when the path names no regular file (missing, a link without a target, a folder, a
+    // device).
+    bool absente() const;
+    // The open and, when it failed, why.
+    const FichierLecture& ouverture() const { return fichier_; }
 
-    qint64 taille() const override { return taille_; }
+    qint64 taille() const override { return fichier_.taille(); }
     QByteArray lit(qint64 position, qsizetype nombre) override;
 
 private:
-    QFile fichier_;
-    bool ouverte_ = false;
-    bool absente_ = false;
-    qint64 taille_ = 0;
+    FichierLecture fichier_;
 };
 
 } // namespace kalvimbra

@@ -131,7 +131,7 @@ ApercuFichier ChargeApercu(const QString& chemin, const QSize& cadre) {
     QImage image = DecodeReduite(lecteur, cadre);
     // A JPEG is what Qt shows best; any other file may embed a larger picture than what Qt makes
     // of it (a raw file's small thumbnail), or the only one it can show.
-    SourceOctetsFichier source(chemin);
+    SourceOctetsFichier source(CheminNatif::depuisTexte(chemin));
     const QByteArray debut = source.lit(0, 4096);
     if (debut.startsWith("\xFF\xD8"))
         return {image, {}};

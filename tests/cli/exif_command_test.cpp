@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace kalvimbra::test {
@@ -127,6 +128,20 @@ TEST_F(ExifCli, UnDossierUnFichierAbsentOuVideDisentPourquoi) {
               QStringLiteral("Aucune information EXIF dans %1 : le fichier est vide.\n")
                   .arg(photo("vide.jpg")));
     EXPECT_EQ(vide.code, 1);
+}
+
+// A pipe with no writer and a link to a device are refused at once, never read.
+TEST_F(ExifCli, UnTubeOuUnPeripheriqueNeSontPasLus) {
+    ASSERT_EQ(::mkfifo(QFile::encodeName(photo("tube.jpg")).constData(), 0600), 0);
+    ASSERT_EQ(::symlink("/dev/zero", QFile::encodeName(photo("zero.jpg")).constData()), 0);
+    for (const QString& chemin : {photo("tube.jpg"), photo("zero.jpg")}) {
+        const ExecutionCli execution = exif({chemin});
+        EXPECT_EQ(execution.sortie, QString());
+        EXPECT_EQ(execution.erreurs,
+                  QStringLiteral("Impossible de lire %1 : ce n'est pas un fichier ordinaire.\n")
+                      .arg(chemin));
+        EXPECT_EQ(execution.code, 2);
+    }
 }
 
 TEST_F(ExifCli, UnFichierSansDroitDeLectureDonneLaRaisonDuSysteme) {
