@@ -272,6 +272,10 @@ DescriptionCommande DescriptionRenommer() {
                QStringLiteral("Écrire dans le dossier les fichiers qui permettent d'annuler le\n"
                               "renommage (« Annuler renommage.bat », et « Annuler renommage.sh »\n"
                               "hors de Windows).")),
+        Option({QStringLiteral("no-companions")},
+               QStringLiteral("Ne renommer que les fichiers listés, chacun avec son numéro : sans\n"
+                              "les fichiers associés de même nom (RAW et JPG, XMP, vidéo Live\n"
+                              "Photo…), qui suivent sinon leur photo.")),
         Option({QStringLiteral("n"), QStringLiteral("dry-run")},
                QStringLiteral("Afficher le rapport que donnerait le renommage, sans rien renommer\n"
                               "ni écrire : mêmes lignes et mêmes messages sur les dates de\n"
@@ -424,6 +428,7 @@ int CommandeRenommer(const QStringList& arguments, Terminal& terminal) {
     demande.fichiers = std::move(*fichiers);
     demande.tri = *tri;
     demande.fichierAnnulation = analyseur.isSet(QStringLiteral("undo"));
+    demande.fichiersAssocies = !analyseur.isSet(QStringLiteral("no-companions"));
     demande.simulation = analyseur.isSet(QStringLiteral("dry-run"));
     demande.cheminExifIni = donnees.enfant(QString(NomFichierExifIni)).texte();
     const bool ouiATout = analyseur.isSet(QStringLiteral("yes"));

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <span>
 
 namespace kalvimbra {
 
@@ -69,8 +70,9 @@ void MontreApercu(const DemandeRenommage& demande, Progression& progression,
     const ContexteNommage contexte = ChargeEntrees(demande, systeme);
     const int fils =
         NombreFilsLecture(FilsLectureDemandes(demande.filsLecture), demande.fichiers.size());
-    const FaitsPlan faits =
-        LitFaitsPlan(contexte, demande.dossier, demande.fichiers, demande.tri, fils);
+    FaitsPlan faits = LitFaitsPlan(contexte, demande.dossier, demande.fichiers, demande.tri, fils);
+    if (demande.fichiersAssocies)
+        RegroupeFaits(faits, systeme);
     if (!faits.ok()) {
         resultat.messages = {faits.erreur};
         progression.messageSimulation(faits.erreur);
@@ -98,7 +100,7 @@ void MontreApercu(const DemandeRenommage& demande, Progression& progression,
         resultat.rapport.append(entree.ligne);
         progression.ligneRapport(entree.ligne);
         resultat.fichiers.push_back({entree.ancien, entree.nouveau, entree.issue});
-        progression.avance(entree.rang + 1, total);
+        progression.avance(static_cast<int>(resultat.fichiers.size()), total);
     }
     progression.fichiersTraites(resultat);
 }
@@ -121,9 +123,11 @@ public:
         const ContexteNommage contexte = ChargeEntrees(demande_, systeme_);
         const int fils =
             NombreFilsLecture(FilsLectureDemandes(demande_.filsLecture), demande_.fichiers.size());
-        const FaitsPlan faits = LitFaitsPlan(
+        FaitsPlan faits = LitFaitsPlan(
             contexte, demande_.dossier, demande_.fichiers, demande_.tri, fils,
             [this](const QString& message) { dialogues_.affiche(message, IconeMessage::Aucune); });
+        if (demande_.fichiersAssocies)
+            RegroupeFaits(faits, systeme_);
         if (!faits.ok()) {
             dialogues_.affiche(faits.erreur, IconeMessage::Erreur);
             return;
@@ -165,28 +169,31 @@ private:
         return true;
     }
 
-    // The plan's entries in their order, each judged again against what the renames before it
-    // really did: where every rename went as planned, that is the plan's own verdict.
+    // The plan's groups in their order, each judged again against what the renames before it
+    // really did: where every rename went as planned, that is the plan's own verdict. A stop asked
+    // for is taken between two groups.
     void applique(const PlanRenommage& plan, EtatNoms& etat, const AvecDoublonDe& doublons) {
-        const int total = static_cast<int>(plan.entrees.size());
-        qsizetype position = 0;
-        for (; position < total; ++position) {
-            EntreePlan entree = plan.entrees[static_cast<std::size_t>(position)];
-            if (!traiteFichier(entree, etat, doublons)) {
-                ++position;
+        std::vector<EntreePlan> entrees = plan.entrees;
+        const int total = static_cast<int>(entrees.size());
+        const std::vector<std::span<EntreePlan>> groupes = GroupesDe(entrees);
+        std::size_t suivant = 0;
+        int faits = 0;
+        while (suivant < groupes.size()) {
+            const std::span<EntreePlan> groupe = groupes[suivant++];
+            const bool continuer = traiteGroupe(groupe, etat, doublons);
+            faits += static_cast<int>(groupe.size());
+            if (!continuer)
                 break;
-            }
-            progression_.avance(static_cast<int>(position + 1), total);
-            if (position + 1 < total && progression_.arretDemande()) {
+            progression_.avance(faits, total);
+            if (faits < total && progression_.arretDemande()) {
                 resultat_.interrompu = true;
-                ++position;
                 break;
             }
         }
-        for (; position < total; ++position)
-            resultat_.fichiers.push_back({plan.entrees[static_cast<std::size_t>(position)].ancien,
-                                          {},
-                                          IssueFichier::NonTraite});
+        for (; suivant < groupes.size(); ++suivant) {
+            for (const EntreePlan& entree : groupes[suivant])
+                resultat_.fichiers.push_back({entree.ancien, {}, IssueFichier::NonTraite});
+        }
     }
 
     void termine() {
@@ -233,62 +240,135 @@ private:
                            deplace ? IconeMessage::Avertissement : IconeMessage::Information);
     }
 
-    void ajouteLigne(const NomNatif& ancien, const NomNatif& nouveau, IssueFichier issue,
-                     const QString& ligne) {
-        resultat_.rapport.append(ligne);
-        progression_.ligneRapport(ligne);
-        resultat_.fichiers.push_back({ancien, nouveau, issue});
+    // What became of one file: its issue, its new name and its report line (none for a file
+    // not reached).
+    struct Sortie {
+        NomNatif ancien;
+        NomNatif nouveau;
+        IssueFichier issue = IssueFichier::NonTraite;
+        QString ligne;
+        QString message; // the error shown once the group's lines are given
+    };
+
+    void ajoute(const Sortie& sortie) {
+        if (sortie.issue != IssueFichier::NonTraite) {
+            resultat_.rapport.append(sortie.ligne);
+            progression_.ligneRapport(sortie.ligne);
+        }
+        resultat_.fichiers.push_back({sortie.ancien, sortie.nouveau, sortie.issue});
     }
 
-    void refuse(const NomNatif& Nom, const NomNatif& nouveau, const QString& raison) {
-        ajouteLigne(Nom, nouveau, IssueFichier::Refuse,
-                    Nom.texte() + QStringLiteral(" n'a pas pu être renommé : ") + raison);
+    static Sortie refus(const NomNatif& Nom, const NomNatif& nouveau, const QString& raison) {
+        return {Nom,
+                nouveau,
+                IssueFichier::Refuse,
+                Nom.texte() + QStringLiteral(" n'a pas pu être renommé : ") + raison,
+                {}};
     }
 
-    void refuseSansAnnulation(const NomNatif& Nom, const NomNatif& nouveau, const QString& raison) {
-        refuse(Nom, nouveau,
-               QStringLiteral("le fichier d'annulation n'a pas pu être écrit (") + raison + ")");
+    static Sortie refusSansAnnulation(const NomNatif& Nom, const NomNatif& nouveau,
+                                      const QString& raison, const QString& message) {
+        Sortie sortie =
+            refus(Nom, nouveau,
+                  QStringLiteral("le fichier d'annulation n'a pas pu être écrit (") + raison + ")");
+        sortie.message = message;
+        return sortie;
     }
 
-    void nonTrouve(const NomNatif& Nom) {
-        ajouteLigne(Nom, {}, IssueFichier::NonTrouve, Nom.texte() + " non trouvé !");
-    }
-
-    // One file of the run, in its turn: the checks of its new name, the rename and its report
-    // line; false when the run must stop.
-    bool traiteFichier(EntreePlan& entree, EtatNoms& etat, const AvecDoublonDe& doublons) {
-        etat.juge(entree, doublons.pour(entree));
-        if (!entree.message.isEmpty())
-            dialogues_.affiche(entree.message, IconeMessage::Aucune);
-        if (entree.arrete) {
-            dialogues_.affiche(entree.genere.erreur, IconeMessage::Erreur);
+    // One group of the run, in its turn: the checks of its new names, the renames of its members
+    // one after another and their report lines, the main file's first. Where a member cannot be
+    // renamed, the members renamed before it take their names back at once. False when the run
+    // must stop.
+    bool traiteGroupe(std::span<EntreePlan> groupe, EtatNoms& etat, const AvecDoublonDe& doublons) {
+        EntreePlan& principal = groupe.front();
+        etat.jugeGroupe(groupe, doublons.pour(principal));
+        if (!principal.message.isEmpty())
+            dialogues_.affiche(principal.message, IconeMessage::Aucune);
+        if (principal.arrete) {
+            dialogues_.affiche(principal.genere.erreur, IconeMessage::Erreur);
             resultat_.interrompu = true;
-            resultat_.fichiers.push_back({entree.ancien, {}, IssueFichier::NonTraite});
+            for (const EntreePlan& entree : groupe)
+                resultat_.fichiers.push_back({entree.ancien, {}, IssueFichier::NonTraite});
             return false;
         }
-        if (entree.issue != IssueFichier::Renomme) {
-            ajouteLigne(entree.ancien, entree.nouveau, entree.issue, entree.ligne);
-            return true;
+        std::vector<Sortie> sorties;
+        for (const EntreePlan& entree : groupe)
+            sorties.push_back({entree.ancien, entree.nouveau, entree.issue, entree.ligne, {}});
+        bool continuer = true;
+        for (std::size_t k = 0; k < groupe.size(); ++k) {
+            const EntreePlan& entree = groupe[k];
+            if (entree.issue != IssueFichier::Renomme)
+                continue;
+            sorties[k] = renomme(entree, etat, continuer);
+            if (sorties[k].issue == IssueFichier::Renomme)
+                continue;
+            remetLeGroupe(groupe, sorties, k, etat);
+            break;
         }
-        return renomme(entree.ancien, entree.nouveau, entree.nouvelleBase, entree.ligne, etat);
+        for (const Sortie& sortie : sorties)
+            ajoute(sortie);
+        for (const Sortie& sortie : sorties) {
+            if (!sortie.message.isEmpty())
+                dialogues_.affiche(sortie.message, IconeMessage::Erreur);
+        }
+        return continuer;
     }
 
-    bool renomme(const NomNatif& Nom, const NomNatif& nouveau, const QString& nouvelleBase,
-                 const QString& ligneRenomme, EtatNoms& dossier) {
+    // Member `echec` of the group could not be renamed: the members renamed before it take their
+    // names back, the last one first (the POSIX script forgets each registration in turn), and
+    // those after it keep theirs. A member that cannot take its name back keeps its new one, in
+    // the undo files, and so do the members before it.
+    void remetLeGroupe(std::span<const EntreePlan> groupe, std::vector<Sortie>& sorties,
+                       std::size_t echec, EtatNoms& etat) {
+        const NomNatif& bloquant = groupe[echec].ancien;
+        for (std::size_t k = echec + 1; k < groupe.size(); ++k) {
+            if (sorties[k].issue == IssueFichier::Renomme)
+                sorties[k] = {groupe[k].ancien,
+                              groupe[k].nouveau,
+                              IssueFichier::Refuse,
+                              LigneMembreBloque(groupe[k].ancien, bloquant, false),
+                              {}};
+        }
+        for (std::size_t k = echec; k-- > 0;) {
+            if (sorties[k].issue != IssueFichier::Renomme)
+                continue;
+            const Resultat retour =
+                systeme_.renommeSansEcraser(demande_.dossier, groupe[k].nouveau, groupe[k].ancien);
+            if (!retour.ok()) {
+                sorties[k].message = QStringLiteral("Le fichier ") + groupe[k].nouveau.texte() +
+                                     QStringLiteral(" n'a pas pu reprendre son nom ") +
+                                     groupe[k].ancien.texte() + " : " + retour.raison + ".";
+                return;
+            }
+            etat.renomme(groupe[k].nouveau, groupe[k].ancien);
+            if (demande_.fichierAnnulation)
+                annulation_.oublieRenommagePrecedent();
+            sorties[k] = {groupe[k].ancien,
+                          groupe[k].nouveau,
+                          IssueFichier::Refuse,
+                          LigneMembreBloque(groupe[k].ancien, bloquant, true),
+                          {}};
+        }
+    }
+
+    // The rename of one file whose new name was judged free, with its undo lines; `continuer`
+    // false when the run must stop.
+    Sortie renomme(const EntreePlan& entree, EtatNoms& dossier, bool& continuer) {
+        const NomNatif& Nom = entree.ancien;
+        const NomNatif& nouveau = entree.nouveau;
         QString message;
         QString raison;
         if (demande_.fichierAnnulation && !annulation_.cree(message)) {
             dialogues_.affiche(message, IconeMessage::Erreur);
             resultat_.interrompu = true;
-            resultat_.fichiers.push_back({Nom, {}, IssueFichier::NonTraite});
-            return false;
+            continuer = false;
+            return {Nom, {}, IssueFichier::NonTraite, {}, {}};
         }
         if (demande_.fichierAnnulation &&
             !annulation_.annonceRenommage(nouveau, Nom, message, raison)) {
-            refuseSansAnnulation(Nom, nouveau, raison);
-            dialogues_.affiche(message, IconeMessage::Erreur);
             resultat_.interrompu = true;
-            return false;
+            continuer = false;
+            return refusSansAnnulation(Nom, nouveau, raison, message);
         }
         AvantReservation avantReservation;
         bool reservationNonAnnoncee = false;
@@ -304,50 +384,37 @@ private:
         if (!fait.ok())
             annulation_.oublieDernierRenommage();
         if (reservationNonAnnoncee) {
-            refuseSansAnnulation(Nom, nouveau, raison);
-            dialogues_.affiche(message, IconeMessage::Erreur);
             resultat_.interrompu = true;
-            return false;
+            continuer = false;
+            return refusSansAnnulation(Nom, nouveau, raison, message);
         }
-        if (fait.code == ENOENT) {
-            // Gone since its facts were read.
-            nonTrouve(Nom);
-            return true;
-        }
+        if (fait.code == ENOENT) // gone since its facts were read
+            return {Nom, {}, IssueFichier::NonTrouve, Nom.texte() + " non trouvé !", {}};
         if (fait.code == EEXIST) {
             // Taken between the index and the rename: it is there now.
             dossier.ajoute(nouveau);
-            ajouteLigne(Nom, nouveau, IssueFichier::ExisteDeja, nouvelleBase + " existe déjà !");
-            return true;
+            return {Nom, nouveau, IssueFichier::ExisteDeja, LigneExisteDeja(entree), {}};
         }
-        if (!fait.ok()) {
-            refuse(Nom, nouveau, fait.raison);
-            return true;
-        }
+        if (!fait.ok())
+            return refus(Nom, nouveau, fait.raison);
         dossier.renomme(Nom, nouveau);
-        if (!demande_.fichierAnnulation) {
-            ajouteLigne(Nom, nouveau, IssueFichier::Renomme, ligneRenomme);
-            return true;
-        }
-        if (annulation_.confirmeRenommage(nouveau, Nom, message, raison)) {
-            ajouteLigne(Nom, nouveau, IssueFichier::Renomme, ligneRenomme);
-            return true;
-        }
+        const Sortie renomme{Nom, nouveau, IssueFichier::Renomme, entree.ligne, {}};
+        if (!demande_.fichierAnnulation ||
+            annulation_.confirmeRenommage(nouveau, Nom, message, raison))
+            return renomme;
         // The undo file must show every rename that took place: this one is taken back.
+        resultat_.interrompu = true;
+        continuer = false;
         const Resultat retour = systeme_.renommeSansEcraser(demande_.dossier, nouveau, Nom);
         if (retour.ok()) {
             dossier.renomme(nouveau, Nom);
             annulation_.oublieDernierRenommage();
-            refuseSansAnnulation(Nom, nouveau, raison);
-        } else {
-            ajouteLigne(Nom, nouveau, IssueFichier::Renomme, ligneRenomme);
-            message += QStringLiteral("\r\nLe fichier ") + nouveau.texte() +
-                       QStringLiteral(" n'a pas pu reprendre son nom ") + Nom.texte() + " : " +
-                       retour.raison + ".";
+            return refusSansAnnulation(Nom, nouveau, raison, message);
         }
-        dialogues_.affiche(message, IconeMessage::Erreur);
-        resultat_.interrompu = true;
-        return false;
+        message += QStringLiteral("\r\nLe fichier ") + nouveau.texte() +
+                   QStringLiteral(" n'a pas pu reprendre son nom ") + Nom.texte() + " : " +
+                   retour.raison + ".";
+        return {Nom, nouveau, IssueFichier::Renomme, entree.ligne, message};
     }
 
     const DemandeRenommage& demande_;

@@ -24,6 +24,9 @@ struct DemandeRenommage {
     ReglagesModele reglages;        // the template and its options
     TriFichiers tri = TriFichiers::ParNom;
     bool fichierAnnulation = false; // "Créer un fichier BAT permettant d'annuler les modifications"
+    // "Renommer aussi les fichiers associés (RAW, JPG, XMP, vidéo Live Photo…)": the files of one
+    // picture renamed together, with one number (engine/file_groups).
+    bool fichiersAssocies = true;
     // Dry run: the plan of the run, shown as its report; nothing renamed or written, no question,
     // no message box, no lock.
     bool simulation = false;

@@ -141,6 +141,11 @@ void EtatNoms::renomme(const NomNatif& ancien, const NomNatif& nouveau) {
 }
 
 void EtatNoms::juge(EntreePlan& entree, const AvecDoublon& avecDoublon) {
+    jugePrincipal(entree, avecDoublon, std::span<const EntreePlan>(&entree, 1));
+}
+
+void EtatNoms::jugePrincipal(EntreePlan& entree, const AvecDoublon& avecDoublon,
+                             std::span<const EntreePlan> groupe) {
     const NomNatif& Nom = entree.ancien;
     entree.nouveau = {};
     entree.message.clear();
@@ -178,7 +183,7 @@ void EtatNoms::juge(EntreePlan& entree, const AvecDoublon& avecDoublon) {
     }
     entree.nouveau = NomNatif::depuisTexte(NomAvecExtension(genere.nom, Nom.texte(), extension_));
     if (avecDoublon)
-        prendDoublon(entree, avecDoublon);
+        prendDoublon(entree, avecDoublon, groupe);
     if (!EstNouveauNomSimple(entree.nouveau)) {
         Refuse(entree, kNomInvalide);
         return;
@@ -193,7 +198,7 @@ void EtatNoms::juge(EntreePlan& entree, const AvecDoublon& avecDoublon) {
             entree.ligne = entree.nouvelleBase + " déjà selon le modèle.";
         } else {
             entree.issue = IssueFichier::ExisteDeja;
-            entree.ligne = entree.nouvelleBase + " existe déjà !";
+            entree.ligne = LigneExisteDeja(entree);
         }
         return;
     }
@@ -201,9 +206,22 @@ void EtatNoms::juge(EntreePlan& entree, const AvecDoublon& avecDoublon) {
     entree.ligne = Nom.texte() + " -> " + entree.nouveau.texte();
 }
 
-void EtatNoms::prendDoublon(EntreePlan& entree, const AvecDoublon& avecDoublon) {
-    if (!entree.genere.avecDoublon || !index_.occupe(entree.nouveau) ||
-        MemeNomSaufCasse(entree.nouveau, entree.ancien))
+bool EtatNoms::libre(const NomNatif& nouveau, const NomNatif& ancien) const {
+    return !index_.occupe(nouveau) || MemeNomSaufCasse(nouveau, ancien);
+}
+
+void EtatNoms::prendDoublon(EntreePlan& entree, const AvecDoublon& avecDoublon,
+                            std::span<const EntreePlan> groupe) {
+    // Every member's name with that base is free (or the member's own but for case).
+    auto groupeLibre = [&](const QString& base) {
+        const std::vector<NomNatif> noms = NomsDuGroupe(base, groupe, extension_);
+        for (std::size_t k = 0; k < noms.size(); ++k) {
+            if (!libre(noms[k], groupe[k].ancien))
+                return false;
+        }
+        return true;
+    };
+    if (!entree.genere.avecDoublon || groupeLibre(entree.genere.nom))
         return;
     const QString premier = MajusculesSimples(entree.nouveau.texte());
     qint64& suivant = doublonsSuivants_[premier];
@@ -214,13 +232,87 @@ void EtatNoms::prendDoublon(EntreePlan& entree, const AvecDoublon& avecDoublon) 
         NomGenere autre = avecDoublon(u'-' + QString::number(suivant));
         if (!autre.ok())
             return;
-        const NomNatif candidat =
-            NomNatif::depuisTexte(NomAvecExtension(autre.nom, entree.ancien.texte(), extension_));
-        if (!index_.occupe(candidat) || MemeNomSaufCasse(candidat, entree.ancien)) {
+        if (groupeLibre(autre.nom)) {
             entree.nouvelleBase = autre.nom;
-            entree.nouveau = candidat;
+            entree.nouveau = NomNatif::depuisTexte(
+                NomAvecExtension(autre.nom, entree.ancien.texte(), extension_));
             ++suivant;
             return;
+        }
+    }
+}
+
+void EtatNoms::jugeCompagnon(EntreePlan& compagnon) {
+    const NomNatif& Nom = compagnon.ancien;
+    if (!compagnon.existe || !index_.occupe(Nom)) {
+        compagnon.issue = IssueFichier::NonTrouve;
+        compagnon.ligne = Nom.texte() + " non trouvé !";
+    } else if (!EstNouveauNomSimple(compagnon.nouveau)) {
+        Refuse(compagnon, kNomInvalide);
+    } else if (longueurMaximale_ > 0 && compagnon.nouveau.octets.size() > longueurMaximale_) {
+        Refuse(compagnon, RaisonSysteme(ENAMETOOLONG));
+    } else if (MemeNomSaufCasse(compagnon.nouveau, Nom)) {
+        compagnon.issue = IssueFichier::DejaSelonModele;
+        compagnon.ligne = Nom.texte() + " déjà selon le modèle.";
+    } else if (index_.occupe(compagnon.nouveau)) {
+        compagnon.issue = IssueFichier::ExisteDeja;
+        compagnon.ligne = LigneExisteDeja(compagnon);
+    } else {
+        compagnon.issue = IssueFichier::Renomme;
+        compagnon.ligne = Nom.texte() + " -> " + compagnon.nouveau.texte();
+    }
+}
+
+void EtatNoms::jugeGroupe(std::span<EntreePlan> groupe, const AvecDoublon& avecDoublon) {
+    EntreePlan& principal = groupe.front();
+    jugePrincipal(principal, avecDoublon, groupe);
+    if (groupe.size() == 1)
+        return;
+    for (EntreePlan& compagnon : groupe.subspan(1)) {
+        compagnon.genere = principal.genere;
+        compagnon.nouvelleBase = principal.nouvelleBase;
+        compagnon.nouveau = {};
+        compagnon.message.clear();
+        compagnon.arrete = false;
+        compagnon.issue = IssueFichier::NonTraite;
+        compagnon.ligne.clear();
+    }
+    if (principal.arrete)
+        return;
+    if (principal.issue != IssueFichier::Renomme &&
+        principal.issue != IssueFichier::DejaSelonModele) {
+        for (EntreePlan& compagnon : groupe.subspan(1)) {
+            compagnon.issue = IssueFichier::Refuse;
+            compagnon.ligne = LigneMembreBloque(compagnon.ancien, principal.ancien, false);
+        }
+        return;
+    }
+    // Each member judged against the names the members before it leave, then the folder's
+    // names as they were.
+    const std::vector<NomNatif> noms = NomsDuGroupe(principal.nouvelleBase, groupe, extension_);
+    std::vector<const EntreePlan*> renommes;
+    const EntreePlan* bloquant = nullptr;
+    for (std::size_t k = 0; k < groupe.size(); ++k) {
+        EntreePlan& membre = groupe[k];
+        if (k > 0) {
+            membre.nouveau = noms[k];
+            jugeCompagnon(membre);
+        }
+        if (membre.issue == IssueFichier::Renomme) {
+            renomme(membre.ancien, membre.nouveau);
+            renommes.push_back(&membre);
+        } else if (membre.issue != IssueFichier::DejaSelonModele && !bloquant) {
+            bloquant = &membre;
+        }
+    }
+    for (auto membre = renommes.rbegin(); membre != renommes.rend(); ++membre)
+        renomme((*membre)->nouveau, (*membre)->ancien);
+    if (!bloquant)
+        return;
+    for (EntreePlan& membre : groupe) {
+        if (membre.issue == IssueFichier::Renomme) {
+            membre.issue = IssueFichier::Refuse;
+            membre.ligne = LigneMembreBloque(membre.ancien, bloquant->ancien, false);
         }
     }
 }
@@ -235,6 +327,46 @@ EtatNoms::AvecDoublon AvecDoublonDe::pour(const EntreePlan& entree) const {
     };
 }
 
+namespace {
+
+// The plan's entries, in the order of numbering, their names not made yet: one per listed file,
+// or one per member of each group.
+std::vector<EntreePlan> EntreesDuPlan(const FaitsPlan& faits) {
+    std::vector<EntreePlan> entrees;
+    auto ajoute = [&](qint32 rang, qint32 membre, const MembreGroupe& fichier) {
+        EntreePlan& entree = entrees.emplace_back();
+        entree.position = fichier.position;
+        entree.rang = rang;
+        entree.membre = membre;
+        entree.prolonge = fichier.prolonge;
+        entree.ancien = fichier.nom;
+        // A sidecar the list leaves out is among the folder's names, a regular file.
+        entree.existe =
+            fichier.position < 0 || faits.faits[std::size_t(fichier.position)].lus.existe;
+        if (membre == 0) {
+            const FaitsLus& lus = faits.faits[std::size_t(fichier.position)].lus;
+            if (lus.dates.ok)
+                entree.messageLu = lus.message;
+        }
+    };
+    if (faits.groupes.empty()) {
+        entrees.reserve(faits.ordre.size());
+        for (std::size_t rang = 0; rang < faits.ordre.size(); ++rang) {
+            const qsizetype position = faits.ordre[rang];
+            ajoute(qint32(rang), 0, {faits.fichiers[std::size_t(position)], position, -1});
+        }
+        return entrees;
+    }
+    for (std::size_t rang = 0; rang < faits.groupes.size(); ++rang) {
+        const std::vector<MembreGroupe>& membres = faits.groupes[rang].membres;
+        for (std::size_t membre = 0; membre < membres.size(); ++membre)
+            ajoute(qint32(rang), qint32(membre), membres[membre]);
+    }
+    return entrees;
+}
+
+} // namespace
+
 PlanRenommage PlanifieRenommage(const ContexteNommage& contexte, const FaitsPlan& faits,
                                 const OptionsPlan& options, int fils) {
     PlanRenommage plan;
@@ -242,36 +374,36 @@ PlanRenommage PlanifieRenommage(const ContexteNommage& contexte, const FaitsPlan
     if (!faits.ok())
         return plan;
     const QString Repert = AjouteSeparateur(faits.dossier);
-    plan.entrees.resize(faits.ordre.size());
-    // A name depends on nothing but the file's facts and its place: made ahead, side by side.
-    EnParallele(faits.ordre.size(), fils, [&](std::size_t rang) {
-        EntreePlan& entree = plan.entrees[rang];
-        entree.position = faits.ordre[rang];
-        entree.rang = qint32(rang);
-        const std::size_t index = std::size_t(entree.position);
-        const FaitsLus& lus = faits.faits[index].lus;
-        entree.ancien = faits.fichiers[index];
-        entree.existe = lus.existe;
-        if (lus.dates.ok)
-            entree.messageLu = lus.message;
-        if (lus.existe)
-            entree.genere = NomDesFaits(contexte, Repert, entree.ancien, entree.rang, lus);
+    plan.entrees = EntreesDuPlan(faits);
+    // A name depends on nothing but the main file's facts and its place: made ahead, side by
+    // side.
+    EnParallele(plan.entrees.size(), fils, [&](std::size_t index) {
+        EntreePlan& entree = plan.entrees[index];
+        if (entree.membre == 0 && entree.existe)
+            entree.genere = NomDesFaits(contexte, Repert, entree.ancien, entree.rang,
+                                        faits.faits[std::size_t(entree.position)].lus);
     });
-    // The collisions, in the order of numbering, on a copy of the folder's names that follows
-    // the renames as they would happen.
+    // The collisions, group after group in the order of numbering, on a copy of the folder's
+    // names that follows the renames as they would happen.
     EtatNoms etat(faits, options);
     const AvecDoublonDe doublons(contexte, faits);
-    for (EntreePlan& entree : plan.entrees) {
+    for (std::span<EntreePlan> groupe : GroupesDe(plan.entrees)) {
         if (!plan.erreur.isEmpty()) {
-            entree.issue = IssueFichier::NonTraite;
-            entree.ligne.clear();
+            for (EntreePlan& entree : groupe) {
+                entree.issue = IssueFichier::NonTraite;
+                entree.ligne.clear();
+            }
             continue;
         }
-        etat.juge(entree, doublons.pour(entree));
-        if (entree.arrete)
-            plan.erreur = entree.genere.erreur;
-        else if (entree.issue == IssueFichier::Renomme)
-            etat.renomme(entree.ancien, entree.nouveau);
+        etat.jugeGroupe(groupe, doublons.pour(groupe.front()));
+        if (groupe.front().arrete) {
+            plan.erreur = groupe.front().genere.erreur;
+            continue;
+        }
+        for (const EntreePlan& entree : groupe) {
+            if (entree.issue == IssueFichier::Renomme)
+                etat.renomme(entree.ancien, entree.nouveau);
+        }
     }
     return plan;
 }

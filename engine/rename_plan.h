@@ -3,10 +3,16 @@
 
 // The rename plan: every decision of a rename run, made before anything is touched.
 //
-// What a plan holds (PlanRenommage): one EntreePlan per listed file, in the order of numbering:
+// What a plan holds (PlanRenommage): one EntreePlan per listed file, in the order of numbering,
+// and, with the files associated (engine/file_groups), one per member of each group, the main
+// file first, its companions after it:
 //
-//   position  the file's place in the file list (an index into the listed names)
-//   rang      its place in the order of numbering: the running number is rang + 1
+//   position  the file's place in the file list (an index into the listed names); -1 for a
+//             sidecar the list leaves out
+//   rang      its place (its group's) in the order of numbering: the running number is rang + 1
+//   membre    0 for a main file or a file on its own, k for its group's k-th companion
+//   prolonge  NAME.EXT.xmp: the index in its group of the member NAME.EXT whose new name it
+//             extends (NEW.EXT.xmp); -1 otherwise
 //   ancien    its present name
 //   nouveau   its new name, base + "." + upper-case extension (empty when none could be made)
 //   genere    what the template gave: the new base name, or why there is none
@@ -21,6 +27,7 @@
 // How to build one, in two steps:
 //
 //   FaitsPlan faits = LitFaitsPlan(contexte, dossier, fichiers, tri, fils);  // reads the folder
+//   RegroupeFaits(faits, systeme);            // with the files associated: the groups, in order
 //   PlanRenommage plan = PlanifieRenommage(contexte, faits, {avecAnnulation}, fils); // computes
 //
 // LitFaitsPlan reads: the folder's names, the longest name its file system takes, and each
@@ -36,6 +43,7 @@
 // asks a question, shows a message or takes a lock.
 
 #include "engine/file_facts.h"
+#include "engine/file_groups.h"
 #include "engine/new_name.h"
 #include "engine/sort_orders.h"
 #include "support/name_index.h"
@@ -44,6 +52,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -69,6 +78,9 @@ struct FaitsPlan {
     qsizetype longueurMaximale = 0;      // of a name, in bytes; 0 when the system sets none
     QStringList messagesFaits; // the shot-date messages of the sort by shot date, in list order
     QString erreur;            // why the folder could not be read; nothing else is read then
+    // The groups of the files associated, in the order of numbering (that of their main files);
+    // empty when each listed file is renamed on its own.
+    std::vector<GroupeFichiers> groupes;
     bool ok() const { return erreur.isEmpty(); }
 };
 
@@ -81,6 +93,15 @@ FaitsPlan LitFaitsPlan(const ContexteNommage& contexte, const QString& dossier,
                        const std::vector<NomNatif>& fichiers, TriFichiers tri, int fils,
                        const std::function<void(const QString&)>& montre = {});
 
+// The groups of `faits`' listed files (engine/file_groups), in the order of numbering: their
+// sidecars looked for among the folder's names, each one the list leaves out asked of `systeme`.
+// Nothing when the folder could not be read.
+void RegroupeFaits(FaitsPlan& faits, SystemeFichiers& systeme);
+
+// The running number's place (rang) of each listed file, at its place in the list: that of its
+// group where there are groups.
+std::vector<qint32> RangsDesFichiers(const FaitsPlan& faits);
+
 // The positions of the files in the order of numbering: ascending keys, case ignored; equal keys
 // in the list's order.
 std::vector<qsizetype> OrdreDeNumerotation(const std::vector<FaitsListe>& faits);
@@ -88,6 +109,8 @@ std::vector<qsizetype> OrdreDeNumerotation(const std::vector<FaitsListe>& faits)
 struct EntreePlan {
     qsizetype position = 0;
     qint32 rang = 0;
+    qint32 membre = 0;
+    qint32 prolonge = -1;
     NomNatif ancien;
     bool existe = false; // its facts could be read: it was there
     NomNatif nouveau;
@@ -135,13 +158,24 @@ public:
     // (made by `avecDoublon`; each first name goes on from the suffix its last file took), and
     // nouvelleBase becomes that name. Changes nothing of the folder's names.
     void juge(EntreePlan& entree, const AvecDoublon& avecDoublon = {});
+    // Settles a group: its main file as juge does (a Doublon suffix taken only where every
+    // member's name with it is free), then each companion, named with the main file's new base
+    // and its own extension. The group is renamed only if every member can be: one that cannot
+    // (its name taken, invalid, too long) keeps its line and the others are refused. A group of
+    // one is juge's. Changes nothing of the folder's names.
+    void jugeGroupe(std::span<EntreePlan> groupe, const AvecDoublon& avecDoublon = {});
 
     bool occupe(const NomNatif& nom) const { return index_.occupe(nom); }
     void ajoute(const NomNatif& nom);
     void renomme(const NomNatif& ancien, const NomNatif& nouveau);
 
 private:
-    void prendDoublon(EntreePlan& entree, const AvecDoublon& avecDoublon);
+    void prendDoublon(EntreePlan& entree, const AvecDoublon& avecDoublon,
+                      std::span<const EntreePlan> groupe);
+    bool libre(const NomNatif& nouveau, const NomNatif& ancien) const;
+    void jugePrincipal(EntreePlan& entree, const AvecDoublon& avecDoublon,
+                       std::span<const EntreePlan> groupe);
+    void jugeCompagnon(EntreePlan& compagnon);
 
     IndexNoms index_;
     IndexNoms nomsAnnulation_;
@@ -162,6 +196,24 @@ private:
     const FaitsPlan& faits_;
     QString Repert_;
 };
+
+// The new names of a group's members for the main file's new base `base`, in the group's order
+// (a member's own extension in the case `extension` gives; NAME.EXT.xmp after NAME.EXT's new
+// name, its own end kept as it is).
+std::vector<NomNatif> NomsDuGroupe(const QString& base, std::span<const EntreePlan> groupe,
+                                   CasseExtension extension);
+
+// "B existe déjà !": a main file's line names its new base, a companion's its whole new name.
+QString LigneExisteDeja(const EntreePlan& entree);
+
+// The line of a group's member that keeps its name because `bloquant`, another member, cannot
+// be renamed: at the plan ("n'a pas pu être renommé"), or once put back at the run ("a repris
+// son nom").
+QString LigneMembreBloque(const NomNatif& ancien, const NomNatif& bloquant, bool remis);
+
+// The groups of a plan's entries (a main file and the companions that follow it, or a file on
+// its own), in their order.
+std::vector<std::span<EntreePlan>> GroupesDe(std::vector<EntreePlan>& entrees);
 
 // The plan of `faits` with the template and options of `contexte` (whose nombreFichiersListe
 // gives the width of the numbers); the names made on `fils` threads. Reads nothing.

@@ -179,6 +179,14 @@ void FichiersAnnulation::oublieDernierRenommage() {
     }
 }
 
+void FichiersAnnulation::oublieRenommagePrecedent() {
+    for (Fichier& fichier : fichiers_) {
+        if (fichier.posix && fichier.flux)
+            fichier.flux->ajoute(OubliDerniereLigneSh());
+        fichier.annonce = false;
+    }
+}
+
 bool FichiersAnnulation::termine(bool complet, QString& message) {
     bool ok = true;
     for (Fichier& fichier : fichiers_) {

@@ -76,6 +76,9 @@ public:
     // After a registered rename that did not take place, or was reverted: the script must not
     // undo it.
     void oublieDernierRenommage();
+    // After a rename registered and confirmed earlier was reverted (a group put back, its last
+    // rename first): the POSIX script forgets its last registration still standing.
+    void oublieRenommagePrecedent();
 
     // Appends the closing lines and closes; false with the message of the first failure. The
     // POSIX script is marked complete only when `complet` (the run went to its end), so that its

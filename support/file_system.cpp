@@ -20,6 +20,10 @@ std::unique_ptr<DossierTenu> SystemeFichiers::tiensDossier(const QString&) {
     return nullptr;
 }
 
+bool SystemeFichiers::estFichierOrdinaire(const QString& dossier, const NomNatif& nom) {
+    return ouvre(dossier, nom) != nullptr;
+}
+
 // The undo command's operations, for file systems that do not provide them.
 
 QByteArray SystemeFichiers::litFichierEntier(const QString&, const NomNatif&, qsizetype,

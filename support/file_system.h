@@ -86,6 +86,9 @@ public:
 
     // True when anything is at the name: a file, a folder, a dangling symbolic link.
     virtual bool existe(const QString& dossier, const NomNatif& nom) = 0;
+    // True when the name is that of a regular file, not a symbolic link to one. This default,
+    // for file systems that do not tell, asks ouvre.
+    virtual bool estFichierOrdinaire(const QString& dossier, const NomNatif& nom);
     // Renames within the folder and never replaces anything, even in a race: fails with EEXIST
     // when the new name is taken. Never copies. Where the file system allows neither a
     // no-replace rename nor a hard link, the new name is first reserved by an empty file, and

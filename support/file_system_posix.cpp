@@ -260,6 +260,16 @@ public:
         });
     }
 
+    bool estFichierOrdinaire(const QString& dossier, const NomNatif& nom) override {
+        if (!EstNomSimple(nom))
+            return false;
+        return litDans(dossier, [&nom](int fd) {
+            struct stat etat;
+            return fstatat(fd, nom.octets.constData(), &etat, AT_SYMLINK_NOFOLLOW) == 0 &&
+                   S_ISREG(etat.st_mode);
+        });
+    }
+
     Resultat renommeSansEcraser(const QString& dossier, const NomNatif& ancien,
                                 const NomNatif& nouveau,
                                 const AvantReservation& avantReservation) override {

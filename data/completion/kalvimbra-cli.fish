@@ -58,6 +58,7 @@ complete -c kalvimbra-cli -n $rename -l undated -x -a "2000 name keep" -d "Le no
 complete -c kalvimbra-cli -n $rename -l shift -x -d "Décaler l'heure de prise de vue de ±HH:MM[:SS]"
 complete -c kalvimbra-cli -n $rename -l shift-model -x -d "Ne décaler que les photos de cet appareil"
 complete -c kalvimbra-cli -n $rename -l undo -d "Écrire les fichiers d'annulation"
+complete -c kalvimbra-cli -n $rename -l no-companions -d "Sans les fichiers associés de même nom"
 complete -c kalvimbra-cli -n $rename -s n -l dry-run -d "Afficher le rapport sans rien renommer"
 complete -c kalvimbra-cli -n $rename -s y -l yes -d "Répondre oui à toutes les questions"
 complete -c kalvimbra-cli -n $rename -l json -d "Une ligne JSON par fichier"

@@ -16,6 +16,9 @@ public:
     bool existe(const QString& dossier, const NomNatif& nom) override {
         return suivant_.existe(dossier, nom);
     }
+    bool estFichierOrdinaire(const QString& dossier, const NomNatif& nom) override {
+        return suivant_.estFichierOrdinaire(dossier, nom);
+    }
     Resultat renommeSansEcraser(const QString& dossier, const NomNatif& ancien,
                                 const NomNatif& nouveau,
                                 const AvantReservation& avantReservation = {}) override {

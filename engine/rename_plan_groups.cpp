@@ -1,0 +1,89 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The plan's groups of files associated: their order, their ranks, their members' new names.
+#include "engine/rename_plan.h"
+
+#include <algorithm>
+
+namespace kalvimbra {
+
+void RegroupeFaits(FaitsPlan& faits, SystemeFichiers& systeme) {
+    if (!faits.ok())
+        return;
+    std::vector<bool> presents;
+    presents.reserve(faits.faits.size());
+    for (const FaitsListe& fait : faits.faits)
+        presents.push_back(fait.lus.existe);
+    std::vector<GroupeFichiers> groupes =
+        RegroupeFichiers(faits.fichiers, presents, faits.nomsDuDossier, [&](const NomNatif& nom) {
+            return systeme.estFichierOrdinaire(faits.dossier, nom);
+        });
+    // A group takes the place of its main file in the order of numbering.
+    std::vector<qsizetype> place(faits.fichiers.size(), 0);
+    for (std::size_t rang = 0; rang < faits.ordre.size(); ++rang)
+        place[std::size_t(faits.ordre[rang])] = qsizetype(rang);
+    std::stable_sort(groupes.begin(), groupes.end(),
+                     [&place](const GroupeFichiers& a, const GroupeFichiers& b) {
+                         return place[std::size_t(a.membres.front().position)] <
+                                place[std::size_t(b.membres.front().position)];
+                     });
+    faits.groupes = std::move(groupes);
+}
+
+std::vector<qint32> RangsDesFichiers(const FaitsPlan& faits) {
+    std::vector<qint32> rangs(faits.fichiers.size(), 0);
+    if (faits.groupes.empty()) {
+        for (std::size_t rang = 0; rang < faits.ordre.size(); ++rang)
+            rangs[std::size_t(faits.ordre[rang])] = qint32(rang);
+        return rangs;
+    }
+    for (std::size_t rang = 0; rang < faits.groupes.size(); ++rang) {
+        for (const MembreGroupe& membre : faits.groupes[rang].membres) {
+            if (membre.position >= 0)
+                rangs[std::size_t(membre.position)] = qint32(rang);
+        }
+    }
+    return rangs;
+}
+
+std::vector<NomNatif> NomsDuGroupe(const QString& base, std::span<const EntreePlan> groupe,
+                                   CasseExtension extension) {
+    std::vector<NomNatif> noms;
+    noms.reserve(groupe.size());
+    for (const EntreePlan& membre : groupe) {
+        if (membre.prolonge >= 0 && std::size_t(membre.prolonge) < noms.size()) {
+            const NomNatif& prolonge = groupe[std::size_t(membre.prolonge)].ancien;
+            noms.push_back({noms[std::size_t(membre.prolonge)].octets +
+                            membre.ancien.octets.sliced(prolonge.octets.size())});
+        } else {
+            noms.push_back(
+                NomNatif::depuisTexte(NomAvecExtension(base, membre.ancien.texte(), extension)));
+        }
+    }
+    return noms;
+}
+
+QString LigneExisteDeja(const EntreePlan& entree) {
+    return (entree.membre == 0 ? entree.nouvelleBase : entree.nouveau.texte()) +
+           QStringLiteral(" existe déjà !");
+}
+
+QString LigneMembreBloque(const NomNatif& ancien, const NomNatif& bloquant, bool remis) {
+    return ancien.texte() +
+           (remis ? QStringLiteral(" a repris son nom : fichier associé à ")
+                  : QStringLiteral(" n'a pas pu être renommé : fichier associé à ")) +
+           bloquant.texte() + QStringLiteral(", qui garde son nom");
+}
+
+std::vector<std::span<EntreePlan>> GroupesDe(std::vector<EntreePlan>& entrees) {
+    std::vector<std::span<EntreePlan>> groupes;
+    for (std::size_t debut = 0; debut < entrees.size();) {
+        std::size_t fin = debut + 1;
+        while (fin < entrees.size() && entrees[fin].membre > 0)
+            ++fin;
+        groupes.emplace_back(entrees.data() + debut, fin - debut);
+        debut = fin;
+    }
+    return groupes;
+}
+
+} // namespace kalvimbra
