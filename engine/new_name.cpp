@@ -161,7 +161,7 @@ std::vector<qint32> TagsDemandes(const ContexteNommage& contexte) {
     return tags;
 }
 
-// DateCliche without its message: the answer and the message it calls for, from the file opened
+// The shot date without its message: the answer and the message it calls for, from the file opened
 // (a file that could not be opened, null here, has no shot date), with the texts of `tags`.
 ReponseCliche LitDateCliche(const ContexteNommage& contexte, const QString& dossier,
                             const NomNatif& Nom, std::unique_ptr<SourceOctets> fichier,
@@ -252,20 +252,6 @@ DateSansCliche(const ReglagesModele& reglages, const NomNatif& Nom, const DatesF
 }
 
 } // namespace
-
-QDateTime DateCliche(const ContexteNommage& contexte, const QString& Repert, const NomNatif& Nom) {
-    const ChampsDateHeure champs = ChampsDateCliche(contexte, Repert, Nom);
-    return QDateTime(champs.jour, champs.heure);
-}
-
-ChampsDateHeure ChampsDateCliche(const ContexteNommage& contexte, const QString& Repert,
-                                 const NomNatif& Nom) {
-    const ReponseCliche reponse =
-        LitDateCliche(contexte, Repert, Nom, SystemeDe(contexte).ouvre(Repert, Nom));
-    if (!reponse.message.isEmpty())
-        Previent(contexte, reponse.message);
-    return reponse.champs;
-}
 
 FaitsLus LitFaits(const ContexteNommage& contexte, const QString& dossier, const NomNatif& Nom) {
     SystemeFichiers& systeme = SystemeDe(contexte);

@@ -26,7 +26,7 @@ struct ChampsDateHeure {
     QTime heure;
 };
 
-// Everything NouveauNom and DateCliche need besides the file, loaded once per run, dry run or
+// Everything NouveauNom needs besides the file, loaded once per run, dry run or
 // preview refresh: the prepared template, the catalogue, the display rules of the EXIF values,
 // the number of files the list shows (the width of the running number), and the seams.
 struct ContexteNommage {
@@ -58,7 +58,7 @@ ContexteNommage ContexteCharge(const ReglagesModele& reglages, int nombreFichier
 struct FaitsLus {
     bool existe = false;
     DatesFichier dates;     // ok when they could be read
-    ChampsDateHeure cliche; // DateCliche's answer, shifted, or the date of a photo without one
+    ChampsDateHeure cliche; // the shot date read, shifted, or the date of a photo without one
     QString message;        // the shot-date message of that answer; empty when it calls for none
     // Where the shot date came from; Aucune when it is the fallback date (a message included);
     // NomDuFichier or DateModification for a photo without one that the settings date that way.
@@ -70,23 +70,16 @@ struct FaitsLus {
 // then shifted by the template's clock shift (a photo of ModeleDecale alone when it is set), or,
 // for a photo without one and the option that says so, taken from its name or its modification
 // date.
-FaitsLus LitFaits(const ContexteNommage& contexte, const QString& dossier, const NomNatif& Nom);
-
-// The shot date-time of the photo Repert + Nom, whatever its extension, in any container that
+// The shot date read is the photo's, whatever its extension, in any container that
 // exif/containers.h recognises by the file's first bytes: its EXIF DateTimeOriginal (0x9003), or
 // DateTimeDigitized (0x9004) when the first is missing, blank, "?" or all zeros; when the file
-// has neither, the date its container holds elsewhere (exif/shot_date.h); never fails:
-// DateClicheParDefaut() when there is none, after a message when the stored text cannot be
-// understood ("... qui est <texte>." for a text of another shape than "YYYY:MM:DD HH:MM:SS", "...
-// qui est '<texte>'." for a date that does not exist). Years 100 to 9999 are accepted. A local time
-// that falls into a daylight-saving gap gives a QDateTime that is not valid but whose date() and
-// time() hold the photo's own fields: build sort keys from those, not from toString() or
-// comparisons. DateCliche and ChampsDateCliche have no caller in the program: the run and the
-// preview read the shot date with the other facts (LitFaits).
-QDateTime DateCliche(const ContexteNommage& contexte, const QString& Repert, const NomNatif& Nom);
-// The same reading and messages, as fields: DateCliche gives QDateTime(jour, heure).
-ChampsDateHeure ChampsDateCliche(const ContexteNommage& contexte, const QString& Repert,
-                                 const NomNatif& Nom);
+// has neither, the date its container holds elsewhere (exif/shot_date.h). DateClicheParDefaut()
+// when there is none, with a message when the stored text cannot be understood ("... qui est
+// <texte>." for a text of another shape than "YYYY:MM:DD HH:MM:SS", "... qui est '<texte>'." for
+// a date that does not exist). Years 100 to 9999 are accepted. A local time that falls into a
+// daylight-saving gap keeps the photo's own fields: build sort keys from them (CleDateHeure), not
+// from a QDateTime's toString() or comparisons.
+FaitsLus LitFaits(const ContexteNommage& contexte, const QString& dossier, const NomNatif& Nom);
 
 // A text whose ordinal order is the time order: "yyyyMMddHHmmss" of the date and the time as
 // stored (a local time in the daylight-saving gap keeps its own fields); a part that is not
@@ -106,7 +99,7 @@ QString NomAvecExtension(const QString& base, const QString& ancien,
 QString LigneGardeSansDate(const QString& ancien);
 
 // The new base name of Repert + Nom numbered t + 1 (t + PremierNumero), from the facts read of it:
-// its shot-date message is shown now, as DateCliche would. When the file's dates could not be read,
+// its shot-date message is shown now. When the file's dates could not be read,
 // the result's error is DatesIllisibles ("Impossible de lire les dates du fichier ...") and no
 // message is shown.
 NomGenere NouveauNom(const ContexteNommage& contexte, const QString& Repert, const NomNatif& Nom,

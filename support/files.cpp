@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Path rules, existence, size, attributes and dates. Deletion, creation and writing are in
-// file_writing.cpp.
+// Path rules, existence and size.
 #include "support/files.h"
 
 #include "support/file_error.h"
@@ -14,7 +13,6 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <limits>
@@ -47,39 +45,10 @@ constexpr std::array<QLatin1StringView, 6> kSchemas = {
     QLatin1StringView("HTTPS://"), QLatin1StringView("TELNET://"), QLatin1StringView("NEWS://"),
 };
 
-// 100 ns ticks between 1601-01-01 and 1970-01-01, both UTC.
-constexpr qint64 kTicksAvant1970 = 116444736000000000LL;
-constexpr qint64 kTicksParMilliseconde = 10000;
-
-qint64 TicksDepuis(const QDateTime& date) {
-    return date.toMSecsSinceEpoch() * kTicksParMilliseconde + kTicksAvant1970;
-}
-
-qint64 DivisionParDefaut(qint64 dividende, qint64 diviseur) {
-    const qint64 quotient = dividende / diviseur;
-    return (dividende % diviseur != 0 && (dividende < 0) != (diviseur < 0)) ? quotient - 1
-                                                                            : quotient;
-}
-
-QDateTime LocaleALaSeconde(const QDateTime& date) {
-    const qint64 secondes = DivisionParDefaut(date.toMSecsSinceEpoch(), 1000);
-    return QDateTime::fromSecsSinceEpoch(secondes, Qt::LocalTime);
-}
-
-std::atomic<qint64> g_derniereRecherche{0};
-
 } // namespace
 
 QDate JourZero() {
     return QDate(1899, 12, 30);
-}
-
-QDateTime DateZero() {
-    return QDateTime(JourZero(), QTime(0, 0, 0), Qt::LocalTime);
-}
-
-bool EstDateZero(const QDateTime& date) {
-    return date.isValid() && date.date() == JourZero() && date.time() == QTime(0, 0, 0);
 }
 
 // --- Path rules ---
@@ -167,14 +136,6 @@ QString ExtensionFichier(const QString& nom) {
 }
 
 // The extension is taken from the name alone: a point in a folder is no extension of the file.
-QString NomSansExtension(const QString& chemin) {
-    const QString nom = NomSansRepertoire(chemin);
-    const QString extension = ExtensionFichier(nom);
-    if (extension.isEmpty())
-        return nom;
-    return nom.left(nom.size() - (extension.size() + 1));
-}
-
 void SepareGuillemets(QString& texte, QString& reste) {
     reste.clear();
     if (!texte.startsWith(u'"'))
@@ -195,7 +156,7 @@ QString PourLeShell(const QString& chemin) {
     return u'\'' + QString(chemin).replace(u'\'', QStringLiteral("'\\''")) + u'\'';
 }
 
-// --- Existence, size, attributes ---
+// --- Existence and size ---
 
 bool FichierExiste(const QString& chemin) {
     if (chemin.isEmpty())
@@ -289,84 +250,6 @@ qint32 TailleFichier(const QString& chemin) {
     const qint64 taille = fichier.size();
     return taille >= 0 && taille <= std::numeric_limits<qint32>::max() ? static_cast<qint32>(taille)
                                                                        : 0;
-}
-
-std::optional<quint32> AttributsFichier(const QString& chemin) {
-    if (!FichierExiste(chemin))
-        return std::nullopt;
-    const QFileInfo info(chemin);
-    quint32 attributs = 0;
-    if (info.isSymLink())
-        attributs |= AttributLien;
-    else if (info.exists() && !(info.permissions() & QFileDevice::WriteOwner))
-        attributs |= AttributLectureSeule;
-    if (info.isHidden() || info.fileName().startsWith(u'.'))
-        attributs |= AttributCache;
-    if (info.isDir() && !info.isSymLink())
-        attributs |= AttributDossier;
-    return attributs == 0 ? AttributNormal : attributs;
-}
-
-bool ReinitialiseAttributs(const QString& chemin) {
-    const QFileInfo info(chemin);
-    if (info.isSymLink())
-        return true;
-    if (!info.exists())
-        return false;
-    const QFileDevice::Permissions permissions = info.permissions();
-    if (permissions & QFileDevice::WriteOwner)
-        return true;
-    return QFile::setPermissions(chemin, permissions | QFileDevice::WriteOwner);
-}
-
-// --- Dates ---
-
-bool ChercheFichier(const QString& chemin, DonneesRecherche& donnees, qint64& recherche,
-                    bool fermer) {
-    Q_UNUSED(fermer);
-    donnees = DonneesRecherche{};
-    recherche = -1;
-    if (chemin.isEmpty())
-        return false;
-    const QFileInfo info(chemin);
-    if (!info.exists())
-        return false;
-    const QDateTime modification = info.lastModified();
-    const QDateTime naissance = info.birthTime();
-    const QDateTime acces = info.lastRead();
-    donnees.attributs = AttributsFichier(chemin).value_or(AttributNormal);
-    donnees.derniereEcriture = TicksDepuis(modification);
-    donnees.creation = TicksDepuis(naissance.isValid() ? naissance : modification);
-    donnees.dernierAcces = TicksDepuis(acces.isValid() ? acces : modification);
-    donnees.taille = info.size();
-    donnees.nom = info.fileName();
-    recherche = ++g_derniereRecherche;
-    return true;
-}
-
-QDateTime DateFichierLocale(qint64 tempsFichier) {
-    if (tempsFichier < 0)
-        return DateZero();
-    const qint64 secondes = DivisionParDefaut(tempsFichier - kTicksAvant1970, 10000000);
-    const QDateTime date = QDateTime::fromSecsSinceEpoch(secondes, Qt::LocalTime);
-    return date.isValid() ? date : DateZero();
-}
-
-QDateTime DateCreationFichier(const QString& chemin) {
-    DonneesRecherche donnees;
-    qint64 recherche = 0;
-    if (!FichierExiste(chemin) || !ChercheFichier(chemin, donnees, recherche, true))
-        return DateZero();
-    return DateFichierLocale(donnees.creation);
-}
-
-QDateTime DateModificationFichier(const QString& chemin) {
-    if (chemin.isEmpty())
-        return DateZero();
-    const QFileInfo info(chemin);
-    if (!info.exists())
-        return DateZero();
-    return LocaleALaSeconde(info.lastModified());
 }
 
 } // namespace kalvimbra

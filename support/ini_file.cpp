@@ -132,8 +132,4 @@ QString IniFile::Value(QStringView section, QStringView cle) const {
     return trouvee->value(NomCherche(SansBlancs(cle)).cle());
 }
 
-QString LitValeurIni(const QString& chemin, QStringView section, QStringView cle) {
-    return IniFile::FromFile(chemin).Value(section, cle);
-}
-
 } // namespace kalvimbra

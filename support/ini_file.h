@@ -35,10 +35,6 @@ private:
     QHash<QString, Section> m_sections;
 };
 
-// One lookup, as GetPrivateProfileStringA with an empty default. No caller in the program: the
-// EXIF reader parses the file once (IniFile) and looks its keys up there.
-QString LitValeurIni(const QString& chemin, QStringView section, QStringView cle);
-
 // Leading and trailing spaces and tabs removed.
 QStringView SansBlancs(QStringView texte);
 

@@ -5,6 +5,7 @@
 
 #include "engine/batch_rename.h"
 #include "engine/new_name.h"
+#include "kept/shot_date_reading.h"
 
 #include "common/fake_dialogs.h"
 #include "common/fake_file_system.h"

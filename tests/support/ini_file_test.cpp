@@ -103,7 +103,6 @@ TEST(FichierIni, MissingFileIsEmpty) {
     QTemporaryDir dossier;
     const QString chemin = dossier.filePath("absent.ini");
     EXPECT_TRUE(IniFile::FromFile(chemin).IsEmpty());
-    EXPECT_EQ(LitValeurIni(chemin, u"Flash", u"16"), "");
     EXPECT_TRUE(IniFile::FromFile(dossier.path()).IsEmpty());
 }
 
@@ -114,7 +113,6 @@ TEST(FichierIni, ReadFromAFile) {
     ASSERT_TRUE(fichier.open(QIODevice::WriteOnly));
     fichier.write("[Flash]\r\n16=off\r\n");
     fichier.close();
-    EXPECT_EQ(LitValeurIni(chemin, u"flash", u"16"), "off");
     EXPECT_EQ(IniFile::FromFile(chemin).Value(u"Flash", u"16"), "off");
 }
 

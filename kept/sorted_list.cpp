@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "support/sorted_list.h"
+#include "kept/sorted_list.h"
 
 #include "support/error.h"
 #include "support/quick_sort.h"

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Deletion, creation and writing of files (Fonctions_Fichier, continued).
+// The file routines that no program calls (Fonctions_Fichier): the zero date-time, attributes,
+// the directory entry, dates, deletion, the trash and writing.
+#include "kept/file_operations.h"
+
 #include "support/code_tables.h"
 #include "support/error.h"
 #include "support/file_error.h"
-#include "support/files.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,6 +13,7 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <filesystem>
 #include <limits>
@@ -20,6 +23,27 @@ namespace kalvimbra {
 namespace {
 
 constexpr qint64 kTailleMorceau = 10000;
+
+// 100 ns ticks between 1601-01-01 and 1970-01-01, both UTC.
+constexpr qint64 kTicksAvant1970 = 116444736000000000LL;
+constexpr qint64 kTicksParMilliseconde = 10000;
+
+qint64 TicksDepuis(const QDateTime& date) {
+    return date.toMSecsSinceEpoch() * kTicksParMilliseconde + kTicksAvant1970;
+}
+
+qint64 DivisionParDefaut(qint64 dividende, qint64 diviseur) {
+    const qint64 quotient = dividende / diviseur;
+    return (dividende % diviseur != 0 && (dividende < 0) != (diviseur < 0)) ? quotient - 1
+                                                                            : quotient;
+}
+
+QDateTime LocaleALaSeconde(const QDateTime& date) {
+    const qint64 secondes = DivisionParDefaut(date.toMSecsSinceEpoch(), 1000);
+    return QDateTime::fromSecsSinceEpoch(secondes, Qt::LocalTime);
+}
+
+std::atomic<qint64> g_derniereRecherche{0};
 
 [[noreturn]] void EchecEcriture(const QString& chemin, const QString& raison) {
     throw KalvimbraError(MessageEcritureImpossible(chemin, raison).toStdString());
@@ -194,6 +218,100 @@ bool CopiePartieFichier(const QString& source, const QString& destination, doubl
     if (!debut || !fin || !cible || *debut < 1 || *cible < 1)
         return false;
     return CopieMorceaux(entree, sortie, *debut, *fin, *cible);
+}
+
+QDateTime DateZero() {
+    return QDateTime(JourZero(), QTime(0, 0, 0), Qt::LocalTime);
+}
+
+bool EstDateZero(const QDateTime& date) {
+    return date.isValid() && date.date() == JourZero() && date.time() == QTime(0, 0, 0);
+}
+
+QString NomSansExtension(const QString& chemin) {
+    const QString nom = NomSansRepertoire(chemin);
+    const QString extension = ExtensionFichier(nom);
+    if (extension.isEmpty())
+        return nom;
+    return nom.left(nom.size() - (extension.size() + 1));
+}
+
+std::optional<quint32> AttributsFichier(const QString& chemin) {
+    if (!FichierExiste(chemin))
+        return std::nullopt;
+    const QFileInfo info(chemin);
+    quint32 attributs = 0;
+    if (info.isSymLink())
+        attributs |= AttributLien;
+    else if (info.exists() && !(info.permissions() & QFileDevice::WriteOwner))
+        attributs |= AttributLectureSeule;
+    if (info.isHidden() || info.fileName().startsWith(u'.'))
+        attributs |= AttributCache;
+    if (info.isDir() && !info.isSymLink())
+        attributs |= AttributDossier;
+    return attributs == 0 ? AttributNormal : attributs;
+}
+
+bool ReinitialiseAttributs(const QString& chemin) {
+    const QFileInfo info(chemin);
+    if (info.isSymLink())
+        return true;
+    if (!info.exists())
+        return false;
+    const QFileDevice::Permissions permissions = info.permissions();
+    if (permissions & QFileDevice::WriteOwner)
+        return true;
+    return QFile::setPermissions(chemin, permissions | QFileDevice::WriteOwner);
+}
+
+// --- Dates ---
+
+bool ChercheFichier(const QString& chemin, DonneesRecherche& donnees, qint64& recherche,
+                    bool fermer) {
+    Q_UNUSED(fermer);
+    donnees = DonneesRecherche{};
+    recherche = -1;
+    if (chemin.isEmpty())
+        return false;
+    const QFileInfo info(chemin);
+    if (!info.exists())
+        return false;
+    const QDateTime modification = info.lastModified();
+    const QDateTime naissance = info.birthTime();
+    const QDateTime acces = info.lastRead();
+    donnees.attributs = AttributsFichier(chemin).value_or(AttributNormal);
+    donnees.derniereEcriture = TicksDepuis(modification);
+    donnees.creation = TicksDepuis(naissance.isValid() ? naissance : modification);
+    donnees.dernierAcces = TicksDepuis(acces.isValid() ? acces : modification);
+    donnees.taille = info.size();
+    donnees.nom = info.fileName();
+    recherche = ++g_derniereRecherche;
+    return true;
+}
+
+QDateTime DateFichierLocale(qint64 tempsFichier) {
+    if (tempsFichier < 0)
+        return DateZero();
+    const qint64 secondes = DivisionParDefaut(tempsFichier - kTicksAvant1970, 10000000);
+    const QDateTime date = QDateTime::fromSecsSinceEpoch(secondes, Qt::LocalTime);
+    return date.isValid() ? date : DateZero();
+}
+
+QDateTime DateCreationFichier(const QString& chemin) {
+    DonneesRecherche donnees;
+    qint64 recherche = 0;
+    if (!FichierExiste(chemin) || !ChercheFichier(chemin, donnees, recherche, true))
+        return DateZero();
+    return DateFichierLocale(donnees.creation);
+}
+
+QDateTime DateModificationFichier(const QString& chemin) {
+    if (chemin.isEmpty())
+        return DateZero();
+    const QFileInfo info(chemin);
+    if (!info.exists())
+        return DateZero();
+    return LocaleALaSeconde(info.lastModified());
 }
 
 } // namespace kalvimbra

@@ -3,8 +3,8 @@
 
 // ListeAuto: a growable list of texts indexed from 0, with optional re-sorting after each change,
 // case-folding quick sorts, duplicate removal, and a sort that carries a second list along.
-// The rename run uses AjoutElement, TriRapideSuivi, RenvoieElement and NbElementsListe; the other
-// methods have no caller in the program.
+// No program uses it (the rename run orders its files with a stable sort of their keys); it is
+// kept, with its tests, for its documented behaviour.
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "kept/sorted_list.h"
 #include "support/error.h"
-#include "support/sorted_list.h"
 
 #include <gtest/gtest.h>
 
