@@ -39,11 +39,23 @@ int LitChiffres(QStringView texte) {
     return valeur;
 }
 
-// Reads "YYYY:MM:DD HH:MM:SS" from 19 characters whose date separators the caller has checked;
-// nothing when a field is not a number or the date or the time does not exist.
-std::optional<ChampsDateHeure> ConvertitDateExif(const QString& texte) {
+// An EXIF date text read as "YYYY:MM:DD HH:MM:SS": its fields, or why it gives none.
+struct DateExif {
+    enum class Lecture {
+        Lue,
+        AutreForme,  // not 19 characters, or not ":" ":" " " at the date's places
+        Inexistante, // the shape of a date whose fields are not numbers or name no real time
+    };
+    Lecture lecture = Lecture::AutreForme;
+    ChampsDateHeure champs;
+};
+
+DateExif LitDateExif(const QString& texte) {
+    using Lecture = DateExif::Lecture;
+    if (texte.size() != 19 || texte[4] != u':' || texte[7] != u':' || texte[10] != u' ')
+        return {Lecture::AutreForme, {}};
     if (texte[13] != u':' || texte[16] != u':')
-        return std::nullopt;
+        return {Lecture::Inexistante, {}};
     const QStringView vue(texte);
     const int annee = LitChiffres(vue.mid(0, 4));
     const int mois = LitChiffres(vue.mid(5, 2));
@@ -52,12 +64,12 @@ std::optional<ChampsDateHeure> ConvertitDateExif(const QString& texte) {
     const int minutes = LitChiffres(vue.mid(14, 2));
     const int secondes = LitChiffres(vue.mid(17, 2));
     if (annee < kPremiereAnnee || annee > kDerniereAnnee)
-        return std::nullopt;
+        return {Lecture::Inexistante, {}};
     const QDate date(annee, mois, jour);
     const QTime heure(heures, minutes, secondes);
     if (!date.isValid() || !heure.isValid())
-        return std::nullopt;
-    return ChampsDateHeure{date, heure};
+        return {Lecture::Inexistante, {}};
+    return {Lecture::Lue, {date, heure}};
 }
 
 const ChampsDateHeure kChampsParDefaut{QDate(2000, 1, 1), QTime(0, 0, 0)};
@@ -181,17 +193,19 @@ ReponseCliche LitDateCliche(const ContexteNommage& contexte, const QString& doss
 
     const QString debutMessage =
         QStringLiteral("Kalvimbra n'a pas réussi à convertir la date de la photo ") + chemin;
-    if (texte.size() != 19 || texte[4] != u':' || texte[7] != u':' || texte[10] != u' ') {
+    const DateExif date = LitDateExif(texte);
+    switch (date.lecture) {
+    case DateExif::Lecture::AutreForme:
         reponse.message = debutMessage + QStringLiteral(" qui est ") + texte + u'.';
         return reponse;
-    }
-    const std::optional<ChampsDateHeure> convertie = ConvertitDateExif(texte);
-    if (!convertie) {
+    case DateExif::Lecture::Inexistante:
         reponse.message =
             debutMessage + QStringLiteral(" qui est '") + texte + QStringLiteral("'.");
         return reponse;
+    case DateExif::Lecture::Lue:
+        break;
     }
-    reponse.champs = EnHeureDuReglage(*convertie, lu.source, contexte);
+    reponse.champs = EnHeureDuReglage(date.champs, lu.source, contexte);
     reponse.source = lu.source;
     return reponse;
 }
