@@ -58,16 +58,17 @@ LectureExif LitFichier(clsEXIF& lecteur, const QString& fichier) {
             QStringLiteral("Aucune information EXIF dans %1 : le fichier est vide.").arg(fichier),
             "no-exif"};
     lecteur.setImageSource(chemin.texte(), source);
-    switch (lecteur.ReadStatus()) {
-    case 0:
+    switch (lecteur.Statut()) {
+    case StatutLecture::Lu:
         return {};
-    case 1:
+    case StatutLecture::SansExif:
         return {1, QStringLiteral("Aucune information EXIF dans %1.").arg(fichier), "no-exif"};
-    default:
-        // Readable, yet read as a failure: a damaged EXIF block.
-        return {2, QStringLiteral("Les informations EXIF de %1 sont endommagées.").arg(fichier),
-                "damaged"};
+    case StatutLecture::Echec:
+        break;
     }
+    // Readable, yet read as a failure: a damaged EXIF block.
+    return {2, QStringLiteral("Les informations EXIF de %1 sont endommagées.").arg(fichier),
+            "damaged"};
 }
 
 // --json: the file, its state, its tags (only `balise` when given; none when it is missing),

@@ -93,20 +93,20 @@ struct clsEXIF::Lecture {
     std::optional<IniFile> m_ini;
 };
 
-quint16 clsEXIF::ReadWindow(QByteArrayView fenetre, std::span<const qint32> seulTags,
-                            bool& finAtteinte) {
+StatutLecture clsEXIF::ReadWindow(QByteArrayView fenetre, std::span<const qint32> seulTags,
+                                  bool& finAtteinte) {
     finAtteinte = false;
     if (fenetre.isEmpty())
-        return 2; // "File not found."
+        return StatutLecture::Echec; // "File not found."
     const std::string_view octets(fenetre.data(), std::size_t(fenetre.size()));
     const std::size_t p = octets.find(std::string_view("Exif\0", 5));
     if (p == std::string_view::npos)
-        return 1;
+        return StatutLecture::SansExif;
     return ReadTiff(fenetre, nullptr, qint64(p) + 6, seulTags, finAtteinte);
 }
 
-quint16 clsEXIF::ReadTiff(QByteArrayView fenetre, exif::PlagesFichier* plages, qint64 H,
-                          std::span<const qint32> seulTags, bool& finAtteinte) {
+StatutLecture clsEXIF::ReadTiff(QByteArrayView fenetre, exif::PlagesFichier* plages, qint64 H,
+                                std::span<const qint32> seulTags, bool& finAtteinte) {
     finAtteinte = false;
     Lecture lecture;
     lecture.fenetre = fenetre;
@@ -122,17 +122,17 @@ quint16 clsEXIF::ReadTiff(QByteArrayView fenetre, exif::PlagesFichier* plages, q
     const std::optional<quint64> offsetIfd0 = ReadUnsigned(lecture.plage(H + 4, 4), 0, 4);
     if (!offsetIfd0) {
         finAtteinte = true; // the header is cut by the window's end
-        return 2;
+        return StatutLecture::Echec;
     }
     if (*offsetIfd0 > quint64(Max32))
-        return 2;
+        return StatutLecture::Echec;
     qint32 offsetSousIfd = 0;
     const bool lu = ReadIFD(lecture, qint64(*offsetIfd0), TagExifOffset, offsetSousIfd);
     qint32 inutilise = 0;
     const bool sousIfdLu =
         lu && (offsetSousIfd == 0 || ReadIFD(lecture, offsetSousIfd, std::nullopt, inutilise));
     finAtteinte = lecture.finAtteinte;
-    return sousIfdLu ? 0 : 2;
+    return sousIfdLu ? StatutLecture::Lu : StatutLecture::Echec;
 }
 
 namespace {

@@ -43,9 +43,9 @@ QString clsEXIF::ImageFile() const {
 void clsEXIF::setImageFile(const QString& chemin) {
     m_imageFile = chemin;
     try {
-        m_readStatus = quint8(ReadMetaInfo(chemin));
+        m_readStatus = ReadMetaInfo(chemin);
     } catch (...) {
-        m_readStatus = 2;
+        m_readStatus = StatutLecture::Echec;
     }
 }
 
@@ -112,9 +112,9 @@ void clsEXIF::setImageBytes(const QString& nom, QByteArrayView fichier) {
     m_imageFile = nom;
     try {
         SourceEnMemoire source(fichier);
-        m_readStatus = quint8(ReadFile(fichier, source));
+        m_readStatus = ReadFile(fichier, source);
     } catch (...) {
-        m_readStatus = 2;
+        m_readStatus = StatutLecture::Echec;
     }
 }
 
@@ -122,9 +122,9 @@ void clsEXIF::setImageSource(const QString& nom, SourceOctets& fichier) {
     m_imageFile = nom;
     try {
         const QByteArray debut = fichier.lit(0, TailleFenetre);
-        m_readStatus = quint8(ReadFile(debut, fichier));
+        m_readStatus = ReadFile(debut, fichier);
     } catch (...) {
-        m_readStatus = 2;
+        m_readStatus = StatutLecture::Echec;
     }
 }
 
@@ -133,9 +133,9 @@ qint32 clsEXIF::MetaInfoSeul(const QString& nom, QByteArrayView fichier, qint32 
     m_imageFile = nom;
     try {
         SourceEnMemoire source(fichier);
-        m_readStatus = quint8(ReadFile(fichier, source, {&tag, 1}));
+        m_readStatus = ReadFile(fichier, source, {&tag, 1});
     } catch (...) {
-        m_readStatus = 2;
+        m_readStatus = StatutLecture::Echec;
     }
     return MetaInfo(tag, valeur);
 }
@@ -145,9 +145,9 @@ void clsEXIF::ReadTags(const QString& nom, QByteArrayView debutFichier,
     m_imageFile = nom;
     try {
         SourceDebut source(debutFichier, suite);
-        m_readStatus = quint8(ReadFile(debutFichier, source, {tags.begin(), tags.size()}));
+        m_readStatus = ReadFile(debutFichier, source, {tags.begin(), tags.size()});
     } catch (...) {
-        m_readStatus = 2;
+        m_readStatus = StatutLecture::Echec;
     }
 }
 
@@ -163,9 +163,9 @@ void clsEXIF::ReadTags(const QString& nom, QByteArrayView debutFichier, SourceOc
         tags = {};
     m_imageFile = nom;
     try {
-        m_readStatus = quint8(ReadFile(debutFichier, fichier, tags));
+        m_readStatus = ReadFile(debutFichier, fichier, tags);
     } catch (...) {
-        m_readStatus = 2;
+        m_readStatus = StatutLecture::Echec;
     }
 }
 
@@ -174,7 +174,7 @@ bool clsEXIF::IntelByteAlignment() const {
 }
 
 qint32 clsEXIF::MetaInfo(qint32 tag, QString& valeur) const {
-    if (m_readStatus == 0) {
+    if (m_readStatus == StatutLecture::Lu) {
         for (const ExifEntry& entree : m_entries) {
             if (entree.TagID == tag) {
                 valeur = entree.Text;
@@ -194,9 +194,9 @@ QString clsEXIF::GetTagName(qint32 tag) const {
 }
 
 QString clsEXIF::ListInfo() const {
-    if (m_readStatus == 1)
+    if (m_readStatus == StatutLecture::SansExif)
         return QStringLiteral("File is not in EXIF format.");
-    if (m_readStatus == 2)
+    if (m_readStatus == StatutLecture::Echec)
         return QStringLiteral("Could not open the file.");
     QString liste;
     for (const ExifEntry& entree : m_entries)
@@ -204,7 +204,7 @@ QString clsEXIF::ListInfo() const {
     return liste;
 }
 
-quint8 clsEXIF::ReadStatus() const {
+StatutLecture clsEXIF::Statut() const {
     return m_readStatus;
 }
 
@@ -220,44 +220,44 @@ const std::vector<ExifEntry>& clsEXIF::Entries() const {
     return m_entries;
 }
 
-quint16 clsEXIF::ReadMetaInfo(const QString& chemin) {
+StatutLecture clsEXIF::ReadMetaInfo(const QString& chemin) {
     SourceOctetsFichier fichier(CheminNatif::depuisTexte(chemin));
     if (fichier.absente())
-        return 2; // missing
+        return StatutLecture::Echec; // missing
     if (!fichier.ouverte())
-        return 1; // a file that could not be read holds no EXIF block
+        return StatutLecture::SansExif; // a file that could not be read holds no EXIF block
     if (fichier.taille() < 1)
-        return 2; // empty
+        return StatutLecture::Echec; // empty
     const QByteArray debut = fichier.lit(0, TailleFenetre);
     if (debut.isEmpty())
-        return 1;
+        return StatutLecture::SansExif;
     return ReadFile(debut, fichier);
 }
 
-quint16 clsEXIF::ReadFile(QByteArrayView debutFichier, SourceOctets& fichier,
-                          std::span<const qint32> seulTags) {
+StatutLecture clsEXIF::ReadFile(QByteArrayView debutFichier, SourceOctets& fichier,
+                                std::span<const qint32> seulTags) {
     const QByteArrayView debut =
         debutFichier.first(std::min(debutFichier.size(), qsizetype(TailleFenetre)));
     if (debut.isEmpty())
-        return 2; // "File not found."
+        return StatutLecture::Echec; // "File not found."
     const exif::LecteurConteneur& lecteur = exif::LecteurPour(debut);
     m_conteneur = lecteur.genre;
     return ReadBlock(lecteur.blocTiff(debut, fichier), fichier, seulTags);
 }
 
-quint16 clsEXIF::ReadBlock(const exif::BlocTiff& bloc, SourceOctets& fichier,
-                           std::span<const qint32> seulTags) {
+StatutLecture clsEXIF::ReadBlock(const exif::BlocTiff& bloc, SourceOctets& fichier,
+                                 std::span<const qint32> seulTags) {
     if (!bloc.suite.isEmpty())
         return ReadTwoBlocks(bloc, seulTags);
     bool finAtteinte = false;
-    quint16 statut = 1;
+    StatutLecture statut = StatutLecture::SansExif;
     if (bloc.entete && bloc.dansLeFichier) {
         exif::PlagesFichier plages(fichier, bloc.octets);
         statut = ReadTiff({}, &plages, *bloc.entete, seulTags, finAtteinte);
     } else if (bloc.entete) {
         statut = ReadTiff(bloc.octets, nullptr, *bloc.entete, seulTags, finAtteinte);
     }
-    if (!bloc.debutJpeg || (statut != 1 && !finAtteinte))
+    if (!bloc.debutJpeg || (statut != StatutLecture::SansExif && !finAtteinte))
         return statut;
     // A JPEG whose first bytes do not hold its whole block: the APP1 Exif segment, read alone.
     const qint64 debutJpeg = *bloc.debutJpeg;
@@ -270,7 +270,7 @@ quint16 clsEXIF::ReadBlock(const exif::BlocTiff& bloc, SourceOctets& fichier,
     return ReadWindow(*segment, seulTags, finAtteinte);
 }
 
-quint16 clsEXIF::ReadTwoBlocks(const exif::BlocTiff& bloc, std::span<const qint32> seulTags) {
+StatutLecture clsEXIF::ReadTwoBlocks(const exif::BlocTiff& bloc, std::span<const qint32> seulTags) {
     bool finAtteinte = false;
     std::vector<ExifEntry> premieres;
     if (bloc.entete) {
@@ -279,8 +279,9 @@ quint16 clsEXIF::ReadTwoBlocks(const exif::BlocTiff& bloc, std::span<const qint3
     }
     const exif::BlocTiff suite = exif::BlocEnMemoire(bloc.suite);
     m_entries.clear();
-    const quint16 statut =
-        suite.entete ? ReadTiff(suite.octets, nullptr, *suite.entete, seulTags, finAtteinte) : 1;
+    const StatutLecture statut =
+        suite.entete ? ReadTiff(suite.octets, nullptr, *suite.entete, seulTags, finAtteinte)
+                     : StatutLecture::SansExif;
     std::vector<qint32> tagsSuite;
     tagsSuite.reserve(m_entries.size());
     for (const ExifEntry& entree : m_entries)

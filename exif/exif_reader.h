@@ -17,8 +17,8 @@
 //   IFD:     count (2 bytes), then count entries of 12 bytes:
 //            tag (2) | data type (2) | count (4) | value, or offset of the value from H (4)
 //
-// The reader never throws and never reads outside its window; every failure is a status:
-// 0 read, 1 no EXIF block, 2 failure. Its answers where the format leaves a choice:
+// The reader never throws and never reads outside its window; every failure is a status
+// (StatutLecture): read, no EXIF block, failure. Its answers where the format leaves a choice:
 // - The window of a file shorter than 4096 bytes holds the file's bytes only.
 // - A value past the window is cut to the bytes inside it, possibly none (an ASCII text keeps its
 //   start), when nothing more can be read.
@@ -59,6 +59,13 @@ class IniFile;
 namespace exif {
 class PlagesFichier;
 }
+
+// How the last reading ended; ReadStatus() gives the same as the number 0, 1 or 2.
+enum class StatutLecture : quint8 {
+    Lu = 0,       // a block was found and its structure read
+    SansExif = 1, // no EXIF block (or a file that could not be opened)
+    Echec = 2,    // a missing or empty file, or a structure that cannot be read
+};
 
 struct ExifEntry {
     qint32 TagID = 0;    // 0 to 65535
@@ -112,7 +119,9 @@ public:
     QString GetTagName(qint32 tag) const;
     QString ListInfo() const;
 
-    quint8 ReadStatus() const;
+    StatutLecture Statut() const;
+    // The status as clsEXIF's number: 0 read, 1 no EXIF block, 2 failure.
+    quint8 ReadStatus() const { return quint8(Statut()); }
     // The container that the last reading recognised (JPEG before any reading).
     exif::Conteneur Container() const;
     QString IniPath() const;
@@ -129,23 +138,24 @@ private:
     // A decoding never fails the reading: the structure is checked before (ValueBytes).
     enum class Decodage { Lu, ValeurFautive };
 
-    quint16 ReadMetaInfo(const QString& chemin);
+    StatutLecture ReadMetaInfo(const QString& chemin);
     // The reading of a file: its first bytes (`debutFichier`), then, where they do not suffice,
     // its Exif segment read with `suite`. `seulTags`: decode only what MetaInfo of these tags
     // needs (see MetaInfoSeul); every entry when empty.
-    quint16 ReadFile(QByteArrayView debutFichier, SourceOctets& fichier,
-                     std::span<const qint32> seulTags = {});
+    StatutLecture ReadFile(QByteArrayView debutFichier, SourceOctets& fichier,
+                           std::span<const qint32> seulTags = {});
     // The structure that the container's reader found.
-    quint16 ReadBlock(const exif::BlocTiff& bloc, SourceOctets& fichier,
-                      std::span<const qint32> seulTags);
+    StatutLecture ReadBlock(const exif::BlocTiff& bloc, SourceOctets& fichier,
+                            std::span<const qint32> seulTags);
     // A block of two structures in memory (exif::BlocTiff::suite): the second's entries, after
     // the first's of the tags it lacks; the second's status.
-    quint16 ReadTwoBlocks(const exif::BlocTiff& bloc, std::span<const qint32> seulTags);
+    StatutLecture ReadTwoBlocks(const exif::BlocTiff& bloc, std::span<const qint32> seulTags);
     // One reading of the window; `finAtteinte` tells whether it ran into the window's end.
-    quint16 ReadWindow(QByteArrayView fenetre, std::span<const qint32> seulTags, bool& finAtteinte);
+    StatutLecture ReadWindow(QByteArrayView fenetre, std::span<const qint32> seulTags,
+                             bool& finAtteinte);
     // The TIFF structure whose header is at H in `fenetre`, or in the file that `plages` reads.
-    quint16 ReadTiff(QByteArrayView fenetre, exif::PlagesFichier* plages, qint64 H,
-                     std::span<const qint32> seulTags, bool& finAtteinte);
+    StatutLecture ReadTiff(QByteArrayView fenetre, exif::PlagesFichier* plages, qint64 H,
+                           std::span<const qint32> seulTags, bool& finAtteinte);
     bool ReadIFD(Lecture& lecture, qint64 offset, std::optional<qint32> tagCherche,
                  qint32& resultat);
     // False for a fault of the structure: a value size or (for a value at an offset) an offset
@@ -178,7 +188,7 @@ private:
     bool m_intelByteAlignment = false;
     QString m_iniPath;
     std::shared_ptr<const IniFile> m_reglesAffichage; // read from m_iniPath when null
-    quint8 m_readStatus = 0;
+    StatutLecture m_readStatus = StatutLecture::Lu;
     exif::Conteneur m_conteneur = exif::Conteneur::Jpeg;
     std::vector<ExifEntry> m_entries;
 };
