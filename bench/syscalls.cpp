@@ -358,9 +358,10 @@ int LanceSonde(const QString& dossier, int n, const QString& mode, const QString
     const JetonsCatalogue jetons = LitJetons(catalogue, erreur);
     if (!erreur.isEmpty())
         return 2;
-    const QStringList noms = NomsPhotos(n);
+    // The request holds the names, as a front end's does; the benchmark's own list of them is
+    // let go before the run, so that the peak memory is the run's.
     const DemandeRenommage demande =
-        DemandeParDateCliche(dossier, noms, jetons, mode == "simulation");
+        DemandeParDateCliche(dossier, NomsPhotos(n), jetons, mode == "simulation");
     if (mode == "aucune")
         return 0;
     DialoguesOui dialogues;

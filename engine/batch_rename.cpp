@@ -83,6 +83,8 @@ void MontreApercu(const DemandeRenommage& demande, Progression& progression,
     const PlanRenommage plan = PlanifieRenommage(
         contexte, faits, OptionsPlan{demande.fichierAnnulation, demande.reglages.Extension}, fils);
     resultat.messages = plan.messages();
+    resultat.fichiers.reserve(plan.entrees.size());
+    resultat.rapport.reserve(static_cast<qsizetype>(plan.entrees.size()));
     for (const QString& message : plan.messagesFaits)
         progression.messageSimulation(message);
     const int total = static_cast<int>(plan.entrees.size());
@@ -135,7 +137,7 @@ public:
         resultat_.lance = true;
         resultat_.cliches = ClichesDe(faits);
         const OptionsPlan options{demande_.fichierAnnulation, demande_.reglages.Extension};
-        const PlanRenommage plan = PlanifieRenommage(contexte, faits, options, fils);
+        PlanRenommage plan = PlanifieRenommage(contexte, faits, options, fils);
         EtatNoms etat(faits, options);
         applique(plan, etat, AvecDoublonDe(contexte, faits));
         termine();
@@ -171,10 +173,14 @@ private:
 
     // The plan's groups in their order, each judged again against what the renames before it
     // really did: where every rename went as planned, that is the plan's own verdict. A stop asked
-    // for is taken between two groups.
-    void applique(const PlanRenommage& plan, EtatNoms& etat, const AvecDoublonDe& doublons) {
-        std::vector<EntreePlan> entrees = plan.entrees;
+    // for is taken between two groups. Each entry is judged in place, and once its group is done
+    // keeps only what the result shares with it (its names and its report line), so that the run
+    // never holds two copies of its texts.
+    void applique(PlanRenommage& plan, EtatNoms& etat, const AvecDoublonDe& doublons) {
+        std::vector<EntreePlan>& entrees = plan.entrees;
         const int total = static_cast<int>(entrees.size());
+        resultat_.fichiers.reserve(entrees.size());
+        resultat_.rapport.reserve(total);
         const std::vector<std::span<EntreePlan>> groupes = GroupesDe(entrees);
         std::size_t suivant = 0;
         int faits = 0;
@@ -182,6 +188,12 @@ private:
             const std::span<EntreePlan> groupe = groupes[suivant++];
             const bool continuer = traiteGroupe(groupe, etat, doublons);
             faits += static_cast<int>(groupe.size());
+            for (EntreePlan& entree : groupe) {
+                entree.genere = {};
+                entree.nouvelleBase.clear();
+                entree.messageLu.clear();
+                entree.message.clear();
+            }
             if (!continuer)
                 break;
             progression_.avance(faits, total);

@@ -21,19 +21,30 @@ constexpr std::size_t kFichiersParFil = 64;
 // reading threads.
 const ChampsDateHeure kChampsDateZero{JourZero(), QTime(0, 0)};
 
-QString CleDe(TriFichiers tri, const NomNatif& Nom, const FaitsLus& lus) {
+CleTri CleDe(TriFichiers tri, const NomNatif& Nom, const FaitsLus& lus) {
     switch (tri) {
     case TriFichiers::ParNom:
-        return Nom.texte();
+        return {-1, Nom.texte()};
     case TriFichiers::ParDateCliche:
-        return CleDateHeure(lus.cliche);
+        return CleTri::DeDateHeure(lus.cliche);
     case TriFichiers::ParDateCreation:
-        return lus.dates.ok ? CleDateHeure(lus.dates.creation) : CleDateHeure(kChampsDateZero);
+        return CleTri::DeDateHeure(
+            lus.dates.ok ? ChampsDateHeure{lus.dates.creation.date(), lus.dates.creation.time()}
+                         : kChampsDateZero);
     }
     return {};
 }
 
 } // namespace
+
+CleTri CleTri::DeDateHeure(const ChampsDateHeure& champs) {
+    const QDate& jour = champs.jour;
+    const QTime& heure = champs.heure;
+    if (!jour.isValid() || !heure.isValid() || jour.year() < 1 || jour.year() > 9999)
+        return {-1, CleDateHeure(champs)};
+    const qint64 date = qint64(jour.year()) * 10000 + jour.month() * 100 + jour.day();
+    return {date * 1000000 + heure.hour() * 10000 + heure.minute() * 100 + heure.second(), {}};
+}
 
 int NombreFilsLecture(int demande, std::size_t nombreFichiers) {
     int fils = demande;

@@ -17,9 +17,19 @@
 
 namespace kalvimbra {
 
+// The sort key of a file. A date-time (the date sorts) is kept as the number its 14 digits
+// (CleDateHeure) write, whose order is that text's; a date-time that another text stands for (no
+// valid date or time, a year outside 1 to 9999), and the name of the name sort, as that text.
+struct CleTri {
+    qint64 nombre = -1; // the 14 digits of the date-time; -1 when the key is `texte`
+    QString texte;
+
+    static CleTri DeDateHeure(const ChampsDateHeure& champs);
+};
+
 struct FaitsListe {
     FaitsLus lus;
-    QString cle; // the sort key: the name, or a date-time whose text order is the time order
+    CleTri cle;
 };
 
 inline constexpr int kFilsLectureMax = 16;

@@ -78,14 +78,28 @@ FaitsPlan LitFaitsPlan(const ContexteNommage& contexte, const QString& dossier,
 }
 
 std::vector<qsizetype> OrdreDeNumerotation(const std::vector<FaitsListe>& faits) {
-    std::vector<QString> cles;
-    cles.reserve(faits.size());
-    for (const FaitsListe& fait : faits)
-        cles.push_back(MinusculesSimples(fait.cle));
+    // The texts compared, case ignored: folded once. A number meets a text only where the
+    // facts hold both kinds (a date-time without 14 digits among others): there it is compared as
+    // its text.
+    std::vector<QString> textes(faits.size());
+    for (std::size_t index = 0; index < faits.size(); ++index) {
+        if (faits[index].cle.nombre < 0)
+            textes[index] = MinusculesSimples(faits[index].cle.texte);
+    }
+    const auto texte = [&](std::size_t index) {
+        const qint64 nombre = faits[index].cle.nombre;
+        return nombre < 0 ? textes[index] : QStringLiteral("%1").arg(nombre, 14, 10, QChar(u'0'));
+    };
     std::vector<qsizetype> ordre(faits.size());
     std::iota(ordre.begin(), ordre.end(), qsizetype(0));
-    std::stable_sort(ordre.begin(), ordre.end(), [&cles](qsizetype a, qsizetype b) {
-        return cles[std::size_t(a)] < cles[std::size_t(b)];
+    std::stable_sort(ordre.begin(), ordre.end(), [&](qsizetype a, qsizetype b) {
+        const qint64 cleA = faits[std::size_t(a)].cle.nombre;
+        const qint64 cleB = faits[std::size_t(b)].cle.nombre;
+        if (cleA >= 0 && cleB >= 0)
+            return cleA < cleB;
+        if (cleA < 0 && cleB < 0)
+            return textes[std::size_t(a)] < textes[std::size_t(b)];
+        return texte(std::size_t(a)) < texte(std::size_t(b));
     });
     return ordre;
 }

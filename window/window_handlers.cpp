@@ -192,7 +192,7 @@ qint32 frmPrincipal::rangDansLeRenommage(int position) {
         if (tri == TriFichiers::ParNom) {
             std::vector<FaitsListe> cles(noms.size());
             for (std::size_t index = 0; index < noms.size(); ++index)
-                cles[index].cle = noms[index].texte();
+                cles[index].cle.texte = noms[index].texte();
             ordre = OrdreDeNumerotation(cles);
         } else {
             ContexteNommage contexte =

@@ -48,7 +48,7 @@ FaitsPlan FaitsDe(const std::vector<QString>& listes, const std::vector<QString>
         fait.lus.dates = {true, QDateTime(QDate(2003, 12, 1), QTime(15, 50)),
                           QDateTime(QDate(2003, 11, 30), QTime(10, 0))};
         fait.lus.cliche = {QDate(2000, 1, 1), QTime(0, 0)};
-        fait.cle = index < cles.size() ? cles[index] : listes[index];
+        fait.cle.texte = index < cles.size() ? cles[index] : listes[index];
         faits.faits.push_back(fait);
     }
     for (const QString& nom : autres)
