@@ -297,6 +297,17 @@ FaitsLus LitFaits(const ContexteNommage& contexte, const QString& dossier, const
     return faits;
 }
 
+FaitsFichier FaitsExempleSelonReglages(const ReglagesModele& reglages) {
+    FaitsFichier faits = FaitsExemple();
+    faits.Num = QString::number(reglages.PremierNumero);
+    if (EstDecalee(reglages, faits.TextesExif)) {
+        const ChampsDateHeure decale = Decale(
+            {faits.DateHeureCliche.date(), faits.DateHeureCliche.time()}, reglages.DecalageCliche);
+        faits.DateHeureCliche = QDateTime(decale.jour, decale.heure);
+    }
+    return faits;
+}
+
 QString CleDateHeure(const ChampsDateHeure& champs) {
     const QDate& jour = champs.jour;
     const QTime& heure = champs.heure;

@@ -81,6 +81,10 @@ struct FaitsLus {
 // from a QDateTime's toString() or comparisons.
 FaitsLus LitFaits(const ContexteNommage& contexte, const QString& dossier, const NomNatif& Nom);
 
+// The example file's facts (FaitsExemple) as the naming options make a photo's: its number is
+// the first number, and its shot date is shifted as LitFaits shifts one of its camera's.
+FaitsFichier FaitsExempleSelonReglages(const ReglagesModele& reglages);
+
 // A text whose ordinal order is the time order: "yyyyMMddHHmmss" of the date and the time as
 // stored (a local time in the daylight-saving gap keeps its own fields); a part that is not
 // valid gives the empty text, as QDate::toString and QTime::toString do.

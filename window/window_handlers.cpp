@@ -237,9 +237,10 @@ void frmPrincipal::TimerAffiche_Timer() {
     if (File1->currentRow() < 0) {
         const ReglagesModele reglages = reglagesModele();
         const CatalogueLu lu = LitCatalogue(reglages.CheminParametres);
-        const NomGenere resultat = lu.catalogue
-                                       ? NomFichierGenere(*lu.catalogue, reglages, FaitsExemple())
-                                       : NomGenere::Echec(ErreurNom::CatalogueIllisible, lu.erreur);
+        const NomGenere resultat =
+            lu.catalogue
+                ? NomFichierGenere(*lu.catalogue, reglages, FaitsExempleSelonReglages(reglages))
+                : NomGenere::Echec(ErreurNom::CatalogueIllisible, lu.erreur);
         appliqueNomGenere(resultat, lu.catalogue.get());
         Label4_0->setText(resultat.ok() ? resultat.nom + QStringLiteral(".jpg")
                                         : QStringLiteral("-"));

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -115,6 +116,48 @@ TEST_F(Navigation, SansSelectionLExempleDecritLeFichierModeleEnJpg) {
     EXPECT_TRUE(Controle<QPushButton>(*fenetre, "Command1")->isEnabled());
     EXPECT_EQ(texte("Label2"), QString());
 }
+
+// The naming options act on the example as on a photo of its camera (a Canon PowerShot A70):
+// the first number, and the clock shift for every camera or for that one alone.
+struct OptionsExemple {
+    const char* nom;
+    int premierNumero;
+    const char* decalage;
+    const char* appareil;
+    const char* attendu;
+};
+
+void PrintTo(const OptionsExemple& cas, std::ostream* flux) {
+    *flux << cas.nom;
+}
+
+class ExempleSelonLesOptions : public Navigation,
+                               public ::testing::WithParamInterface<OptionsExemple> {};
+
+TEST_P(ExempleSelonLesOptions, CommeUnePhotoDeSonAppareil) {
+    demarre();
+    Controle<QSpinBox>(*fenetre, "PremierNumero")->setValue(GetParam().premierNumero);
+    Controle<QLineEdit>(*fenetre, "DecalageCliche")->setText(GetParam().decalage);
+    Controle<QLineEdit>(*fenetre, "ModeleDecale")->setText(GetParam().appareil);
+    rafraichissements = 0;
+    Controle<QComboBox>(*fenetre, "Combo1")
+        ->setEditText(QStringLiteral("%DateCliche% %HeureCliche% %Num%"));
+    ASSERT_TRUE(attendRafraichissement());
+    EXPECT_EQ(texte("Label4(0)"), QString::fromUtf8(GetParam().attendu));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cas, ExempleSelonLesOptions,
+    ::testing::Values(
+        OptionsExemple{"ParDefaut", 1, "+00:00:00", "", "2003-11-29 07h55 1.jpg"},
+        OptionsExemple{"PremierNumero", 95, "+00:00:00", "", "2003-11-29 07h55 95.jpg"},
+        OptionsExemple{"DecalagePourTous", 1, "-01:30", "", "2003-11-29 06h25 1.jpg"},
+        OptionsExemple{"DecalageVersLeLendemain", 1, "+17:00", "", "2003-11-30 00h55 1.jpg"},
+        OptionsExemple{"DecalagePourSonAppareil", 1, "+01:00", "canon powershot a70",
+                       "2003-11-29 08h55 1.jpg"},
+        OptionsExemple{"DecalagePourUnAutreAppareil", 1, "+01:00", "NIKON D70",
+                       "2003-11-29 07h55 1.jpg"}),
+    [](const auto& info) { return std::string(info.param.nom); });
 
 TEST_F(Navigation, UnModeleImprecisDesactiveLeRenommage) {
     demarre();
