@@ -351,6 +351,8 @@ void frmPrincipal::construitOptionsNommage(QWidget* onglet) {
                                             "les photos sont décalées ; vide pour toutes."));
     formulaire->addRow(QStringLiteral("pour l'appareil :"), ModeleDecale);
     auto* fermer = new QDialogButtonBox(QDialogButtonBox::Close, OptionsNommage);
+    // In French without the toolkit's translations installed too (as the message boxes' buttons).
+    fermer->button(QDialogButtonBox::Close)->setText(QStringLiteral("Fermer"));
     connect(fermer, &QDialogButtonBox::rejected, OptionsNommage, &QDialog::hide);
     formulaire->addRow(fermer);
 
