@@ -76,7 +76,8 @@ void MesureExif(const ParametresBanc& p, const Planchers& planchers, Rapport& ra
     for (const auto& [ini, libelle] :
          {std::pair{sansIni, QString("no exif.ini")},
           std::pair{p.exifIni50, QString("exif.ini of 50 sections")}}) {
-        const auto regles = std::make_shared<const IniFile>(IniFile::FromFile(ini));
+        const auto regles =
+            std::make_shared<const IniFile>(IniFile::FromFile(CheminNatif::depuisTexte(ini)));
         for (const bool depuisFichier : {false, true}) {
             LectureExif lecture{regles, chemin, photo, depuisFichier, {}};
             const double temps = TempsParAppel(depuisFichier ? 2000 : 5000, lecture);
@@ -98,7 +99,7 @@ void MesureNomFichierGenere(const ParametresBanc& p, const Planchers& planchers,
         rapport.lignes.push_back({figure, 1, -1, NAN, {}, p.erreurCatalogue});
         return;
     }
-    const CatalogueLu catalogue = LitCatalogue(p.catalogue.chemin);
+    const CatalogueLu catalogue = LitCatalogue(CheminNatif::depuisTexte(p.catalogue.chemin));
     if (!catalogue.catalogue) {
         rapport.lignes.push_back({figure, 1, -1, NAN, {}, catalogue.erreur});
         return;

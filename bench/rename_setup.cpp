@@ -56,7 +56,7 @@ DemandeRenommage DemandeParDateCliche(const QString& dossier, const QStringList&
         demande.fichiers.push_back(NomNatif::depuisTexte(nom));
     demande.reglages.Modele = ModeleDateNumero(catalogue);
     demande.reglages.Dossier = dossier;
-    demande.reglages.CheminParametres = catalogue.chemin;
+    demande.reglages.CheminParametres = CheminNatif::depuisTexte(catalogue.chemin);
     demande.tri = TriFichiers::ParDateCliche;
     demande.fichierAnnulation = true;
     demande.simulation = simulation;

@@ -160,7 +160,7 @@ int CommandeExif(const QStringList& arguments, Terminal& terminal) {
 
     // The display rules are read once for all the files.
     const auto regles = std::make_shared<const IniFile>(IniFile::FromFile(
-        DossierDonneesChoisi(analyseur).enfant(QString(NomFichierExifIni)).texte()));
+        DossierDonneesChoisi(analyseur).enfant(QString(NomFichierExifIni))));
     int etatLePlusHaut = 0;
     for (const QString& fichier : fichiers) {
         clsEXIF lecteur(regles);

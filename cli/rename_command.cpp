@@ -150,7 +150,7 @@ std::optional<QString> LitOptionsNommage(const QCommandLineParser& analyseur,
 // The template and its text options over `optionsNommage`, the naming options already read.
 ReglagesModele ReglagesDesOptions(const QCommandLineParser& analyseur,
                                   const ReglagesModele& optionsNommage, const QString& modele,
-                                  const QString& dossier, const QString& cheminParametres) {
+                                  const QString& dossier, const CheminNatif& cheminParametres) {
     ReglagesModele reglages = optionsNommage;
     reglages.Modele = modele;
     reglages.SansAccent = analyseur.isSet(QStringLiteral("strip-accents"));
@@ -394,7 +394,7 @@ int CommandeRenommer(const QStringList& arguments, Terminal& terminal) {
     const CheminNatif donnees = DossierDonneesChoisi(analyseur);
     if (!VerifieFichiersDonnees(donnees, {NomFichierModeles, NomFichierParametres}, terminal))
         return SortieRienFait;
-    const QString cheminParametres = donnees.enfant(QString(NomFichierParametres)).texte();
+    const CheminNatif cheminParametres = donnees.enfant(QString(NomFichierParametres));
     const std::optional<QString> modele =
         ModeleChoisi(analyseur, donnees.enfant(QString(NomFichierModeles)), terminal);
     if (!modele)
@@ -430,7 +430,7 @@ int CommandeRenommer(const QStringList& arguments, Terminal& terminal) {
     demande.fichierAnnulation = analyseur.isSet(QStringLiteral("undo"));
     demande.fichiersAssocies = !analyseur.isSet(QStringLiteral("no-companions"));
     demande.simulation = analyseur.isSet(QStringLiteral("dry-run"));
-    demande.cheminExifIni = donnees.enfant(QString(NomFichierExifIni)).texte();
+    demande.cheminExifIni = donnees.enfant(QString(NomFichierExifIni));
     const bool ouiATout = analyseur.isSet(QStringLiteral("yes"));
     DialoguesTerminal dialogues(terminal, ouiATout);
     ProgressionAvecRapport progression(terminal, analyseur.isSet(QStringLiteral("json")) ? &demande

@@ -34,7 +34,7 @@ int CommandeVariables(const QStringList& arguments, Terminal& terminal) {
     const CheminNatif donnees = DossierDonneesChoisi(analyseur);
     if (!VerifieFichiersDonnees(donnees, {NomFichierParametres}, terminal))
         return SortieRienFait;
-    const QString cheminParametres = donnees.enfant(QString(NomFichierParametres)).texte();
+    const CheminNatif cheminParametres = donnees.enfant(QString(NomFichierParametres));
     const ListeVariables liste = ListeCatalogue(cheminParametres);
     for (const VariableListee& variable : liste.variables)
         EcritLigne(terminal.sortie, EchappeControles(variable.jeton) + u'\t' +

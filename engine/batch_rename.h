@@ -30,7 +30,7 @@ struct DemandeRenommage {
     // Dry run: the plan of the run, shown as its report; nothing renamed or written, no question,
     // no message box, no lock.
     bool simulation = false;
-    QString cheminExifIni; // the EXIF display rules; the data folder's when empty
+    CheminNatif cheminExifIni; // the EXIF display rules; the data folder's when empty
     // The catalogue, when the front end has read it already (to judge the template before the
     // run); otherwise the run reads reglages.CheminParametres once, at its start.
     std::shared_ptr<const Catalogue> catalogue;

@@ -128,15 +128,16 @@ QString TexteVariablesInconnues(const QStringList& inconnues) {
            inconnues.join(QStringLiteral(", "));
 }
 
-CatalogueLu LitCatalogue(const QString& chemin) {
-    LectureTexte lecture = LitFichierTexte(CheminNatif::depuisTexte(chemin));
+CatalogueLu LitCatalogue(const CheminNatif& chemin) {
+    LectureTexte lecture = LitFichierTexte(chemin);
     if (!lecture.ok) {
         return {nullptr, lecture.erreur.isEmpty()
-                             ? QStringLiteral("Impossible de lire le fichier %1.").arg(chemin)
+                             ? QStringLiteral("Impossible de lire le fichier %1.").arg(chemin.texte())
                              : lecture.erreur};
     }
     QString erreur;
-    std::shared_ptr<const Catalogue> catalogue = CompileCatalogue(lecture.lignes, chemin, erreur);
+    std::shared_ptr<const Catalogue> catalogue =
+        CompileCatalogue(lecture.lignes, chemin.texte(), erreur);
     return {std::move(catalogue), erreur};
 }
 

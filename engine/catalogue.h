@@ -5,6 +5,7 @@
 // (kind, description, token, pattern).
 
 #include "engine/date_picture.h"
+#include "support/native_path.h"
 
 #include <QString>
 #include <QStringList>
@@ -94,6 +95,6 @@ QString TexteVariablesInconnues(const QStringList& inconnues);
 
 // The catalogue at `chemin`, read and compiled now: a run, a dry run or a preview refresh reads it
 // once at its start and passes the result on, so that an edit of the file is seen by the next one.
-CatalogueLu LitCatalogue(const QString& chemin);
+CatalogueLu LitCatalogue(const CheminNatif& chemin);
 
 } // namespace kalvimbra

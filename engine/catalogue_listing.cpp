@@ -7,9 +7,9 @@
 
 namespace kalvimbra {
 
-ListeVariables ListeCatalogue(const QString& chemin) {
+ListeVariables ListeCatalogue(const CheminNatif& chemin) {
     ListeVariables liste;
-    const LectureTexte lecture = LitFichierTexte(CheminNatif::depuisTexte(chemin));
+    const LectureTexte lecture = LitFichierTexte(chemin);
     if (!lecture.ok) {
         liste.erreur = lecture.erreur;
         return liste;
@@ -21,7 +21,7 @@ ListeVariables ListeCatalogue(const QString& chemin) {
             liste.variables.push_back({ligne.jeton, ligne.description});
         } catch (const KalvimbraError&) {
             if (liste.erreur.isEmpty())
-                liste.erreur = MessageLigneTropLongue(chemin, numero + 1);
+                liste.erreur = MessageLigneTropLongue(chemin.texte(), numero + 1);
         }
     }
     return liste;

@@ -4,6 +4,8 @@
 // The variable catalogue as both front ends list it for the user: the window's variables list
 // (List2, with the description in Label1(2)) and kalvimbra-cli variables.
 
+#include "support/native_path.h"
+
 #include <QString>
 #include <vector>
 
@@ -23,6 +25,6 @@ struct ListeVariables {
                     // rename's own for the same file
 };
 
-ListeVariables ListeCatalogue(const QString& chemin);
+ListeVariables ListeCatalogue(const CheminNatif& chemin);
 
 } // namespace kalvimbra

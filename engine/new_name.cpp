@@ -95,9 +95,10 @@ ContexteNommage::ContexteNommage(const ReglagesModele& reglages, int nombreFichi
       heureLocale(std::make_shared<const ReglesHeureLocale>(ReglesHeureLocale::DuSysteme())) {}
 
 ContexteNommage ContexteCharge(const ReglagesModele& reglages, int nombreFichiersListe,
-                               const QString& cheminExifIni,
+                               const CheminNatif& cheminExifIni,
                                std::shared_ptr<const Catalogue> catalogue) {
-    const QString cheminRegles = cheminExifIni.isEmpty() ? clsEXIF().IniPath() : cheminExifIni;
+    const CheminNatif cheminRegles =
+        cheminExifIni.estVide() ? CheminNatif::depuisTexte(clsEXIF().IniPath()) : cheminExifIni;
     CatalogueLu lu =
         catalogue ? CatalogueLu{std::move(catalogue), {}} : LitCatalogue(reglages.CheminParametres);
     return ContexteNommage(reglages, nombreFichiersListe, std::move(lu),

@@ -48,7 +48,7 @@ struct ContexteNommage {
 // (unless `catalogue` is given), the display rules from `cheminExifIni` (the data folder's
 // exif.ini when empty).
 ContexteNommage ContexteCharge(const ReglagesModele& reglages, int nombreFichiersListe,
-                               const QString& cheminExifIni,
+                               const CheminNatif& cheminExifIni,
                                std::shared_ptr<const Catalogue> catalogue = nullptr);
 
 // What is read of one file before its new name is made: whether it is there, its dates (one

@@ -25,7 +25,7 @@ struct ReglagesModele {
     QString TextRempla1;
     QString TextRempla2;
     QString Dossier;          // the folder of Dir1, for the folder-name variable
-    QString CheminParametres; // full path of Parametres.dat, read once by each run or refresh
+    CheminNatif CheminParametres; // Parametres.dat, read once by each run or refresh
     HeureFilm heureFilm = HeureFilm::Utc; // how a video's movie-header time is taken
     // The naming options beside the template; at their defaults a run names files as it always
     // has.

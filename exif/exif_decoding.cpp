@@ -85,7 +85,7 @@ struct clsEXIF::Lecture {
         if (reglesAffichage)
             return *reglesAffichage;
         if (!m_ini)
-            m_ini = IniFile::FromFile(iniPath);
+            m_ini = IniFile::FromFile(CheminNatif::depuisTexte(iniPath));
         return *m_ini;
     }
 

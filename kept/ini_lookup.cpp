@@ -6,7 +6,7 @@
 namespace kalvimbra {
 
 QString LitValeurIni(const QString& chemin, QStringView section, QStringView cle) {
-    return IniFile::FromFile(chemin).Value(section, cle);
+    return IniFile::FromFile(CheminNatif::depuisTexte(chemin)).Value(section, cle);
 }
 
 } // namespace kalvimbra

@@ -118,8 +118,8 @@ IniFile IniFile::FromBytes(QByteArrayView octets) {
     return fichier;
 }
 
-IniFile IniFile::FromFile(const QString& chemin) {
-    const LectureOctets lecture = LitOctetsDonnees(CheminNatif::depuisTexte(chemin));
+IniFile IniFile::FromFile(const CheminNatif& chemin) {
+    const LectureOctets lecture = LitOctetsDonnees(chemin);
     return lecture.ok ? FromBytes(lecture.octets) : IniFile();
 }
 

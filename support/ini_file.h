@@ -9,6 +9,8 @@
 // as are keys before the first section. When a section or a key occurs twice, the first value
 // found wins (sections of the same name are merged in file order).
 
+#include "support/native_path.h"
+
 #include <QByteArrayView>
 #include <QHash>
 #include <QString>
@@ -23,7 +25,7 @@ public:
     IniFile() = default;
     static IniFile FromBytes(QByteArrayView octets);
     // The parsed file; an empty one when the path is not a readable file.
-    static IniFile FromFile(const QString& chemin);
+    static IniFile FromFile(const CheminNatif& chemin);
 
     QString Value(QStringView section, QStringView cle) const;
     bool IsEmpty() const { return m_sections.isEmpty(); }

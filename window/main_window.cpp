@@ -88,7 +88,8 @@ frmPrincipal::frmPrincipal(OptionsFenetre options) : options_(std::move(options)
     messagesApercu_ = std::make_unique<MessagesApercu>(*dialogues_);
     systeme_ = options_.systeme ? options_.systeme : &SystemeFichiersLocal();
     lancement_ = options_.lancement ? options_.lancement : &SystemeLancementBureau();
-    CheminParametres_ = options_.dossierDonnees + NomFichierParametres;
+    donnees_ = CheminNatif::depuisTexte(options_.dossierDonnees);
+    CheminParametres_ = donnees_.enfant(QString(NomFichierParametres));
 
     setObjectName(QStringLiteral("frmPrincipal"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -200,12 +201,12 @@ void frmPrincipal::relieControles() {
 
 bool frmPrincipal::Form_Load() {
     if (const std::optional<QString> manquant =
-            FichierDonneesManquant(CheminNatif::depuisTexte(options_.dossierDonnees),
+            FichierDonneesManquant(donnees_,
                                    {NomFichierModeles, NomFichierParametres})) {
         dialogues_->affiche(*manquant, IconeMessage::Erreur);
         return false;
     }
-    const QString CheminModeles = options_.dossierDonnees + NomFichierModeles;
+    const CheminNatif CheminModeles = donnees_.enfant(QString(NomFichierModeles));
     SSTab1->setCurrentIndex(0);
     setWindowTitle(TitreFenetre());
     RemplitVariables();

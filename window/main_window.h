@@ -75,7 +75,7 @@ public:
     // The size, place and state of the last session; false when none was kept.
     bool RestaureGeometrie();
 
-    const QString& CheminParametres() const { return CheminParametres_; }
+    const CheminNatif& CheminParametres() const { return CheminParametres_; }
     const QString& CheminReglages() const { return options_.cheminReglages; }
 
 signals:
@@ -135,7 +135,7 @@ private:
                        const QString& ligneMessages);
 
     void RemplitVariables();
-    void RemplitModeles(const QString& cheminModeles);
+    void RemplitModeles(const CheminNatif& cheminModeles);
     void RemetListeModeles();
     // A template used for a rename, first in the list.
     void RetientModele(const QString& modele);
@@ -144,7 +144,7 @@ private:
 
     ControlesReglages controlesReglages() const;
     ReglagesModele reglagesModele() const;
-    QString cheminExifIni() const;
+    CheminNatif cheminExifIni() const;
     void appliqueNomGenere(const NomGenere& resultat, const Catalogue* catalogue);
 
     OptionsFenetre options_;
@@ -155,7 +155,8 @@ private:
     SystemeFichiers* systeme_ = nullptr;
     SystemeLancement* lancement_ = nullptr;
     MontreMessageDate montreMessageDate_;
-    QString CheminParametres_;
+    CheminNatif donnees_; // the data folder, named once from options_.dossierDonnees
+    CheminNatif CheminParametres_;
     QString dossierFichiers_;                    // the folder File1 lists
     QString filtreFichiers_;                     // the filter File1 applies
     QFileSystemWatcher* surveillance_ = nullptr; // the folder File1 lists

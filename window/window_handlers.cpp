@@ -73,8 +73,8 @@ ReglagesModele frmPrincipal::reglagesModele() const {
     return reglages;
 }
 
-QString frmPrincipal::cheminExifIni() const {
-    return options_.dossierDonnees + NomFichierExifIni;
+CheminNatif frmPrincipal::cheminExifIni() const {
+    return donnees_.enfant(QString(NomFichierExifIni));
 }
 
 void frmPrincipal::appliqueNomGenere(const NomGenere& resultat, const Catalogue* catalogue) {

@@ -15,10 +15,10 @@
 
 namespace kalvimbra {
 
-void frmPrincipal::RemplitModeles(const QString& cheminModeles) {
+void frmPrincipal::RemplitModeles(const CheminNatif& cheminModeles) {
     Combo1->clear();
     Combo1->clearEditText();
-    modelesFichier_ = LitFichierTexte(CheminNatif::depuisTexte(cheminModeles)).lignes;
+    modelesFichier_ = LitFichierTexte(cheminModeles).lignes;
     RemetListeModeles();
     // The first template of Modeles.dat goes into the box, as the list's first entry did.
     if (!modelesFichier_.isEmpty())

@@ -230,7 +230,7 @@ TEST_F(RenommageFactice, DatesIllisiblesRefusentCeFichierSeulement) {
 TEST_F(RenommageFactice, CatalogueIllisibleArreteAvecSonMessage) {
     fichiers({"a.jpg", "b.jpg"});
     DemandeRenommage d = demande();
-    d.reglages.CheminParametres = donnees_.filePath("absent.dat");
+    d.reglages.CheminParametres = CheminNatif::depuisTexte(donnees_.filePath("absent.dat"));
 
     const ResultatRenommage resultat = lance(d);
 
@@ -327,7 +327,7 @@ TEST_P(FinDeRun, LeRapportCompletPrecedeLeMessageDeFin) {
     DemandeRenommage d = demande(cas.annulation);
     d.simulation = cas.simulation;
     if (cas.catalogueAbsent)
-        d.reglages.CheminParametres = donnees_.filePath("absent.dat");
+        d.reglages.CheminParametres = CheminNatif::depuisTexte(donnees_.filePath("absent.dat"));
     progression_.arretApres = cas.arretApres;
     std::vector<QString> journal;
     dialogues_.pendantDialogue = [&](const DialoguesFactices::Echange& echange) {

@@ -143,7 +143,7 @@ TEST_F(LecturesDuRenommage, DataFilesEditedDuringARunTakeEffectAtTheNext) {
         regles.write("[DateTimeDigitized]\r\nFormat=@X!\r\n");
     };
     DemandeRenommage d = demande(TriFichiers::ParDateCliche, false);
-    d.cheminExifIni = exifIni;
+    d.cheminExifIni = CheminNatif::depuisTexte(exifIni);
     const ResultatRenommage pendant = lance(d);
     ASSERT_TRUE(edite);
     EXPECT_TRUE(pendant.rapport.contains("a.jpg -> 20031129075500_5.JPG"));

@@ -24,7 +24,7 @@ TEST(ListeCatalogue, ChaqueLigneSonJetonEtSaDescriptionTelleQuelle) {
         dossier.path(), {QStringLiteral("NomFichier\tL'ancien nom.#Exemple : IMG\t<Nom>\t"),
                          QStringLiteral("Inconnu\tPas un genre connu.\t<X>"),
                          QStringLiteral("DateCliché\tLa date.\t<D>\tyyyy")});
-    const ListeVariables liste = ListeCatalogue(chemin);
+    const ListeVariables liste = ListeCatalogue(CheminNatif::depuisTexte(chemin));
     EXPECT_TRUE(liste.lu);
     EXPECT_EQ(liste.erreur, QString());
     ASSERT_EQ(liste.variables.size(), 3u);
@@ -39,7 +39,7 @@ TEST(ListeCatalogue, UneLigneTropLongueLeMessageDuRenommageEtLesAutresLignes) {
     const QString chemin = test::EcritCatalogue(
         dossier.path(), {QStringLiteral("NomFichier\ta\t<A>"), LigneTropLongue(),
                          QStringLiteral("NumFichier\tb\t<B>"), LigneTropLongue()});
-    const ListeVariables liste = ListeCatalogue(chemin);
+    const ListeVariables liste = ListeCatalogue(CheminNatif::depuisTexte(chemin));
     EXPECT_TRUE(liste.lu);
     ASSERT_EQ(liste.variables.size(), 2u);
     EXPECT_EQ(liste.variables[0].jeton, QStringLiteral("<A>"));
@@ -47,19 +47,19 @@ TEST(ListeCatalogue, UneLigneTropLongueLeMessageDuRenommageEtLesAutresLignes) {
     EXPECT_EQ(liste.erreur,
               QStringLiteral("Impossible de lire le fichier %1 : la ligne 2 est trop longue.")
                   .arg(chemin));
-    EXPECT_EQ(liste.erreur, LitCatalogue(chemin).erreur);
+    EXPECT_EQ(liste.erreur, LitCatalogue(CheminNatif::depuisTexte(chemin)).erreur);
 }
 
 TEST(ListeCatalogue, UnFichierIllisibleRienEtLaRaison) {
     QTemporaryDir dossier;
     const QString chemin = QDir(dossier.path()).filePath(QStringLiteral("Parametres.dat"));
     ASSERT_TRUE(QDir().mkdir(chemin));
-    const ListeVariables liste = ListeCatalogue(chemin);
+    const ListeVariables liste = ListeCatalogue(CheminNatif::depuisTexte(chemin));
     EXPECT_FALSE(liste.lu);
     EXPECT_TRUE(liste.variables.empty());
     EXPECT_TRUE(liste.erreur.startsWith(QStringLiteral("Impossible de lire le fichier ") + chemin))
         << liste.erreur.toStdString();
-    EXPECT_EQ(liste.erreur, LitCatalogue(chemin).erreur);
+    EXPECT_EQ(liste.erreur, LitCatalogue(CheminNatif::depuisTexte(chemin)).erreur);
 }
 
 } // namespace

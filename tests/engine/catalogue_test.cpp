@@ -49,7 +49,7 @@ protected:
         ASSERT_TRUE(dossier_.isValid());
         chemin_ =
             test::EcritCatalogue(dossier_.path(), {QStringLiteral("DateCliché\td\t<D>\tyyyy")});
-        reglages_.CheminParametres = chemin_;
+        reglages_.CheminParametres = CheminNatif::depuisTexte(chemin_);
         reglages_.Modele = QStringLiteral("<D>");
     }
 

@@ -124,7 +124,8 @@ ReglagesModele ReglagesLivres(const QString& modele) {
     ReglagesModele reglages;
     reglages.Modele = modele;
     reglages.Dossier = QStringLiteral("/photos/Vacances 2003");
-    reglages.CheminParametres = CheminDonnee(QStringLiteral("Parametres.dat"));
+    reglages.CheminParametres =
+        CheminNatif::depuisTexte(CheminDonnee(QStringLiteral("Parametres.dat")));
     return reglages;
 }
 

@@ -41,7 +41,7 @@ inline DemandeRenommage Demande(const QString& dossier, std::vector<NomNatif> fi
     demande.fichiers = std::move(fichiers);
     demande.reglages.Modele = modele;
     demande.reglages.Dossier = dossier;
-    demande.reglages.CheminParametres = cheminCatalogue;
+    demande.reglages.CheminParametres = CheminNatif::depuisTexte(cheminCatalogue);
     return demande;
 }
 

@@ -57,7 +57,7 @@ TEST_P(ReliabilityCatalogue, DonneUnNomOuUneErreur) {
     ASSERT_EQ(fichier.write(cas.octets), cas.octets.size());
     fichier.close();
     ReglagesModele reglages;
-    reglages.CheminParametres = chemin;
+    reglages.CheminParametres = CheminNatif::depuisTexte(chemin);
     reglages.Dossier = QStringLiteral("/photos/vacances");
     reglages.Modele = cas.modele;
 
@@ -113,7 +113,8 @@ protected:
         reglages_.Dossier = QStringLiteral("/photos/vacances");
     }
     void catalogue(const QStringList& lignes) {
-        reglages_.CheminParametres = test::EcritCatalogue(dossier_.path(), lignes);
+        reglages_.CheminParametres =
+            CheminNatif::depuisTexte(test::EcritCatalogue(dossier_.path(), lignes));
     }
 
     QTemporaryDir dossier_;
@@ -165,7 +166,7 @@ TEST_F(ReliabilityModele, JetonsQuiSeMultiplientDonnentUneErreur) {
 
     EXPECT_TRUE(genere.nom.isEmpty());
     EXPECT_FALSE(genere.assezPrecis);
-    EXPECT_EQ(genere.erreur, MessageNomTropLong(reglages_.CheminParametres));
+    EXPECT_EQ(genere.erreur, MessageNomTropLong(reglages_.CheminParametres.texte()));
 }
 
 // Just below the bound the name is still given whole: 3 x 26 x 26 = 2,028 characters.
@@ -188,13 +189,13 @@ TEST_F(ReliabilityModele, CatalogueQuiGonflePuisCherche) {
     for (int i = 0; i < 2000; ++i)
         lignes << QStringLiteral("DateModif\tUne variable qui ne se trouve jamais\tAZZ\tdd");
     catalogue(lignes);
-    ASSERT_GT(QFileInfo(reglages_.CheminParametres).size(), 88'000);
+    ASSERT_GT(QFileInfo(reglages_.CheminParametres.texte()).size(), 88'000);
     reglages_.Modele = QStringLiteral("AZ");
 
     const NomGenere genere = NomFichierGenere(reglages_, Faits(QStringLiteral("A").repeated(90)));
 
     EXPECT_EQ(genere.genreErreur, ErreurNom::NomTropLong);
-    EXPECT_EQ(genere.erreur, MessageNomTropLong(reglages_.CheminParametres));
+    EXPECT_EQ(genere.erreur, MessageNomTropLong(reglages_.CheminParametres.texte()));
 }
 
 // The work of one name is bounded as well: lines whose token is made of the text's characters
@@ -222,7 +223,7 @@ TEST_P(ReliabilityTravail, EstBorne) {
         EXPECT_EQ(genere.genreErreur, ErreurNom::TropDeTravail);
         EXPECT_EQ(genere.erreur, QStringLiteral("Le fichier %1 demande trop de travail pour un "
                                                 "nom : plus de 1000000 caractères parcourus.")
-                                     .arg(reglages_.CheminParametres));
+                                     .arg(reglages_.CheminParametres.texte()));
         EXPECT_TRUE(genere.nom.isEmpty());
     } else {
         ASSERT_TRUE(genere.ok()) << genere.erreur.toStdString();

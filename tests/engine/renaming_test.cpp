@@ -30,8 +30,8 @@ class Expansion : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dossier_.isValid());
-        reglages_.CheminParametres =
-            test::EcritCatalogue(dossier_.path(), test::LignesCatalogueDeTest());
+        reglages_.CheminParametres = CheminNatif::depuisTexte(
+            test::EcritCatalogue(dossier_.path(), test::LignesCatalogueDeTest()));
         reglages_.Dossier = QStringLiteral("/photos/vacances");
     }
 
@@ -235,7 +235,8 @@ TEST_F(Expansion, LesLignesInconnuesOuSansJetonNeComptentPas) {
         QStringLiteral("DateCliché\tchamp en trop\t<D>\tyyyy\tmm"),
         QStringLiteral(""),
     };
-    reglages_.CheminParametres = test::EcritCatalogue(dossier_.path(), lignes);
+    reglages_.CheminParametres =
+        CheminNatif::depuisTexte(test::EcritCatalogue(dossier_.path(), lignes));
     reglages_.Modele = QStringLiteral("<A><B><C><D>");
     const NomGenere resultat = NomFichierGenere(reglages_, FaitsDeTest());
     EXPECT_EQ(resultat.nom, QStringLiteral(" A  B  C 2003"));
@@ -244,9 +245,9 @@ TEST_F(Expansion, LesLignesInconnuesOuSansJetonNeComptentPas) {
 
 TEST_F(Expansion, UneValeurPeutEtreDeveloppeeParUneLigneSuivante) {
     // The pattern of the first line writes the token of the second.
-    reglages_.CheminParametres =
+    reglages_.CheminParametres = CheminNatif::depuisTexte(
         test::EcritCatalogue(dossier_.path(), {QStringLiteral("DateCliché\td\t<D>\t\"<N>\"yyyy"),
-                                               QStringLiteral("NumFichier\tn\t<N>")});
+                                               QStringLiteral("NumFichier\tn\t<N>")}));
     reglages_.Modele = QStringLiteral("<D>");
     const NomGenere resultat = NomFichierGenere(reglages_, FaitsDeTest());
     EXPECT_EQ(resultat.nom, QStringLiteral("072003"));
@@ -255,9 +256,9 @@ TEST_F(Expansion, UneValeurPeutEtreDeveloppeeParUneLigneSuivante) {
 
 TEST_F(Expansion, LeDrapeauSuitLeGenreEtNonLeMotif) {
     // A date kind whose pattern writes hours still counts as a date.
-    reglages_.CheminParametres =
+    reglages_.CheminParametres = CheminNatif::depuisTexte(
         test::EcritCatalogue(dossier_.path(), {QStringLiteral("DateModif\td\t<H1>\thh"),
-                                               QStringLiteral("DateCliché\td\t<H2>\tnn")});
+                                               QStringLiteral("DateCliché\td\t<H2>\tnn")}));
     reglages_.Modele = QStringLiteral("<H1><H2>");
     EXPECT_FALSE(NomFichierGenere(reglages_, FaitsDeTest()).assezPrecis);
 }
@@ -302,35 +303,36 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<CasDossier>& info) { return std::string(info.param.nom); });
 
 TEST_F(Expansion, UnCatalogueIntrouvableDonneUneErreur) {
-    reglages_.CheminParametres = dossier_.filePath(QStringLiteral("absent.dat"));
+    reglages_.CheminParametres =
+        CheminNatif::depuisTexte(dossier_.filePath(QStringLiteral("absent.dat")));
     reglages_.Modele = QStringLiteral("<Num>");
     const NomGenere resultat = NomFichierGenere(reglages_, FaitsDeTest());
     EXPECT_EQ(resultat.genreErreur, ErreurNom::CatalogueIllisible);
     EXPECT_TRUE(resultat.erreur.startsWith(QStringLiteral("Impossible de lire le fichier ") +
-                                           reglages_.CheminParametres))
+                                           reglages_.CheminParametres.texte()))
         << qPrintable(resultat.erreur);
     EXPECT_TRUE(resultat.nom.isEmpty());
     EXPECT_FALSE(resultat.assezPrecis);
 }
 
 TEST_F(Expansion, UnDossierALaPlaceDuCatalogueDonneUneErreur) {
-    reglages_.CheminParametres = dossier_.path();
+    reglages_.CheminParametres = CheminNatif::depuisTexte(dossier_.path());
     reglages_.Modele = QStringLiteral("<Num>");
     EXPECT_FALSE(NomFichierGenere(reglages_, FaitsDeTest()).ok());
 }
 
 TEST_F(Expansion, UneLigneTropLongueDonneUneErreur) {
-    reglages_.CheminParametres = test::EcritCatalogue(
-        dossier_.path(), {QStringLiteral("NumFichier\tn\t<Num>"), QString(40000, u'x')});
+    reglages_.CheminParametres = CheminNatif::depuisTexte(test::EcritCatalogue(
+        dossier_.path(), {QStringLiteral("NumFichier\tn\t<Num>"), QString(40000, u'x')}));
     reglages_.Modele = QStringLiteral("<Num>");
     const NomGenere resultat = NomFichierGenere(reglages_, FaitsDeTest());
     EXPECT_EQ(resultat.erreur, QStringLiteral("Impossible de lire le fichier ") +
-                                   reglages_.CheminParametres +
+                                   reglages_.CheminParametres.texte() +
                                    QStringLiteral(" : la ligne 2 est trop longue."));
 }
 
 TEST_F(Expansion, UnCatalogueRetrouveSertALAppelSuivant) {
-    const QString chemin = reglages_.CheminParametres;
+    const QString chemin = reglages_.CheminParametres.texte();
     ASSERT_TRUE(QFile::rename(chemin, chemin + QStringLiteral(".cache")));
     reglages_.Modele = QStringLiteral("<Num>");
     EXPECT_FALSE(NomFichierGenere(reglages_, FaitsDeTest()).ok());
@@ -342,7 +344,8 @@ TEST(ExpansionExemple, LeFichierExempleDonneLesValeursDeLEcran) {
     QTemporaryDir dossier;
     LocaleImposee locale(test::LocaleFrancaise());
     ReglagesModele reglages;
-    reglages.CheminParametres = test::EcritCatalogue(dossier.path(), test::LignesCatalogueDeTest());
+    reglages.CheminParametres = CheminNatif::depuisTexte(
+        test::EcritCatalogue(dossier.path(), test::LignesCatalogueDeTest()));
     reglages.Modele = QStringLiteral("<Nom> <Num> <DateModif> <HeureModif> <DateCrea> <HeureCli>");
     EXPECT_EQ(NomFichierGenere(reglages, FaitsExemple()).nom,
               QStringLiteral("Exemple à tester 1 01-12-2003 15-50-00 2003-11-30 07 55"));
@@ -361,10 +364,10 @@ class JetonsAccentues : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dossier_.isValid());
-        reglages_.CheminParametres = test::EcritCatalogue(
+        reglages_.CheminParametres = CheminNatif::depuisTexte(test::EcritCatalogue(
             dossier_.path(), {QStringLiteral("NomFichier\tAncien nom\t<Nom>"),
                               QStringLiteral("NumFichier\tNuméro\t<Numéro>"),
-                              QStringLiteral("DateCliché\tAnnée du cliché\t<Année>\tyyyy")});
+                              QStringLiteral("DateCliché\tAnnée du cliché\t<Année>\tyyyy")}));
         faits_.Num = QStringLiteral("07");
         faits_.DateHeureCliche = QDateTime(QDate(2003, 11, 29), QTime(7, 55));
         faits_.DateHeureCreation = faits_.DateHeureCliche;

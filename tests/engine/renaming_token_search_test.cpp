@@ -27,7 +27,8 @@ TEST_P(RechercheDeJetons, TrouveLesJetonsApportesParLesValeurs) {
     QTemporaryDir dossier;
     ASSERT_TRUE(dossier.isValid());
     ReglagesModele reglages;
-    reglages.CheminParametres = test::EcritCatalogue(dossier.path(), GetParam().lignes);
+    reglages.CheminParametres =
+        CheminNatif::depuisTexte(test::EcritCatalogue(dossier.path(), GetParam().lignes));
     reglages.Dossier = QStringLiteral("/photos/Été");
     reglages.Modele = QString::fromUtf8(GetParam().modele);
     FaitsFichier faits;

@@ -102,8 +102,8 @@ TEST(FichierIni, CaseFoldingKeepsEachCodePointInItsPlane) {
 TEST(FichierIni, MissingFileIsEmpty) {
     QTemporaryDir dossier;
     const QString chemin = dossier.filePath("absent.ini");
-    EXPECT_TRUE(IniFile::FromFile(chemin).IsEmpty());
-    EXPECT_TRUE(IniFile::FromFile(dossier.path()).IsEmpty());
+    EXPECT_TRUE(IniFile::FromFile(CheminNatif::depuisTexte(chemin)).IsEmpty());
+    EXPECT_TRUE(IniFile::FromFile(CheminNatif::depuisTexte(dossier.path())).IsEmpty());
 }
 
 TEST(FichierIni, ReadFromAFile) {
@@ -113,7 +113,7 @@ TEST(FichierIni, ReadFromAFile) {
     ASSERT_TRUE(fichier.open(QIODevice::WriteOnly));
     fichier.write("[Flash]\r\n16=off\r\n");
     fichier.close();
-    EXPECT_EQ(IniFile::FromFile(chemin).Value(u"Flash", u"16"), "off");
+    EXPECT_EQ(IniFile::FromFile(CheminNatif::depuisTexte(chemin)).Value(u"Flash", u"16"), "off");
 }
 
 } // namespace

@@ -223,7 +223,8 @@ TEST_P(ReliabilityFichierSpecial, EstLuOuRefuseSansAttendre) {
         EXPECT_FALSE(lecture.ok);
         EXPECT_EQ(lecture.erreur,
                   QStringLiteral("Impossible de lire le fichier %1 : %2").arg(chemin, cas.raison));
-        EXPECT_TRUE(IniFile::FromFile(chemin).IsEmpty()); // exif.ini goes the same way
+        EXPECT_TRUE(IniFile::FromFile(CheminNatif::depuisTexte(chemin))
+                        .IsEmpty()); // exif.ini goes the same way
     }
 }
 

@@ -227,7 +227,8 @@ TEST(Demarrage, RemplitLesListesEtLaLegende) {
     EXPECT_FALSE(Controle<QPushButton>(*fenetre, "Command1")->isEnabled());
     for (const char* nom : {"NomAncien", "Image1", "Devient", "NomNouveau"})
         EXPECT_TRUE(Controle<QWidget>(*fenetre, nom)->isHidden()) << nom;
-    EXPECT_EQ(fenetre->CheminParametres(), environnement.dossierDonnees() + "/Parametres.dat");
+    EXPECT_EQ(fenetre->CheminParametres().texte(),
+              environnement.dossierDonnees() + "/Parametres.dat");
 }
 
 // Started from a folder that has gone or cannot be read, the folder list would stay empty and the
