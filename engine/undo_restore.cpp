@@ -121,7 +121,8 @@ enum class Issue { Rendu, Garde, Abandonne, Laisse };
 struct Causes {
     bool nomPris = false;
     bool introuvable = false;
-    QString refus; // the first reason the file system gave
+    bool introuvableNomPris = false; // its line dropped: no later undo can help
+    QString refus;                   // the first reason the file system gave
     void refuse(const Resultat& resultat) {
         if (refus.isEmpty())
             refus = resultat.raison;
@@ -146,7 +147,7 @@ Issue Restaure(DossierRestaure& dossier, const RenommageEnregistre& r, bool enCo
             lignes << QStringLiteral("Le fichier %1 est introuvable, et le nom %2 est pris : si "
                                      "c'est ce fichier, il a déjà repris son nom.")
                           .arg(Nom(r.nouveau), Nom(r.ancien));
-            causes.introuvable = true;
+            causes.introuvableNomPris = true;
             return Issue::Abandonne;
         }
         lignes << QStringLiteral("Le fichier %1 est introuvable : il ne reprend pas le nom %2.")
@@ -211,6 +212,11 @@ QString Conseil(const Causes& causes) {
         conseil += QStringLiteral(" Les fichiers introuvables ont été supprimés ou déplacés "
                                   "depuis le renommage : remettez-les sous le nom indiqué pour "
                                   "qu'une nouvelle annulation leur rende le leur.");
+    if (causes.introuvableNomPris)
+        conseil += QStringLiteral(" Les fichiers introuvables dont l'ancien nom est pris l'ont "
+                                  "sans doute déjà repris (une annulation arrêtée en route) ; "
+                                  "sinon, ils ont été supprimés ou déplacés depuis le "
+                                  "renommage, et aucune annulation ne peut le leur rendre.");
     if (!causes.refus.isEmpty())
         conseil += QStringLiteral(" Le dossier refuse les modifications (%1) : relancez "
                                   "l'annulation quand il les acceptera.")

@@ -173,10 +173,11 @@ restaure() {
         if libre "$2"; then
             printf 'Le fichier %s est introuvable : il ne reprend pas le nom %s.\n' "$1" "$2"
             garde renomme
+            manquant=1
         else
             printf 'Le fichier %s est introuvable, et le nom %s est pris : si c'\''est ce fichier, il a déjà repris son nom.\n' "$1" "$2"
+            repris=1
         fi
-        manquant=1
         statut=1
     elif [ "$1" -ef "$2" ] && [ ! -L "$1" ] && [ ! -L "$2" ]; then
         # Les deux noms sur le même fichier : une annulation arrêtée entre son lien et sa fin.
@@ -230,6 +231,9 @@ conseil() {
     if [ -n "$manquant" ]; then
         printf '%s' " Les fichiers introuvables ont été supprimés ou déplacés depuis le renommage : remettez-les sous le nom indiqué pour qu'une nouvelle annulation leur rende le leur."
     fi
+    if [ -n "$repris" ]; then
+        printf '%s' " Les fichiers introuvables dont l'ancien nom est pris l'ont sans doute déjà repris (une annulation arrêtée en route) ; sinon, ils ont été supprimés ou déplacés depuis le renommage, et aucune annulation ne peut le leur rendre."
+    fi
     if [ -n "$refus" ]; then
         printf '%s' " Le dossier refuse les modifications (système de fichiers en lecture seule, ou droit d'écriture refusé) : relancez ce script quand il les acceptera."
     fi
@@ -256,7 +260,7 @@ LC_ALL=C awk -v q="'" '
             print ((i == n && !complet) || (r[i] in reserve) ? "en_cours " : "restaure ") r[i]
         print "fin"
     }' "./$nom_script" | (
-    statut=0 compte=0 total_fichiers=0 lignes=0 gardees=0 lu=0 complet=1 pris='' manquant='' refus='' autre=
+    statut=0 compte=0 total_fichiers=0 lignes=0 gardees=0 lu=0 complet=1 pris='' manquant='' repris='' refus='' autre=
     exec 3>"${reste:-/dev/null}"
     while IFS= read -r ligne; do
         eval "$ligne"

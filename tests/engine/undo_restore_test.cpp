@@ -257,9 +257,10 @@ TEST_F(Restauration, PhotoDisparueEtAutreFichierAuNomNEstPasDiteRendue) {
                            u"Le fichier 1.JPG est introuvable, et le nom a.jpg est pris : si c'est "
                            "ce fichier, il a déjà repris son nom."_qs,
                            u"Certains fichiers n'ont pas repris leur nom. Les fichiers "
-                           "introuvables ont été supprimés ou déplacés depuis le renommage : "
-                           "remettez-les sous le nom indiqué pour qu'une nouvelle annulation leur "
-                           "rende le leur."_qs}));
+                           "introuvables dont l'ancien nom est pris l'ont sans doute déjà repris "
+                           "(une annulation arrêtée en route) ; sinon, ils ont été supprimés ou "
+                           "déplacés depuis le renommage, et aucune annulation ne peut le leur "
+                           "rendre."_qs}));
     EXPECT_EQ(etat(), (Etat{{"a.jpg", "un autre fichier"},
                             {"b.jpg", "photo b"},
                             {NomAnnulationSh, DebutAnnulationSh() + FinAnnulationSh()},

@@ -172,7 +172,10 @@ const std::vector<CasTable>& Cas() {
          {{"a.jpg", "un autre fichier"}, {"b.jpg", "photo b"}},
          false,
          "Le fichier 1.JPG est introuvable, et le nom a.jpg est pris : si c'est ce fichier, il a "
-         "déjà repris son nom."},
+         "déjà repris son nom.\nCertains fichiers n'ont pas repris leur nom. Les fichiers "
+         "introuvables dont l'ancien nom est pris l'ont sans doute déjà repris (une annulation "
+         "arrêtée en route) ; sinon, ils ont été supprimés ou déplacés depuis le renommage, et "
+         "aucune annulation ne peut le leur rendre.\n"},
         {"RenommageArreteEnCours",
          {{"1.JPG", "a.jpg"}, {"2.JPG", "b.jpg"}},
          false,
