@@ -189,6 +189,10 @@ void frmPrincipal::relieControles() {
     for (QLineEdit* zone : {RempEspa, TextRempla1, TextRempla2, DecalageCliche, ModeleDecale})
         connect(zone, &QLineEdit::textChanged, this, &frmPrincipal::Combo1_Click);
     connect(PremierNumero, &QSpinBox::valueChanged, this, &frmPrincipal::Combo1_Click);
+    connect(FichiersAssocies, &QCheckBox::stateChanged, this, [this] {
+        AfficheNombreFichiers();
+        Combo1_Click();
+    });
     for (QComboBox* liste : {cboExtension, cboSansDate})
         connect(liste, &QComboBox::currentIndexChanged, this, &frmPrincipal::Combo1_Click);
     connect(List2, &QListWidget::currentRowChanged, this, &frmPrincipal::List2_Click);
@@ -262,10 +266,11 @@ void frmPrincipal::RestaureReglages() {
 }
 
 ControlesReglages frmPrincipal::controlesReglages() const {
-    return {Combo1,       SansAccent,       SansEspa,          RempEspa,
-            RemplTexte,   TextRempla1,      TextRempla2,       cboTriFichiers,
-            Text1,        CreeFichierAnnul, HeureLocaleVideos, PremierNumero,
-            cboExtension, cboSansDate,      DecalageCliche,    ModeleDecale};
+    return {Combo1,          SansAccent,       SansEspa,          RempEspa,
+            RemplTexte,      TextRempla1,      TextRempla2,       cboTriFichiers,
+            Text1,           CreeFichierAnnul, HeureLocaleVideos, PremierNumero,
+            cboExtension,    cboSansDate,      DecalageCliche,    ModeleDecale,
+            FichiersAssocies};
 }
 
 TriFichiers frmPrincipal::triChoisi() const {

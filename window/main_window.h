@@ -8,6 +8,7 @@
 
 #include "engine/batch_rename.h"
 #include "engine/dialogs.h"
+#include "engine/file_groups.h"
 #include "engine/renaming.h"
 #include "support/file_system.h"
 #include "support/launcher.h"
@@ -130,6 +131,8 @@ private:
     void DossierModifie();
     void AfficheImage(const QString& chemin);
     qint32 rangDansLeRenommage(int position);
+    // The group of the listed file at `position` when it has companions; null otherwise.
+    const GroupeFichiers* groupeDuFichier(int position) const;
     void Renomme(bool simulation);
     void MontreRapport(const ResultatRenommage& resultat, bool simulation,
                        const QString& ligneMessages);
@@ -168,6 +171,11 @@ private:
     // until a preview needs it, and again whenever the list is read.
     std::vector<qint32> rangs_;
     TriFichiers triRangs_ = TriFichiers::ParNom;
+    // With the files associated (`associesRangs_`), the groups of the run and each listed file's
+    // group, at its place in the list; empty without them.
+    bool associesRangs_ = true;
+    std::vector<GroupeFichiers> groupes_;
+    std::vector<qint32> groupeDe_;
     bool renommageEnCours_ = false;
     bool ferme_ = false;
 
@@ -212,6 +220,9 @@ private:
     QVBoxLayout* optionsModele_ = nullptr; // the rows of the template's options
     // Tab 3
     QCheckBox* CreeFichierAnnul = nullptr;
+    // "Renommer aussi les fichiers associés (RAW, JPG, XMP, vidéo Live Photo…)", in the naming
+    // options
+    QCheckBox* FichiersAssocies = nullptr;
     QPushButton* Command1 = nullptr;
     QPushButton* Command2 = nullptr; // "Aperçu du renommage": the same run, renaming nothing
     QPushButton* Command3 = nullptr; // "Annuler le dernier renommage"

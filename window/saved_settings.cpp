@@ -29,6 +29,7 @@ const QString CleFichierAnnulation = QStringLiteral("fichierAnnulation");
 const QString CleHeureVideos = QStringLiteral("heureVideos");
 const QString CleSansDate = QStringLiteral("photosSansDate");
 const QString ClePremierNumero = QStringLiteral("premierNumero");
+const QString CleFichiersAssocies = QStringLiteral("fichiersAssocies");
 const QString CleExtension = QStringLiteral("extension");
 const QString CleDecalage = QStringLiteral("decalageCliche");
 const QString CleModeleDecale = QStringLiteral("modeleDecale");
@@ -117,6 +118,7 @@ ReglagesSauves LitControles(const ControlesReglages& controles) {
     reglages.sansDate = PhotosSansDate(controles.cboSansDate->currentData().toInt());
     reglages.decalageCliche = DecalageDepuisTexte(controles.DecalageCliche->text()).value_or(0);
     reglages.modeleDecale = controles.ModeleDecale->text();
+    reglages.fichiersAssocies = controles.FichiersAssocies->isChecked();
     return reglages;
 }
 
@@ -142,6 +144,7 @@ void AppliqueAuxControles(const ReglagesSauves& reglages, const ControlesReglage
     SelectionneValeur(controles.cboSansDate, int(reglages.sansDate));
     controles.DecalageCliche->setText(TexteDecalage(reglages.decalageCliche));
     controles.ModeleDecale->setText(reglages.modeleDecale);
+    controles.FichiersAssocies->setChecked(reglages.fichiersAssocies);
 }
 
 ReglagesModele ModeleDesReglages(const ReglagesSauves& reglages) {
@@ -276,6 +279,8 @@ void LitReglagesFenetre(const QString& chemin, ReglagesSauves& reglages, EtatFen
             DecalageDepuisTexte(valeur.toString()).value_or(reglages.decalageCliche);
     if (const QVariant valeur = fichier.value(CleModeleDecale); valeur.canConvert<QString>())
         reglages.modeleDecale = valeur.toString();
+    if (const QVariant valeur = fichier.value(CleFichiersAssocies); valeur.isValid())
+        reglages.fichiersAssocies = valeur.toBool();
     if (const QVariant valeur = fichier.value(CleGeometrie);
         valeur.typeId() == QMetaType::QByteArray)
         etat.geometrie = valeur.toByteArray();
@@ -303,6 +308,7 @@ bool EcritReglagesFenetre(const QString& chemin, const ReglagesSauves& reglages,
                      QString::fromUtf16(ChoixDe(kChoixSansDate, reglages.sansDate).texteSauve));
     fichier.setValue(CleDecalage, TexteDecalage(reglages.decalageCliche));
     fichier.setValue(CleModeleDecale, reglages.modeleDecale);
+    fichier.setValue(CleFichiersAssocies, reglages.fichiersAssocies);
     if (!etat.geometrie.isEmpty())
         fichier.setValue(CleGeometrie, etat.geometrie);
     fichier.sync();

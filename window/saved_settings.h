@@ -7,7 +7,8 @@
 //     5 replace a text   6 text to replace   7 replacement text   8 sort entry
 //     Check-box lines are written " 0 " or " 1 ".
 //   Kalvimbra.conf, the window's own (QSettings, INI format): the file filter, the undo-file box,
-//     how videos' header times are taken (the word of --video-time), and the window's state
+//     how videos' header times are taken (the word of --video-time), the naming options, whether
+//     the files associated are renamed with their photo, and the window's state
 //     (EtatFenetre): the last folder, the window's size and place, the recent folders, the
 //     templates used. A path that is not valid UTF-8 is kept as its bytes.
 // The controls map to ReglagesSauves and back in one place (LitControles, AppliqueAuxControles);
@@ -47,8 +48,9 @@ struct ReglagesSauves {
     qint64 premierNumero = 1;
     CasseExtension extension = CasseExtension::Majuscules;
     PhotosSansDate sansDate = PhotosSansDate::An2000;
-    qint64 decalageCliche = 0; // seconds
-    QString modeleDecale;      // the camera Model the shift is for; every photo when empty
+    qint64 decalageCliche = 0;    // seconds
+    QString modeleDecale;         // the camera Model the shift is for; every photo when empty
+    bool fichiersAssocies = true; // the files of one picture renamed together
 };
 
 // What Kalvimbra.conf keeps of the window itself.
@@ -83,6 +85,7 @@ struct ControlesReglages {
     QComboBox* cboSansDate;    // kChoixSansDate's entries, their value as item data
     QLineEdit* DecalageCliche; // "+01:00:00"; a text that is no shift counts as none
     QLineEdit* ModeleDecale;
+    QCheckBox* FichiersAssocies;
 };
 
 ReglagesSauves LitControles(const ControlesReglages& controles);

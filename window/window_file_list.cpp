@@ -3,24 +3,34 @@
 // when the folder changes on disk (watched, with a short delay so that a burst of changes gives
 // one refill) and on F5, with its count line.
 
+#include "engine/file_groups.h"
 #include "support/folder_listing.h"
 #include "window/folder_controls.h"
 #include "window/main_window.h"
 
+#include <QCheckBox>
 #include <QFileSystemWatcher>
 #include <QLabel>
 #include <QTimer>
+#include <algorithm>
 
 namespace kalvimbra {
 
 namespace {
 
-QString TexteNombreFichiers(int nombre) {
+// "12 fichiers correspondants.", and the companions the list does not show that follow them
+// ("12 fichiers correspondants (+ 3 fichiers associés).").
+QString TexteNombreFichiers(int nombre, qsizetype associes) {
     if (nombre == 0)
         return QStringLiteral("Pas de fichier correspondant dans le répertoire.");
     const QString s = nombre > 1 ? QStringLiteral("s") : QString();
+    const QString suivants = associes == 0
+                                 ? QString()
+                                 : QStringLiteral(" (+ %1 fichier%2 associé%2)")
+                                       .arg(associes)
+                                       .arg(associes > 1 ? QStringLiteral("s") : QString());
     return QString::number(nombre) + QStringLiteral(" fichier") + s +
-           QStringLiteral(" correspondant") + s + QStringLiteral(".");
+           QStringLiteral(" correspondant") + s + suivants + QStringLiteral(".");
 }
 
 } // namespace
@@ -40,7 +50,22 @@ bool frmPrincipal::ChargeListeFichiers(const QString& dossier) {
 }
 
 void frmPrincipal::AfficheNombreFichiers() {
-    Label1[1]->setText(TexteNombreFichiers(File1->count()));
+    qsizetype associes = 0;
+    if (FichiersAssocies->isChecked() && File1->count() > 0) {
+        const std::vector<NomNatif> noms = NomsDeLaListe(*File1);
+        Resultat erreur;
+        const std::vector<NomNatif> dossier = systeme_->nomsDuDossier(dossierFichiers_, erreur);
+        const std::vector<GroupeFichiers> groupes = RegroupeFichiers(
+            noms, std::vector<bool>(noms.size(), true), dossier, [this](const NomNatif& nom) {
+                return systeme_->estFichierOrdinaire(dossierFichiers_, nom);
+            });
+        for (const GroupeFichiers& groupe : groupes)
+            associes +=
+                std::count_if(groupe.membres.begin(), groupe.membres.end(),
+                              [](const MembreGroupe& membre) { return membre.position < 0; });
+        systeme_->relacheDossier();
+    }
+    Label1[1]->setText(TexteNombreFichiers(File1->count(), associes));
 }
 
 // The preview group is shown while the list holds files, so that selecting one shows its preview.

@@ -108,6 +108,40 @@ void frmPrincipal::MontreImage() {
         controle->show();
 }
 
+namespace {
+
+// The new name of `nom`, a member of `groupe` (or a file on its own when null), for the main
+// file's new base `base`.
+QString NouveauNomDansLeGroupe(const QString& base, const NomNatif& nom,
+                               const GroupeFichiers* groupe, CasseExtension extension) {
+    if (!groupe)
+        return NomAvecExtension(base, nom.texte(), extension);
+    std::vector<EntreePlan> membres;
+    for (const MembreGroupe& membre : groupe->membres) {
+        EntreePlan& entree = membres.emplace_back();
+        entree.ancien = membre.nom;
+        entree.prolonge = membre.prolonge;
+    }
+    const std::vector<NomNatif> noms = NomsDuGroupe(base, membres, extension);
+    for (std::size_t k = 0; k < membres.size(); ++k) {
+        if (membres[k].ancien == nom)
+            return noms[k].texte();
+    }
+    return NomAvecExtension(base, nom.texte(), extension);
+}
+
+// "+ IMG_0042.CR3.xmp, IMG_0042.MOV": the other members of the group, that follow.
+QString TexteCompagnons(const GroupeFichiers& groupe, const NomNatif& nom) {
+    QStringList autres;
+    for (const MembreGroupe& membre : groupe.membres) {
+        if (!(membre.nom == nom))
+            autres.append(membre.nom.texteAffiche());
+    }
+    return QStringLiteral("+ ") + autres.join(QStringLiteral(", "));
+}
+
+} // namespace
+
 void frmPrincipal::Drive1_Change() {
     const QString lecteur = Drive1->currentText();
     // The folder list moves to the drive's root, or stays where it is when the drive is not
@@ -166,49 +200,81 @@ void frmPrincipal::File1_Click(bool nouvelleSelection) {
     ContexteNommage contexte = ContexteCharge(reglagesModele(), File1->count(), cheminExifIni());
     contexte.systeme = systeme_;
     contexte.dialogues = messagesApercu_.get();
-    const NomGenere resultat = NouveauNom(contexte, Repert, nom, rangDansLeRenommage(position));
+    // A companion is named with its group's main file, whose facts sort and name the group.
+    const qint32 rang = rangDansLeRenommage(position);
+    const GroupeFichiers* groupe = groupeDuFichier(position);
+    const NomGenere resultat =
+        NouveauNom(contexte, Repert, groupe ? groupe->membres.front().nom : nom, rang);
     // Nothing of the folder is held open between previews: a card only looked at can be ejected.
     systeme_->relacheDossier();
     appliqueNomGenere(resultat, contexte.catalogue.catalogue.get());
     // A photo without a shot date that keeps its name shows it unchanged.
-    const QString nouveau =
-        !resultat.ok() ? QStringLiteral("-")
-        : resultat.gardeSonNom
-            ? nom.texteAffiche()
-            : TexteAffichable(
-                  NomAvecExtension(resultat.nom, nom.texte(), contexte.modele.reglages.Extension));
-    NomNouveau->setText(nouveau);
+    QString nouveau = !resultat.ok() ? QStringLiteral("-")
+                      : resultat.gardeSonNom
+                          ? nom.texteAffiche()
+                          : TexteAffichable(NouveauNomDansLeGroupe(
+                                resultat.nom, nom, groupe, contexte.modele.reglages.Extension));
     Label4_0->setText(nouveau);
+    if (groupe)
+        nouveau += u'\n' + TexteCompagnons(*groupe, nom);
+    NomNouveau->setText(nouveau);
     AfficheImage(Repert + nom.texte());
 }
 
 // The running number that the run gives the file at `position` of the list is this place + 1:
-// the order of the chosen sort, read once for the list (the sort by name reads no file).
+// the order of the chosen sort, read once for the list (the sort by name reads no file), and,
+// with the files associated, its group's place.
 qint32 frmPrincipal::rangDansLeRenommage(int position) {
     const TriFichiers tri = triChoisi();
-    if (rangs_.size() != std::size_t(File1->count()) || triRangs_ != tri) {
+    const bool associes = FichiersAssocies->isChecked();
+    if (rangs_.size() != std::size_t(File1->count()) || triRangs_ != tri ||
+        associesRangs_ != associes) {
         const std::vector<NomNatif> noms = NomsDeLaListe(*File1);
-        std::vector<qsizetype> ordre;
+        FaitsPlan faits;
         if (tri == TriFichiers::ParNom) {
-            std::vector<FaitsListe> cles(noms.size());
-            for (std::size_t index = 0; index < noms.size(); ++index)
-                cles[index].cle.texte = noms[index].texte();
-            ordre = OrdreDeNumerotation(cles);
+            faits.dossier = dossierFichiers_;
+            faits.fichiers = noms;
+            faits.faits.resize(noms.size());
+            for (std::size_t index = 0; index < noms.size(); ++index) {
+                faits.faits[index].cle.texte = noms[index].texte();
+                faits.faits[index].lus.existe = true;
+            }
+            faits.ordre = OrdreDeNumerotation(faits.faits);
+            if (associes) {
+                Resultat erreur;
+                faits.nomsDuDossier = systeme_->nomsDuDossier(dossierFichiers_, erreur);
+            }
         } else {
             ContexteNommage contexte =
                 ContexteCharge(reglagesModele(), File1->count(), cheminExifIni());
             contexte.systeme = systeme_;
-            ordre = LitFaitsPlan(contexte, dossierFichiers_, noms, tri,
-                                 NombreFilsLecture(0, noms.size()))
-                        .ordre;
+            faits = LitFaitsPlan(contexte, dossierFichiers_, noms, tri,
+                                 NombreFilsLecture(0, noms.size()));
         }
-        rangs_.assign(noms.size(), 0);
-        for (std::size_t rang = 0; rang < ordre.size(); ++rang)
-            rangs_[std::size_t(ordre[rang])] = qint32(rang);
+        if (associes)
+            RegroupeFaits(faits, *systeme_);
+        rangs_ = RangsDesFichiers(faits);
+        groupes_ = std::move(faits.groupes);
+        groupeDe_.assign(noms.size(), -1);
+        for (std::size_t groupe = 0; groupe < groupes_.size(); ++groupe) {
+            for (const MembreGroupe& membre : groupes_[groupe].membres) {
+                if (membre.position >= 0 && std::size_t(membre.position) < groupeDe_.size())
+                    groupeDe_[std::size_t(membre.position)] = qint32(groupe);
+            }
+        }
         triRangs_ = tri;
+        associesRangs_ = associes;
     }
     return position >= 0 && std::size_t(position) < rangs_.size() ? rangs_[std::size_t(position)]
                                                                   : position;
+}
+
+const GroupeFichiers* frmPrincipal::groupeDuFichier(int position) const {
+    if (position < 0 || std::size_t(position) >= groupeDe_.size() ||
+        groupeDe_[std::size_t(position)] < 0)
+        return nullptr;
+    const GroupeFichiers& groupe = groupes_[std::size_t(groupeDe_[std::size_t(position)])];
+    return groupe.membres.size() > 1 ? &groupe : nullptr;
 }
 
 // A large photo is decoded off the window's thread: the frame stays empty until it is ready, and
@@ -268,6 +334,7 @@ void frmPrincipal::Renomme(bool simulation) {
     demande.reglages = reglagesModele();
     demande.tri = triChoisi();
     demande.fichierAnnulation = CreeFichierAnnul->isChecked();
+    demande.fichiersAssocies = FichiersAssocies->isChecked();
     demande.simulation = simulation;
     demande.cheminExifIni = cheminExifIni();
 

@@ -350,6 +350,17 @@ void frmPrincipal::construitOptionsNommage(QWidget* onglet) {
     ModeleDecale->setToolTip(QStringLiteral("Le modèle de l'appareil (balise EXIF Model) dont "
                                             "les photos sont décalées ; vide pour toutes."));
     formulaire->addRow(QStringLiteral("pour l'appareil :"), ModeleDecale);
+    FichiersAssocies = Nomme(
+        new QCheckBox(QStringLiteral("Renommer aussi les fichiers associés (RAW, JPG, XMP, vidéo "
+                                     "Live Photo…)"),
+                      OptionsNommage),
+        "FichiersAssocies");
+    FichiersAssocies->setChecked(true);
+    FichiersAssocies->setToolTip(
+        QStringLiteral("Les fichiers de même nom à l'extension près (RAW et JPG, vidéo Live "
+                       "Photo) et les fichiers annexes (.xmp, .aae, .thm...) prennent le numéro "
+                       "et le nouveau nom de leur photo."));
+    formulaire->addRow(FichiersAssocies);
     auto* fermer = new QDialogButtonBox(QDialogButtonBox::Close, OptionsNommage);
     // In French without the toolkit's translations installed too (as the message boxes' buttons).
     fermer->button(QDialogButtonBox::Close)->setText(QStringLiteral("Fermer"));

@@ -202,7 +202,8 @@ TEST(Reglages, LesControlesEtLesReglagesSeCorrespondentDansLesDeuxSens) {
                                  Controle<QComboBox>(fenetre, "cboExtension"),
                                  Controle<QComboBox>(fenetre, "cboSansDate"),
                                  Controle<QLineEdit>(fenetre, "DecalageCliche"),
-                                 Controle<QLineEdit>(fenetre, "ModeleDecale")};
+                                 Controle<QLineEdit>(fenetre, "ModeleDecale"),
+                                 Controle<QCheckBox>(fenetre, "FichiersAssocies")};
     };
     ReglagesSauves voulus;
     voulus.modele = QStringLiteral("Été %Num%");
@@ -221,6 +222,7 @@ TEST(Reglages, LesControlesEtLesReglagesSeCorrespondentDansLesDeuxSens) {
     voulus.sansDate = PhotosSansDate::GarderNom;
     voulus.decalageCliche = -3630;
     voulus.modeleDecale = QStringLiteral("K-1");
+    voulus.fichiersAssocies = false;
     AppliqueAuxControles(voulus, controles(*source));
     AppliqueAuxControles(LitControles(controles(*source)), controles(*cible));
     const ReglagesSauves relus = LitControles(controles(*cible));
@@ -228,6 +230,7 @@ TEST(Reglages, LesControlesEtLesReglagesSeCorrespondentDansLesDeuxSens) {
     EXPECT_EQ(relus.filtre, voulus.filtre);
     EXPECT_EQ(relus.fichierAnnulation, voulus.fichierAnnulation);
     EXPECT_EQ(relus.heureFilm, HeureFilm::Locale);
+    EXPECT_FALSE(relus.fichiersAssocies);
     const ReglagesModele modele = ModeleDesReglages(relus);
     EXPECT_EQ(modele.heureFilm, HeureFilm::Locale);
     EXPECT_EQ(modele.Modele, voulus.modele);
@@ -286,7 +289,9 @@ TEST_F(DerniereSession, LesOptionsDeNommageReviennentDeKalvimbraConf) {
         EXPECT_EQ(Controle<QComboBox>(*fenetre, "cboSansDate")->currentText(),
                   "1er janvier 2000 à 00h00");
         EXPECT_EQ(Controle<QLineEdit>(*fenetre, "DecalageCliche")->text(), "+00:00:00");
+        EXPECT_TRUE(Controle<QCheckBox>(*fenetre, "FichiersAssocies")->isChecked());
         Controle<QSpinBox>(*fenetre, "PremierNumero")->setValue(42);
+        Controle<QCheckBox>(*fenetre, "FichiersAssocies")->setChecked(false);
         Controle<QComboBox>(*fenetre, "cboExtension")->setCurrentIndex(1);
         Controle<QComboBox>(*fenetre, "cboSansDate")->setCurrentIndex(1);
         Controle<QLineEdit>(*fenetre, "DecalageCliche")->setText("-1:30");
@@ -299,6 +304,7 @@ TEST_F(DerniereSession, LesOptionsDeNommageReviennentDeKalvimbraConf) {
     EXPECT_EQ(fichier.value("extension").toString(), "minuscules");
     EXPECT_EQ(fichier.value("photosSansDate").toString(), "nom");
     EXPECT_EQ(fichier.value("decalageCliche").toString(), "-01:30:00");
+    EXPECT_EQ(fichier.value("fichiersAssocies").toString(), "false");
 
     auto fenetre = CreeFenetrePrincipale(environnement.options());
     ASSERT_NE(fenetre, nullptr);
@@ -308,6 +314,7 @@ TEST_F(DerniereSession, LesOptionsDeNommageReviennentDeKalvimbraConf) {
               "la date écrite dans le nom du fichier, sinon la date de modification");
     EXPECT_EQ(Controle<QLineEdit>(*fenetre, "DecalageCliche")->text(), "-01:30:00");
     EXPECT_EQ(Controle<QLineEdit>(*fenetre, "ModeleDecale")->text(), "E-M10");
+    EXPECT_FALSE(Controle<QCheckBox>(*fenetre, "FichiersAssocies")->isChecked());
 }
 
 TEST_F(DerniereSession, LaTailleEtLaPlaceDeLaFenetreReviennent) {
