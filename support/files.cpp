@@ -2,9 +2,7 @@
 // Path rules, existence and size.
 #include "support/files.h"
 
-#include "support/file_error.h"
 #include "support/native_name.h"
-#include "support/system_reason.h"
 #include "support/text.h"
 
 #include <QDir>
@@ -158,30 +156,30 @@ QString PourLeShell(const QString& chemin) {
 
 // --- Existence and size ---
 
-bool FichierExiste(const QString& chemin) {
-    if (chemin.isEmpty())
+bool FichierExiste(const CheminNatif& chemin) {
+    if (chemin.estVide())
         return false;
 #ifdef Q_OS_UNIX
     struct stat etat {};
-    return ::lstat(OctetsDepuisTexte(chemin).constData(), &etat) == 0;
+    return ::lstat(chemin.natif(), &etat) == 0;
 #else
-    const QFileInfo info(chemin);
+    const QFileInfo info(chemin.texte());
     return info.exists() || info.isSymLink();
 #endif
 }
 
-GenreChemin GenreDuChemin(const QString& chemin) {
-    if (chemin.isEmpty())
+GenreChemin GenreDuChemin(const CheminNatif& chemin) {
+    if (chemin.estVide())
         return GenreChemin::Absent;
 #ifdef Q_OS_UNIX
     struct stat etat {};
-    if (::stat(OctetsDepuisTexte(chemin).constData(), &etat) != 0)
+    if (::stat(chemin.natif(), &etat) != 0)
         return GenreChemin::Absent;
     if (S_ISREG(etat.st_mode))
         return GenreChemin::Fichier;
     return S_ISDIR(etat.st_mode) ? GenreChemin::Dossier : GenreChemin::Autre;
 #else
-    const QFileInfo info(chemin);
+    const QFileInfo info(chemin.texte());
     if (!info.exists())
         return GenreChemin::Absent;
     if (info.isFile())
@@ -190,14 +188,9 @@ GenreChemin GenreDuChemin(const QString& chemin) {
 #endif
 }
 
-bool OuvreEnLecture(QFile& fichier, const QString& chemin, QIODevice::OpenMode mode) {
+bool OuvreEnLecture(QFile& fichier, const CheminNatif& chemin, QIODevice::OpenMode mode) {
 #ifdef Q_OS_UNIX
-    // A path that UTF-8 writes exactly goes through QFile itself, with its own error states.
-    if (std::none_of(chemin.begin(), chemin.end(), EstOctetEchappe)) {
-        fichier.setFileName(chemin);
-        return fichier.open(mode);
-    }
-    const int fd = ::open(OctetsDepuisTexte(chemin).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    const int fd = ::open(chemin.natif(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
     if (fd < 0)
         return false;
     if (!fichier.open(fd, mode, QFileDevice::AutoCloseHandle)) {
@@ -206,37 +199,21 @@ bool OuvreEnLecture(QFile& fichier, const QString& chemin, QIODevice::OpenMode m
     }
     return true;
 #else
-    fichier.setFileName(chemin);
+    fichier.setFileName(chemin.texte());
     return fichier.open(mode);
 #endif
 }
 
-QString RaisonLectureImpossible(const QString& chemin) {
+QString CheminReel(const CheminNatif& chemin) {
 #ifdef Q_OS_UNIX
-    const int fd =
-        ::open(OctetsDepuisTexte(chemin).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        return RaisonSysteme(errno);
-    ::close(fd);
-    return {};
-#else
-    QFile fichier(chemin);
-    if (fichier.open(QIODevice::ReadOnly))
-        return {};
-    return RaisonEchecFichier(fichier, chemin);
-#endif
-}
-
-QString CheminReel(const QString& chemin) {
-#ifdef Q_OS_UNIX
-    char* reel = ::realpath(OctetsDepuisTexte(chemin).constData(), nullptr);
+    char* reel = ::realpath(chemin.natif(), nullptr);
     if (!reel)
         return {};
     const QString texte = TexteDepuisOctets(reel);
     std::free(reel);
     return texte;
 #else
-    return QFileInfo(chemin).canonicalFilePath();
+    return QFileInfo(chemin.texte()).canonicalFilePath();
 #endif
 }
 

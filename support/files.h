@@ -8,6 +8,8 @@
 // "/" has the root "/", so that "/a.jpg" is the file "a.jpg" of the folder "/"; "\a.jpg" has no
 // root, and no name.
 
+#include "support/native_path.h"
+
 #include <QDateTime>
 #include <QFile>
 #include <QString>
@@ -35,24 +37,35 @@ void SepareGuillemets(QString& texte, QString& reste);
 QString PourLeShell(const QString& chemin);
 
 // --- Existence, size, dates ---
+// Each query and open goes to the system from the exact form of the path (CheminNatif); the forms
+// that take a text are for a path held as text (a text box, a saved setting), named from it once.
+//
 // True when anything is at the path (a file, a folder, a dangling symbolic link); false for "".
-bool FichierExiste(const QString& chemin);
+bool FichierExiste(const CheminNatif& chemin);
+inline bool FichierExiste(const QString& chemin) {
+    return FichierExiste(CheminNatif::depuisTexte(chemin));
+}
 qint32 TailleFichier(const QString& chemin); // 0 on any failure, and beyond 2 GiB - 1
 
-// What a path names, links followed, from the exact bytes of the path: Qt's file classes write a
-// path in UTF-8 and so cannot name a file whose name is not valid UTF-8 (support/native_name.h).
+// What a path names, links followed.
 enum class GenreChemin { Absent, Fichier, Dossier, Autre };
-GenreChemin GenreDuChemin(const QString& chemin);
-// QFile::open for reading (`mode` holds ReadOnly, with Unbuffered or not), from the exact bytes of
+GenreChemin GenreDuChemin(const CheminNatif& chemin);
+inline GenreChemin GenreDuChemin(const QString& chemin) {
+    return GenreDuChemin(CheminNatif::depuisTexte(chemin));
+}
+// QFile::open for reading (`mode` holds ReadOnly, with Unbuffered or not) of the file opened from
 // the path. False (the file left closed) on failure.
-bool OuvreEnLecture(QFile& fichier, const QString& chemin,
+bool OuvreEnLecture(QFile& fichier, const CheminNatif& chemin,
                     QIODevice::OpenMode mode = QIODevice::ReadOnly);
-// Why the file cannot be opened for reading, in the system's words ("permission refusée",
-// "fichier introuvable", ...); empty when it can. It is opened without waiting (a FIFO with no
-// writer does not block) and closed at once.
-QString RaisonLectureImpossible(const QString& chemin);
+inline bool OuvreEnLecture(QFile& fichier, const QString& chemin,
+                           QIODevice::OpenMode mode = QIODevice::ReadOnly) {
+    return OuvreEnLecture(fichier, CheminNatif::depuisTexte(chemin), mode);
+}
 // The path made absolute from the current folder, links resolved (realpath); empty when it names
 // nothing.
-QString CheminReel(const QString& chemin);
+QString CheminReel(const CheminNatif& chemin);
+inline QString CheminReel(const QString& chemin) {
+    return CheminReel(CheminNatif::depuisTexte(chemin));
+}
 
 } // namespace kalvimbra

@@ -205,8 +205,7 @@ void frmPrincipal::relieControles() {
 
 bool frmPrincipal::Form_Load() {
     if (const std::optional<QString> manquant =
-            FichierDonneesManquant(donnees_,
-                                   {NomFichierModeles, NomFichierParametres})) {
+            FichierDonneesManquant(donnees_, {NomFichierModeles, NomFichierParametres})) {
         dialogues_->affiche(*manquant, IconeMessage::Erreur);
         return false;
     }
@@ -253,13 +252,13 @@ void frmPrincipal::List2_Click() {
 
 void frmPrincipal::RestaureReglages() {
     const QString cheminFenetre = CheminReglagesFenetre(options_.cheminReglages);
-    const bool avecLignes = FichierExiste(options_.cheminReglages);
-    if (!avecLignes && !FichierExiste(cheminFenetre))
+    // Read at once: a file that is not there is the reading's own answer.
+    const LectureTexte lignes = LitFichierTexte(CheminNatif::depuisTexte(options_.cheminReglages));
+    if (lignes.absent && !FichierExiste(cheminFenetre))
         return;
     ReglagesSauves reglages = LitControles(controlesReglages());
-    if (avecLignes)
-        LitLignesReglages(LitFichierTexte(CheminNatif::depuisTexte(options_.cheminReglages)).lignes,
-                          reglages);
+    if (!lignes.absent)
+        LitLignesReglages(lignes.lignes, reglages);
     EtatFenetre etat; // read at construction
     LitReglagesFenetre(cheminFenetre, reglages, etat);
     AppliqueAuxControles(reglages, controlesReglages());
