@@ -157,22 +157,6 @@ double PlancherLectures(const QString& dossier, const QStringList& noms,
     return ok ? secondes : -1;
 }
 
-double DureeSimulation(const QString& dossier, const QStringList& noms,
-                       const JetonsCatalogue& catalogue, QString& erreur) {
-    const DemandeRenommage demande = DemandeParDateCliche(dossier, noms, catalogue, true);
-    std::vector<double> mesures;
-    for (int r = 0; r < 5 && erreur.isEmpty(); ++r) {
-        DialoguesOui dialogues;
-        SansProgression progression;
-        ResultatRenommage resultat;
-        mesures.push_back(Chronometre([&] {
-            resultat = RenommeFichiers(demande, dialogues, progression, SystemeFichiersLocal());
-        }));
-        erreur = VerifieResultat(resultat, int(noms.size()), true);
-    }
-    return erreur.isEmpty() ? Mediane(mesures) : -1;
-}
-
 // exiv2 printing the DateTimeOriginal of every file, 2,000 files a call; -1 when it is missing.
 double DureeExiv2(const QString& dossier, const QStringList& noms) {
     static const QString programme = QStandardPaths::findExecutable("exiv2");
@@ -230,7 +214,7 @@ void MesureConteneurs(const ParametresBanc& p, Rapport& rapport) {
             planchers.push_back(PlancherLectures(dossier, noms, lectures));
         const double plancher = erreur.isEmpty() ? Mediane(planchers) : -1;
         const double simulation =
-            erreur.isEmpty() ? DureeSimulation(dossier, noms, p.catalogue, erreur) : -1;
+            erreur.isEmpty() ? DureeSimulation(dossier, noms, p.catalogue, 5, erreur) : -1;
         const double exiv2 = erreur.isEmpty() ? DureeExiv2(dossier, noms) : -1;
         const QString plancherNom = QString("open+fstat+%1 read%2 (%3 bytes asked)+close")
                                         .arg(lectures.size())

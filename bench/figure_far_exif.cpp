@@ -4,7 +4,6 @@
 
 #include "bench/figures.h"
 #include "bench/photo_fixtures.h"
-#include "bench/timing.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,25 +29,6 @@ QStringList EcritPhotos(const QString& dossier, int tailleMakerNote) {
     return noms;
 }
 
-// The median of a few dry runs of the folder; negative with `erreur` set on failure.
-double DureeSimulation(const QString& dossier, const QStringList& noms,
-                       const JetonsCatalogue& catalogue, QString& erreur) {
-    const DemandeRenommage demande = DemandeParDateCliche(dossier, noms, catalogue, true);
-    std::vector<double> mesures;
-    for (int r = 0; r < 7 && erreur.isEmpty(); ++r) {
-        DialoguesOui dialogues;
-        SansProgression progression;
-        ResultatRenommage resultat;
-        mesures.push_back(Chronometre([&] {
-            resultat = RenommeFichiers(demande, dialogues, progression, SystemeFichiersLocal());
-        }));
-        erreur = VerifieResultat(resultat, int(noms.size()), true);
-        if (erreur.isEmpty() && !dialogues.messages.isEmpty())
-            erreur = "message: " + dialogues.messages.first();
-    }
-    return erreur.isEmpty() ? Mediane(mesures) : -1;
-}
-
 } // namespace
 
 void MesureExifLoin(const ParametresBanc& p, const Planchers& planchers, Rapport& rapport) {
@@ -63,7 +43,7 @@ void MesureExifLoin(const ParametresBanc& p, const Planchers& planchers, Rapport
         if (erreur.isEmpty() && noms.isEmpty())
             erreur = "impossible d'écrire les photos dans " + dossier;
         const double duree =
-            erreur.isEmpty() ? DureeSimulation(dossier, noms, p.catalogue, erreur) : -1;
+            erreur.isEmpty() ? DureeSimulation(dossier, noms, p.catalogue, 7, erreur) : -1;
         (taille == 0 ? pres : loin) = duree;
         SupprimeDossier(dossier);
     }

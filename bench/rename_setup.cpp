@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "bench/rename_setup.h"
 
+#include "bench/timing.h"
+#include "support/file_system.h"
 #include "support/text_file.h"
 
 #include <algorithm>
@@ -78,6 +80,24 @@ QString VerifieResultat(const ResultatRenommage& resultat, int nombre, bool simu
             return QString("%1 fichiers renommés sur %2").arg(renommes).arg(nombre);
     }
     return {};
+}
+
+double DureeSimulation(const QString& dossier, const QStringList& noms,
+                       const JetonsCatalogue& catalogue, int tours, QString& erreur) {
+    const DemandeRenommage demande = DemandeParDateCliche(dossier, noms, catalogue, true);
+    std::vector<double> mesures;
+    for (int r = 0; r < tours && erreur.isEmpty(); ++r) {
+        DialoguesOui dialogues;
+        SansProgression progression;
+        ResultatRenommage resultat;
+        mesures.push_back(Chronometre([&] {
+            resultat = RenommeFichiers(demande, dialogues, progression, SystemeFichiersLocal());
+        }));
+        erreur = VerifieResultat(resultat, int(noms.size()), true);
+        if (erreur.isEmpty() && !dialogues.messages.isEmpty())
+            erreur = "message: " + dialogues.messages.first();
+    }
+    return erreur.isEmpty() ? Mediane(mesures) : -1;
 }
 
 } // namespace kalvimbra::bench

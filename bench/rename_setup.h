@@ -48,4 +48,10 @@ DemandeRenommage DemandeParDateCliche(const QString& dossier, const QStringList&
 // otherwise what went wrong, for the report.
 QString VerifieResultat(const ResultatRenommage& resultat, int nombre, bool simulation);
 
+// The median time of `tours` dry runs of DemandeParDateCliche on the folder; negative, with
+// `erreur` set, when a run does not list every file or shows a message (a shot date that cannot
+// be read would time the message instead of the reading).
+double DureeSimulation(const QString& dossier, const QStringList& noms,
+                       const JetonsCatalogue& catalogue, int tours, QString& erreur);
+
 } // namespace kalvimbra::bench

@@ -6,11 +6,8 @@
 #include "common/bmff_builder.h"
 #include "common/exif_builder.h"
 #include "exif/bmff_metadata.h"
+#include "fuzz/seed_corpus.h"
 
-#include <QCoreApplication>
-#include <QDir>
-
-#include <cstdio>
 #include <utility>
 #include <vector>
 
@@ -80,31 +77,16 @@ std::vector<Graine> Graines() {
     return graines;
 }
 
+QString Verifie(const Graine& graine) {
+    SourceOctetsMemoire source(graine.octets);
+    const bmff::MetadonneesBmff lues = bmff::LitMetadonneesBmff(source);
+    if (graine.date && lues.tiff.isEmpty() && !lues.dateFilm)
+        return QStringLiteral("rien de lu");
+    return {};
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication application(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage : make_bmff_corpus DOSSIER\n");
-        return 2;
-    }
-    const QDir dossier(QString::fromLocal8Bit(argv[1]));
-    if (!dossier.mkpath(QStringLiteral("."))) {
-        std::fprintf(stderr, "Impossible de créer le dossier %s\n", argv[1]);
-        return 1;
-    }
-    int erreurs = 0;
-    for (const Graine& graine : Graines()) {
-        SourceOctetsMemoire source(graine.octets);
-        const bmff::MetadonneesBmff lues = bmff::LitMetadonneesBmff(source);
-        if (graine.date && lues.tiff.isEmpty() && !lues.dateFilm) {
-            std::fprintf(stderr, "Graine %s : rien de lu\n", graine.nom);
-            ++erreurs;
-        }
-        if (!EcritFichier(dossier.filePath(QString::fromLatin1(graine.nom)), graine.octets)) {
-            std::fprintf(stderr, "Impossible d'écrire %s\n", graine.nom);
-            ++erreurs;
-        }
-    }
-    return erreurs == 0 ? 0 : 1;
+    return fuzz::EcritCorpus(argc, argv, "make_bmff_corpus", Graines, Verifie);
 }

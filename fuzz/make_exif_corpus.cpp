@@ -8,42 +8,33 @@
 #include "common/exif_builder.h"
 #include "common/exif_corpus.h"
 #include "exif/exif_reader.h"
+#include "fuzz/seed_corpus.h"
 
-#include <QCoreApplication>
-#include <QDir>
-
-#include <cstdio>
+#include <utility>
+#include <vector>
 
 using namespace kalvimbra;
 using namespace kalvimbra::test;
 
-int main(int argc, char** argv) {
-    QCoreApplication application(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage : make_exif_corpus DOSSIER\n");
-        return 2;
-    }
-    const QDir dossier(QString::fromLocal8Bit(argv[1]));
-    if (!dossier.mkpath(QStringLiteral("."))) {
-        std::fprintf(stderr, "Impossible de créer le dossier %s\n", argv[1]);
-        return 1;
-    }
-    int erreurs = 0;
+namespace {
+
+std::vector<Graine> ToutesLesGraines() {
     std::vector<Graine> graines = Graines();
     for (Graine& graine : GrainesConteneurs())
         graines.push_back(std::move(graine));
-    for (const Graine& graine : graines) {
-        clsEXIF exif(dossier.filePath(QStringLiteral("absent.ini")));
-        exif.setImageBytes(graine.nom, graine.octets);
-        if (exif.ReadStatus() != graine.statut) {
-            std::fprintf(stderr, "Graine %s : statut %d au lieu de %d\n", qPrintable(graine.nom),
-                         exif.ReadStatus(), graine.statut);
-            ++erreurs;
-        }
-        if (!EcritFichier(dossier.filePath(graine.nom), graine.octets)) {
-            std::fprintf(stderr, "Impossible d'écrire %s\n", qPrintable(graine.nom));
-            ++erreurs;
-        }
-    }
-    return erreurs == 0 ? 0 : 1;
+    return graines;
+}
+
+QString Verifie(const Graine& graine) {
+    clsEXIF exif(QStringLiteral("/nonexistent/kalvimbra/exif.ini"));
+    exif.setImageBytes(graine.nom, graine.octets);
+    if (exif.ReadStatus() == graine.statut)
+        return {};
+    return QStringLiteral("statut %1 au lieu de %2").arg(exif.ReadStatus()).arg(graine.statut);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    return fuzz::EcritCorpus(argc, argv, "make_exif_corpus", ToutesLesGraines, Verifie);
 }

@@ -208,6 +208,12 @@ const QString kPasAssezPrecis = QStringLiteral(
     "Pour que chaque fichier ait un nom à lui, le modèle doit contenir un numéro, l'ancien nom,\n"
     "ou la date et l'heure à la seconde (« kalvimbra-cli variables » liste les variables).\n");
 
+// A usage error's line, then where the help is.
+QString ErreurDUsage(const char* ligne) {
+    return QString::fromUtf8(ligne) +
+           QStringLiteral("\n« kalvimbra-cli rename --help » décrit la commande et ses options.\n");
+}
+
 struct CasSortie {
     const char* nom;
     QStringList options;
@@ -266,37 +272,32 @@ INSTANTIATE_TEST_SUITE_P(
                   {"a.jpg"},
                   {},
                   2,
-                  "Tri inconnu : « date » (name, shot ou creation).\n"
-                  "« kalvimbra-cli rename --help » décrit la commande et ses options.\n"},
+                  ErreurDUsage("Tri inconnu : « date » (name, shot ou creation).")},
         CasSortie{"HeureDeVideosLocale", {"-y", "--video-time", "local"}, {"a.jpg"}, {}, 0, ""},
         CasSortie{"HeureDeVideosInconnue",
                   {"-y", "--video-time", "UTC"},
                   {"a.jpg"},
                   {},
                   2,
-                  "Heure des vidéos inconnue : « UTC » (utc ou local).\n"
-                  "« kalvimbra-cli rename --help » décrit la commande et ses options.\n"},
+                  ErreurDUsage("Heure des vidéos inconnue : « UTC » (utc ou local).")},
         CasSortie{"OptionInconnue",
                   {"-y", "--frobnicate"},
                   {"a.jpg"},
                   {},
                   2,
-                  "Option inconnue : « frobnicate ».\n"
-                  "« kalvimbra-cli rename --help » décrit la commande et ses options.\n"},
+                  ErreurDUsage("Option inconnue : « frobnicate ».")},
         CasSortie{"BySansReplace",
                   {"-y", "--by", "x"},
                   {"a.jpg"},
                   {},
                   2,
-                  "L'option --by va avec --replace.\n"
-                  "« kalvimbra-cli rename --help » décrit la commande et ses options.\n"},
+                  ErreurDUsage("L'option --by va avec --replace.")},
         CasSortie{"DeuxDossiers",
                   {"-y", "."},
                   {"a.jpg"},
                   {},
                   2,
-                  "Un seul dossier à la fois.\n"
-                  "« kalvimbra-cli rename --help » décrit la commande et ses options.\n"},
+                  ErreurDUsage("Un seul dossier à la fois.")},
         CasSortie{"SansOuiNiTerminal", {}, {"a.jpg"}, {}, 2, "*"},
         CasSortie{"VariableInconnueNommeeSansArreter",
                   {"-y", "-t", "<Num> <Numero> <x>"},
@@ -315,36 +316,33 @@ INSTANTIATE_TEST_SUITE_P(
                   {"a.jpg"},
                   {},
                   2,
-                  "Premier numéro invalide : « -1 » (un nombre entier de 0 à 999999999999).\n"
-                  "« kalvimbra-cli rename --help » décrit la commande et ses options.\n"},
+                  ErreurDUsage(
+                      "Premier numéro invalide : « -1 » (un nombre entier de 0 à 999999999999).")},
         CasSortie{"ExtensionInconnue",
                   {"-y", "--extension", "UPPER"},
                   {"a.jpg"},
                   {},
                   2,
-                  "Extension inconnue : « UPPER » (upper, lower ou keep).\n"
-                  "« kalvimbra-cli rename --help » décrit la commande et ses options.\n"},
+                  ErreurDUsage("Extension inconnue : « UPPER » (upper, lower ou keep).")},
         CasSortie{"SansDateInconnu",
                   {"-y", "--undated", "1970"},
                   {"a.jpg"},
                   {},
                   2,
-                  "Choix inconnu pour --undated : « 1970 » (2000, name ou keep).\n"
-                  "« kalvimbra-cli rename --help » décrit la commande et ses options.\n"},
-        CasSortie{"DecalageInvalide",
-                  {"-y", "--shift", "1h"},
-                  {"a.jpg"},
-                  {},
-                  2,
-                  "Décalage invalide : « 1h » (±HH:MM ou ±HH:MM:SS, par exemple -01:00).\n"
-                  "« kalvimbra-cli rename --help » décrit la commande et ses options.\n"},
+                  ErreurDUsage("Choix inconnu pour --undated : « 1970 » (2000, name ou keep).")},
+        CasSortie{
+            "DecalageInvalide",
+            {"-y", "--shift", "1h"},
+            {"a.jpg"},
+            {},
+            2,
+            ErreurDUsage("Décalage invalide : « 1h » (±HH:MM ou ±HH:MM:SS, par exemple -01:00).")},
         CasSortie{"ModeleDecaleSansDecalage",
                   {"-y", "--shift-model", "K-1"},
                   {"a.jpg"},
                   {},
                   2,
-                  "L'option --shift-model va avec --shift.\n"
-                  "« kalvimbra-cli rename --help » décrit la commande et ses options.\n"}),
+                  ErreurDUsage("L'option --shift-model va avec --shift.")}),
     [](const auto& info) { return std::string(info.param.nom); });
 
 TEST_F(CliTest, SansDossierEstUneErreurDUtilisation) {

@@ -273,6 +273,31 @@ protected:
         EXPECT_TRUE(processus.waitForFinished(30000));
         return {processus.exitCode(), processus.readAll()};
     }
+
+    // While the script waits at its pause: a rename refused with a message that holds `raison`,
+    // and kalvimbra-cli's undo refused; the undo's reason.
+    QString refusesPendantLaPause(const QString& raison) {
+        const std::unique_ptr<SystemeFichiers> systeme = posix::NouveauSystemeFichiersLocal();
+        test::DialoguesFactices dialogues;
+        dialogues.reponseParDefaut = true;
+        const ResultatRenommage resultat = renomme(*systeme, dialogues);
+        EXPECT_TRUE(resultat.rapport.isEmpty());
+        EXPECT_FALSE(dialogues.messages().empty());
+        if (!dialogues.messages().empty()) {
+            EXPECT_TRUE(dialogues.messages().back().contains(raison))
+                << dialogues.messages().back().toStdString();
+        }
+        const ResultatRestauration undo = RestaureNoms(*systeme, photos_, false);
+        EXPECT_FALSE(undo.lu);
+        return undo.erreur;
+    }
+
+    // The script let go on: it ends well and the photo has its name back.
+    void finitSeul(QProcess& script) {
+        const Sortie fin = termine(script);
+        EXPECT_EQ(fin.statut, 0) << fin.texte.constData();
+        EXPECT_EQ(EtatDossier(photos_), (Etat{{"a.jpg", "photo a"}}));
+    }
 };
 
 // The script refuses at once while a rename holds the script; a rename refuses while the script
@@ -295,21 +320,9 @@ TEST_P(ScriptVerrou, NiPendantUnRenommageNiUnRenommagePendantLui) {
 
     QProcess script;
     ASSERT_TRUE(demarreEnPause(script));
-    const std::unique_ptr<SystemeFichiers> systeme = posix::NouveauSystemeFichiersLocal();
-    test::DialoguesFactices dialogues;
-    dialogues.reponseParDefaut = true;
-    const ResultatRenommage resultat = renomme(*systeme, dialogues);
-    EXPECT_TRUE(resultat.rapport.isEmpty());
-    ASSERT_FALSE(dialogues.messages().empty());
-    EXPECT_TRUE(dialogues.messages().back().contains(
-        QStringLiteral("Un autre renommage ou une annulation est en cours")));
+    refusesPendantLaPause(QStringLiteral("Un autre renommage ou une annulation est en cours"));
     EXPECT_EQ(EtatDossier(photos_), avant);
-    const ResultatRestauration undo = RestaureNoms(*systeme, photos_, false);
-    EXPECT_FALSE(undo.lu);
-
-    const Sortie fin = termine(script);
-    EXPECT_EQ(fin.statut, 0) << fin.texte.constData();
-    EXPECT_EQ(EtatDossier(photos_), (Etat{{"a.jpg", "photo a"}}));
+    finitSeul(script);
 }
 
 // Where the flock command is missing, the script takes the folder "Annuler renommage.verrou",
@@ -329,23 +342,12 @@ TEST_P(ScriptVerrou, SansFlockUnDossierVerrouQueLeProgrammeRespecte) {
     QProcess script;
     ASSERT_TRUE(demarreEnPause(script, {outils}));
     EXPECT_TRUE(QFileInfo(photos_ + "/Annuler renommage.verrou").isDir());
-    const std::unique_ptr<SystemeFichiers> systeme = posix::NouveauSystemeFichiersLocal();
-    test::DialoguesFactices dialogues;
-    dialogues.reponseParDefaut = true;
-    const ResultatRenommage resultat = renomme(*systeme, dialogues);
-    EXPECT_TRUE(resultat.rapport.isEmpty());
-    ASSERT_FALSE(dialogues.messages().empty());
-    EXPECT_TRUE(dialogues.messages().back().contains(QStringLiteral("Annuler renommage.verrou")));
-    const ResultatRestauration undo = RestaureNoms(*systeme, photos_, false);
-    EXPECT_FALSE(undo.lu);
-    EXPECT_TRUE(undo.erreur.contains(QStringLiteral("Annuler renommage.verrou")));
+    EXPECT_TRUE(refusesPendantLaPause(QStringLiteral("Annuler renommage.verrou"))
+                    .contains(QStringLiteral("Annuler renommage.verrou")));
     Etat pendant = EtatDossier(photos_);
     pendant.erase("Annuler renommage.verrou");
     EXPECT_EQ(pendant, avant);
-
-    const Sortie fin = termine(script);
-    EXPECT_EQ(fin.statut, 0) << fin.texte.constData();
-    EXPECT_EQ(EtatDossier(photos_), (Etat{{"a.jpg", "photo a"}}));
+    finitSeul(script);
 }
 
 // The shells that run scripts at all (posh refuses every one).

@@ -63,9 +63,7 @@ protected:
         Controle<QCheckBox>(*fenetre, "CreeFichierAnnul")->setChecked(true);
         Controle<QPushButton>(*fenetre, "Command1")->click();
         Issue issue;
-        const auto* List1 = Controle<QListWidget>(*fenetre, "List1");
-        for (int i = 0; i < List1->count(); ++i)
-            issue.rapport.append(List1->item(i)->text());
+        issue.rapport = Lignes(*Controle<QListWidget>(*fenetre, "List1"));
         issue.bat = contenu("Annuler renommage.bat");
         issue.sh = contenu("Annuler renommage.sh");
         return issue;

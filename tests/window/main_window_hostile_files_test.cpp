@@ -133,13 +133,7 @@ protected:
         auto* Command1 = Controle<QPushButton>(*fenetre, "Command1");
         ASSERT_TRUE(AttendQue([Command1] { return Command1->isEnabled(); }));
     }
-    QStringList rapport() {
-        auto* List1 = Controle<QListWidget>(*fenetre, "List1");
-        QStringList lignes;
-        for (int i = 0; i < List1->count(); ++i)
-            lignes << List1->item(i)->text();
-        return lignes;
-    }
+    QStringList rapport() { return Lignes(*Controle<QListWidget>(*fenetre, "List1")); }
 
     EnvironnementFenetre environnement;
     SystemeDossierIllisible systeme;

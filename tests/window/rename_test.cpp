@@ -22,33 +22,20 @@
 namespace kalvimbra::test {
 namespace {
 
-class Renommage : public ::testing::Test {
+class Renommage : public FenetreSurLesPhotos {
 protected:
     void SetUp() override {
-        environnement.ajoutePhoto(QStringLiteral("b.jpg"));
-        environnement.ajoutePhoto(QStringLiteral("a.jpg"));
-        fenetre = CreeFenetrePrincipale(environnement.options());
-        ASSERT_NE(fenetre, nullptr);
-        Controle<QComboBox>(*fenetre, "Combo1")->setEditText(QStringLiteral("vue %Num%"));
-        ASSERT_TRUE(Controle<ListeDossiers>(*fenetre, "Dir1")
-                        ->definitDossier(environnement.dossierPhotos()));
+        ASSERT_NO_FATAL_FAILURE(ouvreAvec({"b.jpg", "a.jpg"}));
         Command1 = Controle<QPushButton>(*fenetre, "Command1");
         Command2 = Controle<QPushButton>(*fenetre, "Command2");
         List1 = Controle<QListWidget>(*fenetre, "List1");
         File1 = Controle<QListWidget>(*fenetre, "File1");
     }
-    QStringList lignes(const QListWidget* liste) {
-        QStringList textes;
-        for (int i = 0; i < liste->count(); ++i)
-            textes.append(liste->item(i)->text());
-        return textes;
-    }
+    QStringList lignes(const QListWidget* liste) { return Lignes(*liste); }
     bool existe(const char* nom) {
         return QFile::exists(QDir(environnement.dossierPhotos()).filePath(QString::fromUtf8(nom)));
     }
 
-    EnvironnementFenetre environnement;
-    std::unique_ptr<frmPrincipal> fenetre;
     QPushButton* Command1 = nullptr;
     QPushButton* Command2 = nullptr;
     QListWidget* List1 = nullptr;

@@ -17,17 +17,10 @@
 namespace kalvimbra::test {
 namespace {
 
-class Rapport : public ::testing::Test {
+class Rapport : public FenetreSurLesPhotos {
 protected:
     void SetUp() override {
-        environnement.ajoutePhoto(QStringLiteral("b.jpg"));
-        environnement.ajoutePhoto(QStringLiteral("a.jpg"));
-        environnement.ajoutePhoto(QStringLiteral("été.jpg"));
-        fenetre = CreeFenetrePrincipale(environnement.options());
-        ASSERT_NE(fenetre, nullptr);
-        Controle<QComboBox>(*fenetre, "Combo1")->setEditText(QStringLiteral("vue %Num%"));
-        ASSERT_TRUE(Controle<ListeDossiers>(*fenetre, "Dir1")
-                        ->definitDossier(environnement.dossierPhotos()));
+        ASSERT_NO_FATAL_FAILURE(ouvreAvec({"b.jpg", "a.jpg", "été.jpg"}));
         List1 = Controle<ListeRapport>(*fenetre, "List1");
         auto* Command2 = Controle<QPushButton>(*fenetre, "Command2");
         ASSERT_TRUE(AttendQue([Command2] { return Command2->isEnabled(); }));
@@ -42,8 +35,6 @@ protected:
         return nullptr;
     }
 
-    EnvironnementFenetre environnement;
-    std::unique_ptr<frmPrincipal> fenetre;
     ListeRapport* List1 = nullptr;
     const QString tout = QStringLiteral("a.jpg -> vue 1.JPG\nb.jpg -> vue 2.JPG\n"
                                         "été.jpg -> vue 3.JPG\n"

@@ -88,10 +88,7 @@ TEST_P(TriDesFichiers, LEntreeNumeroteDansSonOrdre) {
 
     // And the run is the dry run.
     Controle<QPushButton>(*fenetre, "Command1")->click();
-    QStringList reel;
-    for (int i = 0; i < List1->count(); ++i)
-        reel.append(List1->item(i)->text());
-    EXPECT_EQ(reel, GetParam().rapport);
+    EXPECT_EQ(Lignes(*List1), GetParam().rapport);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -14,16 +14,10 @@
 namespace kalvimbra::test {
 namespace {
 
-class BoutonAnnuler : public ::testing::Test {
+class BoutonAnnuler : public FenetreSurLesPhotos {
 protected:
     void SetUp() override {
-        environnement.ajoutePhoto(QStringLiteral("IMG_0002.jpg"));
-        environnement.ajoutePhoto(QStringLiteral("IMG_0001.jpg"));
-        fenetre = CreeFenetrePrincipale(environnement.options());
-        ASSERT_NE(fenetre, nullptr);
-        Controle<QComboBox>(*fenetre, "Combo1")->setEditText(QStringLiteral("vue %Num%"));
-        ASSERT_TRUE(Controle<ListeDossiers>(*fenetre, "Dir1")
-                        ->definitDossier(environnement.dossierPhotos()));
+        ASSERT_NO_FATAL_FAILURE(ouvreAvec({"IMG_0002.jpg", "IMG_0001.jpg"}));
         Command1 = Controle<QPushButton>(*fenetre, "Command1");
         Command3 = Controle<QPushButton>(*fenetre, "Command3");
         ASSERT_TRUE(AttendQue([this] { return Command1->isEnabled(); }));
@@ -31,16 +25,8 @@ protected:
     QStringList fichiers() {
         return QDir(environnement.dossierPhotos()).entryList(QDir::Files, QDir::Name);
     }
-    QStringList rapport() {
-        auto* List1 = Controle<QListWidget>(*fenetre, "List1");
-        QStringList lignes;
-        for (int i = 0; i < List1->count(); ++i)
-            lignes.append(List1->item(i)->text());
-        return lignes;
-    }
+    QStringList rapport() { return Lignes(*Controle<QListWidget>(*fenetre, "List1")); }
 
-    EnvironnementFenetre environnement;
-    std::unique_ptr<frmPrincipal> fenetre;
     QPushButton* Command1 = nullptr;
     QPushButton* Command3 = nullptr;
 };

@@ -7,15 +7,18 @@
 #include "engine/dialogs.h"
 #include "support/launcher.h"
 #include "support/text_file.h"
+#include "window/folder_controls.h"
 #include "window/main_window.h"
 
 #include <QApplication>
 #include <QColor>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QImage>
 #include <QKeyEvent>
+#include <QListWidget>
 #include <QTemporaryDir>
 #include <QThread>
 #include <deque>
@@ -168,6 +171,32 @@ inline void LaisseTourner(int dureeMs) {
         QThread::msleep(2);
     }
 }
+
+// The texts of a list's lines, top to bottom (File1, List1).
+inline QStringList Lignes(const QListWidget& liste) {
+    QStringList textes;
+    for (int i = 0; i < liste.count(); ++i)
+        textes.append(liste.item(i)->text());
+    return textes;
+}
+
+// Where the tests of the run's buttons and of its report start: a window open on the photo
+// folder, which holds `photos` (written in that order), the template "vue %Num%" typed.
+class FenetreSurLesPhotos : public ::testing::Test {
+protected:
+    void ouvreAvec(std::initializer_list<const char*> photos) {
+        for (const char* photo : photos)
+            environnement.ajoutePhoto(QString::fromUtf8(photo));
+        fenetre = CreeFenetrePrincipale(environnement.options());
+        ASSERT_NE(fenetre, nullptr);
+        Controle<QComboBox>(*fenetre, "Combo1")->setEditText(QStringLiteral("vue %Num%"));
+        ASSERT_TRUE(Controle<ListeDossiers>(*fenetre, "Dir1")
+                        ->definitDossier(environnement.dossierPhotos()));
+    }
+
+    EnvironnementFenetre environnement;
+    std::unique_ptr<frmPrincipal> fenetre;
+};
 
 // Types the text into the widget key by key, as a user would.
 inline void Tape(QWidget* cible, const QString& texte) {
