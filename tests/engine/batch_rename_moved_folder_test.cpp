@@ -25,11 +25,8 @@ namespace {
 using test::DialoguesFactices;
 using test::Texte;
 
-const QString kConfirmation = Texte("Êtes-vous sûr(e) de renommer les fichiers ?");
-const QString kEcraser =
-    Texte("Le fichier permettant d'annuler le renommage existe déjà.\r\n"
-          "Si vous l'écrasez, le renommage précédent ne pourra plus être annulé.\r\n"
-          "Souhaitez-vous l'écraser ?");
+using test::kConfirmation;
+using test::kEcraser;
 
 using Contenus = std::map<QByteArray, QByteArray>;
 

@@ -61,4 +61,11 @@ inline QString Texte(const char* utf8) {
     return QString::fromUtf8(utf8);
 }
 
+// The run's two questions: before anything, and before undo files of an earlier run are replaced.
+inline const QString kConfirmation = Texte("Êtes-vous sûr(e) de renommer les fichiers ?");
+inline const QString kEcraser =
+    Texte("Le fichier permettant d'annuler le renommage existe déjà.\r\n"
+          "Si vous l'écrasez, le renommage précédent ne pourra plus être annulé.\r\n"
+          "Souhaitez-vous l'écraser ?");
+
 } // namespace kalvimbra::test

@@ -34,10 +34,7 @@ using test::Texte;
 const QString kDossier = "/photos";
 const NomNatif kBat = NomNatif::depuisTexte(NomAnnulationBat);
 const NomNatif kSh = NomNatif::depuisTexte(NomAnnulationSh);
-const QString kEcraser =
-    Texte("Le fichier permettant d'annuler le renommage existe déjà.\r\n"
-          "Si vous l'écrasez, le renommage précédent ne pourra plus être annulé.\r\n"
-          "Souhaitez-vous l'écraser ?");
+using test::kEcraser;
 
 QString AutreRenommage(const QString& chemin) {
     return Texte("Un autre renommage ou une annulation est en cours dans ce dossier : il tient "
