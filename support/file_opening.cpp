@@ -79,6 +79,19 @@ FichierLecture FichierLecture::ouvre(const CheminNatif& chemin) {
     return fichier;
 }
 
+bool FichierLecture::ouvreAussi(QFile& fichier) const {
+    if (fd_ < 0)
+        return false;
+    const int copie = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
+    if (copie < 0)
+        return false;
+    if (!fichier.open(copie, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(copie);
+        return false;
+    }
+    return true;
+}
+
 FichierLecture::FichierLecture(FichierLecture&& autre) noexcept
     : fd_(std::exchange(autre.fd_, -1)), taille_(autre.taille_), echec_(autre.echec_),
       code_(autre.code_), raison_(std::move(autre.raison_)) {}

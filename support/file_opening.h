@@ -10,6 +10,7 @@
 
 #include "support/native_path.h"
 
+#include <QFile>
 #include <QString>
 
 namespace kalvimbra {
@@ -43,6 +44,9 @@ public:
     // is missing), "lien symbolique sans cible", "c'est un dossier", "ce n'est pas un fichier
     // ordinaire", "accès refusé", or the system's reason; empty when open.
     const QString& raison() const { return raison_; }
+    // Opens `fichier` for reading on the same open file (a descriptor of its own, closed with
+    // `fichier`), for Qt's readers; false when this file is not open or the system refuses.
+    bool ouvreAussi(QFile& fichier) const;
 
 private:
     FichierLecture() = default;

@@ -16,9 +16,7 @@
 #include <limits>
 
 #ifdef Q_OS_UNIX
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 #endif
 
 namespace kalvimbra {
@@ -185,22 +183,6 @@ GenreChemin GenreDuChemin(const CheminNatif& chemin) {
     if (info.isFile())
         return GenreChemin::Fichier;
     return info.isDir() ? GenreChemin::Dossier : GenreChemin::Autre;
-#endif
-}
-
-bool OuvreEnLecture(QFile& fichier, const CheminNatif& chemin, QIODevice::OpenMode mode) {
-#ifdef Q_OS_UNIX
-    const int fd = ::open(chemin.natif(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0)
-        return false;
-    if (!fichier.open(fd, mode, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return false;
-    }
-    return true;
-#else
-    fichier.setFileName(chemin.texte());
-    return fichier.open(mode);
 #endif
 }
 

@@ -53,14 +53,6 @@ GenreChemin GenreDuChemin(const CheminNatif& chemin);
 inline GenreChemin GenreDuChemin(const QString& chemin) {
     return GenreDuChemin(CheminNatif::depuisTexte(chemin));
 }
-// QFile::open for reading (`mode` holds ReadOnly, with Unbuffered or not) of the file opened from
-// the path. False (the file left closed) on failure.
-bool OuvreEnLecture(QFile& fichier, const CheminNatif& chemin,
-                    QIODevice::OpenMode mode = QIODevice::ReadOnly);
-inline bool OuvreEnLecture(QFile& fichier, const QString& chemin,
-                           QIODevice::OpenMode mode = QIODevice::ReadOnly) {
-    return OuvreEnLecture(fichier, CheminNatif::depuisTexte(chemin), mode);
-}
 // The path made absolute from the current folder, links resolved (realpath); empty when it names
 // nothing.
 QString CheminReel(const CheminNatif& chemin);

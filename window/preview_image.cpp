@@ -26,14 +26,15 @@ namespace {
 
 // The picture's size as stored, the file opened from the exact bytes of its path.
 QSize TailleStockee(const QString& chemin) {
+    const FichierLecture ouvert = FichierLecture::ouvre(CheminNatif::depuisTexte(chemin));
     QFile fichier;
-    return OuvreEnLecture(fichier, chemin) ? QImageReader(&fichier).size() : QSize();
+    return ouvert.ouvreAussi(fichier) ? QImageReader(&fichier).size() : QSize();
 }
 
 // The Orientation (0x0112) of the file's IFD0, 1 when it has none or another value than 1 to 8.
-int OrientationDuFichier(const QString& chemin) {
+int OrientationDuFichier(const QString& chemin, SourceOctetsFichier& source) {
     clsEXIF exif(std::shared_ptr<const IniFile>{});
-    exif.setImageFile(chemin);
+    exif.setImageSource(chemin, source);
     for (const ExifEntry& entree : exif.Entries()) {
         if (entree.TagID != 0x0112)
             continue;
@@ -123,15 +124,17 @@ QImage Tourne(const QImage& image, QImageIOHandler::Transformations tour) {
 }
 
 ApercuFichier ChargeApercu(const QString& chemin, const QSize& cadre) {
+    // One open for every reading of the file: Qt's picture, the picture it embeds and its
+    // orientation all come from the same file, and a pipe or a device is refused without waiting.
+    SourceOctetsFichier source(CheminNatif::depuisTexte(chemin));
     QFile fichier;
-    if (!OuvreEnLecture(fichier, chemin))
+    if (!source.ouverture().ouvreAussi(fichier))
         return {};
     QImageReader lecteur(&fichier);
     const QSize tailleQt = lecteur.size();
     QImage image = DecodeReduite(lecteur, cadre);
     // A JPEG is what Qt shows best; any other file may embed a larger picture than what Qt makes
     // of it (a raw file's small thumbnail), or the only one it can show.
-    SourceOctetsFichier source(CheminNatif::depuisTexte(chemin));
     const QByteArray debut = source.lit(0, 4096);
     if (debut.startsWith("\xFF\xD8"))
         return {image, {}};
@@ -141,7 +144,7 @@ ApercuFichier ChargeApercu(const QString& chemin, const QSize& cadre) {
         octets.open(QIODevice::ReadOnly);
         QImageReader integre(&octets, "jpeg");
         if (image.isNull() || Pixels(integre.size()) > Pixels(tailleQt)) {
-            QImage apercu = DecodeReduite(integre, cadre, OrientationDuFichier(chemin));
+            QImage apercu = DecodeReduite(integre, cadre, OrientationDuFichier(chemin, source));
             if (!apercu.isNull())
                 return {apercu, {}};
         }

@@ -5,6 +5,7 @@
 #include "support/files.h"
 
 #include "common/disk_fixtures.h"
+#include "support/file_opening.h"
 #include "support/native_name.h"
 
 #include <QTemporaryDir>
@@ -33,13 +34,18 @@ protected:
     QTemporaryDir dossier_;
 };
 
+// As the window's preview opens a picture: the file of the text's bytes, never its look-alike.
 TEST_F(CheminsBruts, OpensTheFileNamedByItsBytes) {
+    const FichierLecture ouvert =
+        FichierLecture::ouvre(CheminNatif::depuisTexte(chemin("caf\xe9.txt")));
     QFile fichier;
-    ASSERT_TRUE(OuvreEnLecture(fichier, chemin("caf\xe9.txt")));
+    ASSERT_TRUE(ouvert.ouvreAussi(fichier));
     EXPECT_EQ(fichier.readAll(), "le bon");
-    QFile absent;
-    EXPECT_FALSE(OuvreEnLecture(absent, chemin("caf\xe8.txt")));
-    EXPECT_FALSE(absent.isOpen());
+    const FichierLecture absent =
+        FichierLecture::ouvre(CheminNatif::depuisTexte(chemin("caf\xe8.txt")));
+    QFile rien;
+    EXPECT_FALSE(absent.ouvreAussi(rien));
+    EXPECT_FALSE(rien.isOpen());
 }
 
 TEST_F(CheminsBruts, TellsWhatThePathNames) {

@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace kalvimbra::test {
 namespace {
@@ -110,6 +112,18 @@ TEST(ImageApercu, UnFichierIndechiffrableDonneUneImageNulle) {
     EXPECT_TRUE(ChargeImageApercu(chemin, {199, 135}).isNull());
     EXPECT_TRUE(
         ChargeImageApercu(dossier.filePath(QStringLiteral("absent.jpg")), {199, 135}).isNull());
+}
+
+// A pipe put in the place of a listed photo (a writer may never come) or a link to a device: the
+// preview shows nothing, without waiting and without reading.
+TEST(ImageApercu, UnTubeOuUnPeripheriqueNeSontPasOuverts) {
+    QTemporaryDir dossier;
+    const QString tube = dossier.filePath(QStringLiteral("tube.jpg"));
+    const QString zero = dossier.filePath(QStringLiteral("zero.jpg"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(tube).constData(), 0600), 0);
+    ASSERT_EQ(::symlink("/dev/zero", QFile::encodeName(zero).constData()), 0);
+    EXPECT_TRUE(ChargeApercu(tube, {199, 135}).image.isNull());
+    EXPECT_TRUE(ChargeApercu(zero, {199, 135}).image.isNull());
 }
 
 TEST(ListeDesLecteurs, ContientLaRacineDuSysteme) {
