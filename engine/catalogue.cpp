@@ -131,9 +131,10 @@ QString TexteVariablesInconnues(const QStringList& inconnues) {
 CatalogueLu LitCatalogue(const CheminNatif& chemin) {
     LectureTexte lecture = LitFichierTexte(chemin);
     if (!lecture.ok) {
-        return {nullptr, lecture.erreur.isEmpty()
-                             ? QStringLiteral("Impossible de lire le fichier %1.").arg(chemin.texte())
-                             : lecture.erreur};
+        return {nullptr,
+                lecture.erreur.isEmpty()
+                    ? QStringLiteral("Impossible de lire le fichier %1.").arg(chemin.texte())
+                    : lecture.erreur};
     }
     QString erreur;
     std::shared_ptr<const Catalogue> catalogue =

@@ -2,6 +2,7 @@
 #include "engine/file_groups.h"
 
 #include "engine/undo_script.h"
+#include "support/text.h"
 
 #include <QHash>
 #include <QSet>
@@ -96,8 +97,13 @@ struct Annexe {
 std::vector<GroupeFichiers>
 RegroupeFichiers(const std::vector<NomNatif>& fichiers, const std::vector<bool>& presents,
                  const std::vector<NomNatif>& nomsDuDossier,
-                 const std::function<bool(const NomNatif&)>& estFichierOrdinaire) {
+                 const std::function<bool(const NomNatif&)>& estFichierOrdinaire,
+                 bool casseIgnoree) {
     const qsizetype nombre = qsizetype(fichiers.size());
+    // Names as the file system compares them.
+    auto cle = [casseIgnoree](const QByteArray& nom) {
+        return casseIgnoree ? OctetsDepuisTexte(MajusculesSimples(TexteDepuisOctets(nom))) : nom;
+    };
     auto present = [&](qsizetype position) {
         return std::size_t(position) < presents.size() && presents[std::size_t(position)];
     };
@@ -106,9 +112,9 @@ RegroupeFichiers(const std::vector<NomNatif>& fichiers, const std::vector<bool>&
     std::vector<bool> seul(fichiers.size(), true); // a group of its own
     for (qsizetype position = 0; position < nombre; ++position) {
         const QByteArray& nom = fichiers[std::size_t(position)].octets;
-        if (!present(position) || EstNomAnnulation(nom) || listes.contains(nom))
+        if (!present(position) || EstNomAnnulation(nom) || listes.contains(cle(nom)))
             continue;
-        listes.insert(nom, position);
+        listes.insert(cle(nom), position);
         seul[std::size_t(position)] = false;
     }
 
@@ -125,9 +131,9 @@ RegroupeFichiers(const std::vector<NomNatif>& fichiers, const std::vector<bool>&
             seul[std::size_t(position)] = true;
             continue;
         }
-        if (Parmi(kAnnexesDuFichier, extension) && listes.contains(Radical(nom)))
+        if (Parmi(kAnnexesDuFichier, extension) && listes.contains(cle(Radical(nom))))
             continue;
-        const QByteArray radical = Radical(nom);
+        const QByteArray radical = cle(Radical(nom));
         const auto trouve = groupeDuRadical.constFind(radical);
         if (trouve != groupeDuRadical.cend() &&
             !AUneExtension(groupes[std::size_t(*trouve)], extension, -1)) {
@@ -151,14 +157,14 @@ RegroupeFichiers(const std::vector<NomNatif>& fichiers, const std::vector<bool>&
     QHash<QByteArray, qsizetype> membreDuNom; // a member's name -> its group
     for (const GroupeFichiers& groupe : groupes) {
         for (const MembreGroupe& membre : groupe.membres)
-            membreDuNom.insert(membre.nom.octets, groupeDe[std::size_t(membre.position)]);
+            membreDuNom.insert(cle(membre.nom.octets), groupeDe[std::size_t(membre.position)]);
     }
     std::vector<Annexe> annexes;
     for (const NomNatif& nom : nomsDuDossier) {
         const QByteArray extension = Extension(nom.octets);
         if (extension.isEmpty() || EstNomAnnulation(nom.octets))
             continue;
-        const QByteArray radical = Radical(nom.octets);
+        const QByteArray radical = cle(Radical(nom.octets));
         const bool duNom = Parmi(kAnnexesDuNom, extension) && groupeDuRadical.contains(radical);
         const bool duFichier = Parmi(kAnnexesDuFichier, extension) && membreDuNom.contains(radical);
         if (duNom || duFichier)
@@ -170,10 +176,10 @@ RegroupeFichiers(const std::vector<NomNatif>& fichiers, const std::vector<bool>&
     // NAME.EXT.xmp before STEM.xmp where one name is both (a stem with a point in it).
     for (const bool duFichier : {true, false}) {
         for (const Annexe& annexe : annexes) {
-            const auto liste = listes.constFind(annexe.nom.octets);
+            const QByteArray nom = cle(annexe.nom.octets);
+            const auto liste = listes.constFind(nom);
             const qsizetype position = liste == listes.cend() ? -1 : *liste;
-            if ((position >= 0 && groupeDe[std::size_t(position)] >= 0) ||
-                prises.contains(annexe.nom.octets))
+            if ((position >= 0 && groupeDe[std::size_t(position)] >= 0) || prises.contains(nom))
                 continue; // a member already
             qsizetype index = -1;
             qint32 prolonge = -1;
@@ -184,7 +190,7 @@ RegroupeFichiers(const std::vector<NomNatif>& fichiers, const std::vector<bool>&
                 index = *membre;
                 const auto& membres = groupes[std::size_t(index)].membres;
                 for (std::size_t k = 0; k < membres.size(); ++k) {
-                    if (membres[k].nom.octets == annexe.radical)
+                    if (cle(membres[k].nom.octets) == annexe.radical)
                         prolonge = qint32(k);
                 }
             } else {
@@ -199,7 +205,7 @@ RegroupeFichiers(const std::vector<NomNatif>& fichiers, const std::vector<bool>&
             if (position < 0 && !estFichierOrdinaire(annexe.nom))
                 continue;
             groupe.membres.push_back({annexe.nom, position, prolonge});
-            prises.insert(annexe.nom.octets);
+            prises.insert(nom);
             if (position >= 0)
                 groupeDe[std::size_t(position)] = index;
         }

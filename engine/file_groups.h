@@ -5,7 +5,8 @@
 // Live Photo video, the sidecars that raw editors keep beside them.
 //
 // A group is made of the listed files whose names are the same up to the extension (the bytes
-// before the last point, compared exactly) and of the sidecars of its members, found among the
+// before the last point, compared as the folder's file system compares names: exactly, or with
+// case ignored where it ignores case) and of the sidecars of its members, found among the
 // folder's names whether the list shows them or not:
 //
 //   STEM.xmp  STEM.pp3  STEM.dop  STEM.aae  STEM.thm  STEM.wav    named like any member
@@ -40,10 +41,12 @@ struct GroupeFichiers {
 // order of their main files. `presents` tells, at each file's place, that its facts could be
 // read: a file that is not there, a name listed twice and an undo file's name are groups of
 // their own. `nomsDuDossier` are every name of the folder; `estFichierOrdinaire` is asked about
-// the sidecars the list leaves out.
+// the sidecars the list leaves out; `casseIgnoree`: the file system takes names that differ by
+// case alone for one name.
 std::vector<GroupeFichiers>
 RegroupeFichiers(const std::vector<NomNatif>& fichiers, const std::vector<bool>& presents,
                  const std::vector<NomNatif>& nomsDuDossier,
-                 const std::function<bool(const NomNatif&)>& estFichierOrdinaire);
+                 const std::function<bool(const NomNatif&)>& estFichierOrdinaire,
+                 bool casseIgnoree = false);
 
 } // namespace kalvimbra

@@ -97,6 +97,10 @@ FaitsPlan LitFaitsPlan(const ContexteNommage& contexte, const QString& dossier,
 // sidecars looked for among the folder's names, each one the list leaves out asked of `systeme`.
 // Nothing when the folder could not be read.
 void RegroupeFaits(FaitsPlan& faits, SystemeFichiers& systeme);
+// Whether the file system of `dossier` takes names that differ by case alone for one name, asked
+// with the first of `fichiers` that has an ASCII letter (false when none has).
+bool CasseIgnoreeDans(SystemeFichiers& systeme, const QString& dossier,
+                      const std::vector<NomNatif>& fichiers);
 
 // The running number's place (rang) of each listed file, at its place in the list: that of its
 // group where there are groups.

@@ -6,6 +6,18 @@
 
 namespace kalvimbra {
 
+bool CasseIgnoreeDans(SystemeFichiers& systeme, const QString& dossier,
+                      const std::vector<NomNatif>& fichiers) {
+    const auto lettre = [](char octet) {
+        return (octet >= 'a' && octet <= 'z') || (octet >= 'A' && octet <= 'Z');
+    };
+    for (const NomNatif& nom : fichiers) {
+        if (std::any_of(nom.octets.begin(), nom.octets.end(), lettre))
+            return systeme.casseIgnoree(dossier, nom);
+    }
+    return false;
+}
+
 void RegroupeFaits(FaitsPlan& faits, SystemeFichiers& systeme) {
     if (!faits.ok())
         return;
@@ -13,10 +25,11 @@ void RegroupeFaits(FaitsPlan& faits, SystemeFichiers& systeme) {
     presents.reserve(faits.faits.size());
     for (const FaitsListe& fait : faits.faits)
         presents.push_back(fait.lus.existe);
-    std::vector<GroupeFichiers> groupes =
-        RegroupeFichiers(faits.fichiers, presents, faits.nomsDuDossier, [&](const NomNatif& nom) {
-            return systeme.estFichierOrdinaire(faits.dossier, nom);
-        });
+    const bool casseIgnoree = CasseIgnoreeDans(systeme, faits.dossier, faits.fichiers);
+    std::vector<GroupeFichiers> groupes = RegroupeFichiers(
+        faits.fichiers, presents, faits.nomsDuDossier,
+        [&](const NomNatif& nom) { return systeme.estFichierOrdinaire(faits.dossier, nom); },
+        casseIgnoree);
     // A group takes the place of its main file in the order of numbering.
     std::vector<qsizetype> place(faits.fichiers.size(), 0);
     for (std::size_t rang = 0; rang < faits.ordre.size(); ++rang)

@@ -24,8 +24,8 @@ struct ReglagesModele {
     bool RemplTexte = false; // "Remplacer " TextRempla1 "par" TextRempla2
     QString TextRempla1;
     QString TextRempla2;
-    QString Dossier;          // the folder of Dir1, for the folder-name variable
-    CheminNatif CheminParametres; // Parametres.dat, read once by each run or refresh
+    QString Dossier;                      // the folder of Dir1, for the folder-name variable
+    CheminNatif CheminParametres;         // Parametres.dat, read once by each run or refresh
     HeureFilm heureFilm = HeureFilm::Utc; // how a video's movie-header time is taken
     // The naming options beside the template; at their defaults a run names files as it always
     // has.

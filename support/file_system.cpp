@@ -20,6 +20,14 @@ std::unique_ptr<DossierTenu> SystemeFichiers::tiensDossier(const QString&) {
     return nullptr;
 }
 
+bool SystemeFichiers::casseIgnoree(const QString&, const NomNatif&) {
+#if defined(Q_OS_WIN)
+    return true;
+#else
+    return false;
+#endif
+}
+
 bool SystemeFichiers::estFichierOrdinaire(const QString& dossier, const NomNatif& nom) {
     return ouvre(dossier, nom) != nullptr;
 }

@@ -89,6 +89,10 @@ public:
     // True when the name is that of a regular file, not a symbolic link to one. This default,
     // for file systems that do not tell, asks ouvre.
     virtual bool estFichierOrdinaire(const QString& dossier, const NomNatif& nom);
+    // True when the folder's file system takes `exemple`, a name of the folder with a letter in
+    // it, in another case for that same file (FAT, exFAT, NTFS, a case-folding folder): names
+    // that differ by case alone are one name there. This default says that case counts.
+    virtual bool casseIgnoree(const QString& dossier, const NomNatif& exemple);
     // Renames within the folder and never replaces anything, even in a race: fails with EEXIST
     // when the new name is taken. Never copies. Where the file system allows neither a
     // no-replace rename nor a hard link, the new name is first reserved by an empty file, and

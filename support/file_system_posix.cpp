@@ -260,6 +260,26 @@ public:
         });
     }
 
+    // The name with the case of its ASCII letters turned over names the same file, or none.
+    bool casseIgnoree(const QString& dossier, const NomNatif& exemple) override {
+        QByteArray inverse = exemple.octets;
+        for (char& octet : inverse) {
+            if (octet >= 'a' && octet <= 'z')
+                octet = char(octet - 'a' + 'A');
+            else if (octet >= 'A' && octet <= 'Z')
+                octet = char(octet - 'A' + 'a');
+        }
+        if (inverse == exemple.octets || !EstNomSimple(exemple))
+            return false;
+        return litDans(dossier, [&](int fd) {
+            struct stat etat;
+            struct stat autre;
+            return fstatat(fd, exemple.octets.constData(), &etat, AT_SYMLINK_NOFOLLOW) == 0 &&
+                   fstatat(fd, inverse.constData(), &autre, AT_SYMLINK_NOFOLLOW) == 0 &&
+                   etat.st_dev == autre.st_dev && etat.st_ino == autre.st_ino;
+        });
+    }
+
     bool estFichierOrdinaire(const QString& dossier, const NomNatif& nom) override {
         if (!EstNomSimple(nom))
             return false;

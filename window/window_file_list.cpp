@@ -4,6 +4,7 @@
 // one refill) and on F5, with its count line.
 
 #include "engine/file_groups.h"
+#include "engine/rename_plan.h"
 #include "support/folder_listing.h"
 #include "window/folder_controls.h"
 #include "window/main_window.h"
@@ -56,9 +57,11 @@ void frmPrincipal::AfficheNombreFichiers() {
         Resultat erreur;
         const std::vector<NomNatif> dossier = systeme_->nomsDuDossier(dossierFichiers_, erreur);
         const std::vector<GroupeFichiers> groupes = RegroupeFichiers(
-            noms, std::vector<bool>(noms.size(), true), dossier, [this](const NomNatif& nom) {
+            noms, std::vector<bool>(noms.size(), true), dossier,
+            [this](const NomNatif& nom) {
                 return systeme_->estFichierOrdinaire(dossierFichiers_, nom);
-            });
+            },
+            CasseIgnoreeDans(*systeme_, dossierFichiers_, noms));
         for (const GroupeFichiers& groupe : groupes)
             associes +=
                 std::count_if(groupe.membres.begin(), groupe.membres.end(),

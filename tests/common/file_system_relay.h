@@ -19,6 +19,9 @@ public:
     bool estFichierOrdinaire(const QString& dossier, const NomNatif& nom) override {
         return suivant_.estFichierOrdinaire(dossier, nom);
     }
+    bool casseIgnoree(const QString& dossier, const NomNatif& exemple) override {
+        return suivant_.casseIgnoree(dossier, exemple);
+    }
     Resultat renommeSansEcraser(const QString& dossier, const NomNatif& ancien,
                                 const NomNatif& nouveau,
                                 const AvantReservation& avantReservation = {}) override {

@@ -252,6 +252,8 @@ TEST_F(ReliabilityDisque, VolumeFatInsensibleALaCasse) {
                            "gamma.jpg -> gamma_k.JPG"}));
     EXPECT_EQ(ContenusDuDossier(dossier_, kFichiersAnnulation), avant);
     EXPECT_EQ(enregistres(), 2);
+    // Which the files associated go by: a sidecar named in another case follows its photo.
+    EXPECT_TRUE(SystemeFichiersLocal().casseIgnoree(dossier_, {"Alpha.jpg"}));
 
     EXPECT_EQ(lanceScript(), 0) << sortieScript_.constData();
     EXPECT_EQ(NomsDuDossierSur(dossier_),

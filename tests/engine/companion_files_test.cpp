@@ -8,6 +8,7 @@
 #include "common/container_builder.h"
 #include "common/disk_fixtures.h"
 #include "common/fake_dialogs.h"
+#include "common/file_system_relay.h"
 #include "engine/rename_fixture.h"
 #include "engine/undo_restore.h"
 
@@ -40,8 +41,16 @@ struct CasGroupes {
     TriFichiers tri = TriFichiers::ParNom;
     QStringList rapport;
     bool associes = true;
+    bool casseIgnoree = false; // the file system says names differing by case are one
 
     friend void PrintTo(const CasGroupes& cas, std::ostream* sortie) { *sortie << cas.nom; }
+};
+
+// The local file system, saying that names differing by case alone are one name.
+class SystemeSansCasse : public SystemeFichiersRelais {
+public:
+    SystemeSansCasse() : SystemeFichiersRelais(SystemeFichiersLocal()) {}
+    bool casseIgnoree(const QString&, const NomNatif&) override { return true; }
 };
 
 class GroupesSurDisque : public testing::TestWithParam<CasGroupes> {
@@ -69,7 +78,9 @@ protected:
         demande.fichiersAssocies = cas.associes;
         demande.simulation = simulation;
         SansProgression progression;
-        return RenommeFichiers(demande, dialogues_, progression, SystemeFichiersLocal());
+        SystemeSansCasse sansCasse;
+        return RenommeFichiers(demande, dialogues_, progression,
+                               cas.casseIgnoree ? sansCasse : SystemeFichiersLocal());
     }
 
     // The folder without the undo files.
@@ -213,6 +224,16 @@ INSTANTIATE_TEST_SUITE_P(
                    "<N>",
                    TriFichiers::ParNom,
                    {"IMG_0005.JPG -> 1.JPG", "IMG_0005.Xmp -> 1.XMP", "IMG_0005.jpg -> 2.JPG"}},
+        // Where the file system ignores case, so does the stem.
+        CasGroupes{
+            "CasseIgnoreeParLeSystemeDeFichiers",
+            {{"IMG_0005.JPG", "a"}, {"img_0005.xmp", kXmp}, {"img_0005.jpg.xmp", kXmp + "jpg"}},
+            {"IMG_0005.JPG"},
+            "<N>",
+            TriFichiers::ParNom,
+            {"IMG_0005.JPG -> 1.JPG", "img_0005.jpg.xmp -> 1.JPG.xmp", "img_0005.xmp -> 1.XMP"},
+            true,
+            true},
         CasGroupes{"UnRadicalPrefixeDUnAutre",
                    {{"IMG_1.JPG", "1"},
                     {"IMG_10.JPG", "10"},

@@ -342,6 +342,22 @@ TEST_F(SystemeLocal, ExistsForAnythingAtThePlainName) {
     EXPECT_FALSE(systeme->existe(dossier() + "/absent", {"fichier"}));
 }
 
+// Only a regular file is one (not a folder, a link to a file or a FIFO); case counts on this
+// file system, even where the other case names another file.
+TEST_F(SystemeLocal, TellsRegularFilesAndWhetherCaseCounts) {
+    ecrit("IMG.jpg", "x");
+    ecrit("autre.JPG", "y");
+    ecrit("AUTRE.jpg", "z");
+    ASSERT_TRUE(CreeDossier(dossier(), "IMG.xmp"));
+    ASSERT_TRUE(CreeLien(dossier(), "IMG.aae", "IMG.jpg"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(dossier() + "/IMG.thm").constData(), 0644), 0);
+    EXPECT_TRUE(systeme->estFichierOrdinaire(dossier(), {"IMG.jpg"}));
+    for (const QByteArray nom : {"IMG.xmp", "IMG.aae", "IMG.thm", "absent", "img.JPG", ".."})
+        EXPECT_FALSE(systeme->estFichierOrdinaire(dossier(), {nom})) << nom.constData();
+    for (const QByteArray nom : {"IMG.jpg", "autre.JPG", "1234", "absent"})
+        EXPECT_FALSE(systeme->casseIgnoree(dossier(), {nom})) << nom.constData();
+}
+
 TEST_F(SystemeLocal, FollowsTheFolderPathItIsGiven) {
     QTemporaryDir autre;
     ASSERT_TRUE(EcritFichier(autre.path(), "x.jpg", "autre"));
