@@ -128,6 +128,37 @@ int ErreurUtilisation(Terminal& terminal, const QString& commande, const QString
     return SortieRienFait;
 }
 
+namespace {
+
+// An unknown option as it was typed: "-q" (alone or among others, "-yq"), "--verbose".
+QString OptionTapee(const QString& nom, const QStringList& arguments) {
+    const QString longue = QStringLiteral("--") + nom;
+    const bool estLongue =
+        nom.size() > 1 || std::any_of(arguments.begin(), arguments.end(), [&](const QString& mot) {
+            return mot == longue || mot.startsWith(longue + u'=');
+        });
+    return QStringLiteral("« %1 »").arg(estLongue ? longue : u'-' + nom);
+}
+
+// The parser's error, the unknown options named as they were typed, where the parser names them
+// bare.
+QString ErreurAnalyse(const QCommandLineParser& analyseur, const QStringList& arguments) {
+    const QStringList inconnues = analyseur.unknownOptionNames();
+    QStringList tapees;
+    for (const QString& nom : inconnues)
+        tapees.append(OptionTapee(nom, arguments));
+    if (inconnues.size() == 1 &&
+        analyseur.errorText() == QStringLiteral("Option inconnue : « %1 ».").arg(inconnues[0]))
+        return QStringLiteral("Option inconnue : %1.").arg(tapees[0]);
+    if (inconnues.size() > 1 &&
+        analyseur.errorText() ==
+            QStringLiteral("Options inconnues : %1.").arg(inconnues.join(QStringLiteral(", "))))
+        return QStringLiteral("Options inconnues : %1.").arg(tapees.join(QStringLiteral(", ")));
+    return analyseur.errorText();
+}
+
+} // namespace
+
 bool AnalyseArguments(QCommandLineParser& analyseur, const DescriptionCommande& commande,
                       const QStringList& arguments, Terminal& terminal) {
     analyseur.setSingleDashWordOptionMode(QCommandLineParser::ParseAsCompactedShortOptions);
@@ -136,7 +167,7 @@ bool AnalyseArguments(QCommandLineParser& analyseur, const DescriptionCommande& 
     TraductionPendantAnalyse traduction;
     if (analyseur.parse(arguments))
         return true;
-    ErreurUtilisation(terminal, commande.nom, analyseur.errorText());
+    ErreurUtilisation(terminal, commande.nom, ErreurAnalyse(analyseur, arguments));
     return false;
 }
 

@@ -285,7 +285,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {"a.jpg"},
                   {},
                   2,
-                  ErreurDUsage("Option inconnue : « frobnicate ».")},
+                  ErreurDUsage("Option inconnue : « --frobnicate ».")},
         CasSortie{"BySansReplace",
                   {"-y", "--by", "x"},
                   {"a.jpg"},
