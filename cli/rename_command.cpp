@@ -298,6 +298,12 @@ int CodeSortieRenommage(const ResultatRenommage& resultat, std::size_t nombreFic
         return SortieReussie;
     if (!resultat.lance)
         return SortieRienFait;
+    // Stopped before its first file (an undo file that the folder refuses, a stop at once):
+    // nothing was done either.
+    if (resultat.interrompu &&
+        std::all_of(resultat.fichiers.begin(), resultat.fichiers.end(),
+                    [](const auto& fichier) { return fichier.issue == IssueFichier::NonTraite; }))
+        return SortieRienFait;
     const bool tousRenommes =
         resultat.fichiers.size() == nombreFichiersListes &&
         std::all_of(resultat.fichiers.begin(), resultat.fichiers.end(), [](const auto& fichier) {

@@ -5,6 +5,7 @@
 #include "cli_fixture.h"
 
 #include "cli/command_line.h"
+#include "cli/rename_command.h"
 #include "common/exif_corpus.h"
 
 #include "common/folder_snapshot.h"
@@ -343,6 +344,43 @@ INSTANTIATE_TEST_SUITE_P(
                   {},
                   2,
                   ErreurDUsage("L'option --shift-model va avec --shift.")}),
+    [](const auto& info) { return std::string(info.param.nom); });
+
+// The exit status of a run from what it did, whatever stopped it.
+struct CasCode {
+    const char* nom;
+    bool lance;
+    bool interrompu;
+    std::vector<IssueFichier> issues;
+    std::size_t listes;
+    int code;
+};
+
+void PrintTo(const CasCode& cas, std::ostream* flux) {
+    *flux << cas.nom;
+}
+
+class CodeDuResultat : public ::testing::TestWithParam<CasCode> {};
+
+TEST_P(CodeDuResultat, SelonCeQuiAEteFait) {
+    ResultatRenommage resultat;
+    resultat.lance = GetParam().lance;
+    resultat.interrompu = GetParam().interrompu;
+    for (const IssueFichier issue : GetParam().issues)
+        resultat.fichiers.push_back({NomNatif::depuisTexte(QStringLiteral("a.jpg")), {}, issue});
+    EXPECT_EQ(CodeSortieRenommage(resultat, GetParam().listes), GetParam().code);
+}
+
+using enum IssueFichier;
+INSTANTIATE_TEST_SUITE_P(
+    Cli, CodeDuResultat,
+    ::testing::Values(
+        CasCode{"RienALister", false, false, {}, 0, 0}, CasCode{"PasLance", false, false, {}, 2, 2},
+        CasCode{"TousRenommes", true, false, {Renomme, DejaSelonModele}, 2, 0},
+        CasCode{"UnGardeSonNom", true, false, {Renomme, ExisteDeja}, 2, 1},
+        CasCode{"ArreteApresUnFichier", true, true, {Renomme, NonTraite}, 2, 1},
+        // The undo files refused by a folder that cannot be written, at the first rename.
+        CasCode{"ArreteAvantLePremier", true, true, {NonTraite, NonTraite}, 2, 2}),
     [](const auto& info) { return std::string(info.param.nom); });
 
 TEST_F(CliTest, SansDossierEstUneErreurDUtilisation) {
