@@ -268,6 +268,12 @@ DateSansCliche(const ReglagesModele& reglages, const NomNatif& Nom, const DatesF
 
 } // namespace
 
+CleFaits CleFaitsDe(const ContexteNommage& contexte) {
+    const ReglagesModele& reglages = contexte.modele.reglages;
+    return {TagsDemandes(contexte), reglages.DecalageCliche, reglages.ModeleDecale,
+            reglages.SansDate, contexte.heureFilm};
+}
+
 FaitsLus LitFaits(const ContexteNommage& contexte, const QString& dossier, const NomNatif& Nom) {
     SystemeFichiers& systeme = SystemeDe(contexte);
     FaitsLus faits;

@@ -66,6 +66,20 @@ struct FaitsLus {
     std::vector<std::pair<qint32, QString>> textesExif; // the catalogue's EXIF tags, as named
     QString sousSecondes;                               // the digits of the shot date's sub-seconds
 };
+// What the facts of a file depend on besides the file itself: the tags read beside its shot
+// date, the clock shift, the date given to a photo without one, how a movie's header time is
+// taken. Facts read with one context are those another context with the same key would read
+// (the display rules of exif.ini aside), so that a plan for another template can keep them.
+struct CleFaits {
+    std::vector<qint32> tags;
+    qint64 decalage = 0;
+    QString modeleDecale;
+    PhotosSansDate sansDate = PhotosSansDate::An2000;
+    HeureFilm heureFilm = HeureFilm::Utc;
+    bool operator==(const CleFaits&) const = default;
+};
+CleFaits CleFaitsDe(const ContexteNommage& contexte);
+
 // The facts of `dossier` + Nom. A file that is not there is not read further. The shot date is
 // then shifted by the template's clock shift (a photo of ModeleDecale alone when it is set), or,
 // for a photo without one and the option that says so, taken from its name or its modification

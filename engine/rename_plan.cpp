@@ -74,6 +74,7 @@ FaitsPlan LitFaitsPlan(const ContexteNommage& contexte, const QString& dossier,
             montre(message);
     });
     plan.ordre = OrdreDeNumerotation(plan.faits);
+    plan.tri = tri;
     return plan;
 }
 
@@ -164,6 +165,7 @@ void EtatNoms::jugePrincipal(EntreePlan& entree, const AvecDoublon& avecDoublon,
     entree.nouveau = {};
     entree.message.clear();
     entree.arrete = false;
+    entree.tropLong = false;
     // Not in the index: gone before the run began, or renamed by it already (a name listed
     // twice).
     if (!entree.existe || !index_.occupe(Nom)) {
@@ -204,6 +206,7 @@ void EtatNoms::jugePrincipal(EntreePlan& entree, const AvecDoublon& avecDoublon,
     }
     if (longueurMaximale_ > 0 && entree.nouveau.octets.size() > longueurMaximale_) {
         Refuse(entree, RaisonSysteme(ENAMETOOLONG));
+        entree.tropLong = true;
         return;
     }
     if (index_.occupe(entree.nouveau)) {
@@ -265,6 +268,7 @@ void EtatNoms::jugeCompagnon(EntreePlan& compagnon) {
         Refuse(compagnon, kNomInvalide);
     } else if (longueurMaximale_ > 0 && compagnon.nouveau.octets.size() > longueurMaximale_) {
         Refuse(compagnon, RaisonSysteme(ENAMETOOLONG));
+        compagnon.tropLong = true;
     } else if (MemeNomSaufCasse(compagnon.nouveau, Nom)) {
         compagnon.issue = IssueFichier::DejaSelonModele;
         compagnon.ligne = Nom.texte() + " déjà selon le modèle.";
@@ -287,6 +291,7 @@ void EtatNoms::jugeGroupe(std::span<EntreePlan> groupe, const AvecDoublon& avecD
         compagnon.nouvelleBase = principal.nouvelleBase;
         compagnon.nouveau = {};
         compagnon.message.clear();
+        compagnon.tropLong = false;
         compagnon.arrete = false;
         compagnon.issue = IssueFichier::NonTraite;
         compagnon.ligne.clear();
@@ -357,11 +362,6 @@ std::vector<EntreePlan> EntreesDuPlan(const FaitsPlan& faits) {
         // A sidecar the list leaves out is among the folder's names, a regular file.
         entree.existe =
             fichier.position < 0 || faits.faits[std::size_t(fichier.position)].lus.existe;
-        if (membre == 0) {
-            const FaitsLus& lus = faits.faits[std::size_t(fichier.position)].lus;
-            if (lus.dates.ok)
-                entree.messageLu = lus.message;
-        }
     };
     if (faits.groupes.empty()) {
         entrees.reserve(faits.ordre.size());
@@ -389,13 +389,18 @@ PlanRenommage PlanifieRenommage(const ContexteNommage& contexte, const FaitsPlan
         return plan;
     const QString Repert = AjouteSeparateur(faits.dossier);
     plan.entrees = EntreesDuPlan(faits);
+    // The sort by shot date has shown each file's message while the facts were read.
+    const bool messagesLusAvant = faits.tri == TriFichiers::ParDateCliche;
     // A name depends on nothing but the main file's facts and its place: made ahead, side by
     // side.
     EnParallele(plan.entrees.size(), fils, [&](std::size_t index) {
         EntreePlan& entree = plan.entrees[index];
-        if (entree.membre == 0 && entree.existe)
-            entree.genere = NomDesFaits(contexte, Repert, entree.ancien, entree.rang,
-                                        faits.faits[std::size_t(entree.position)].lus);
+        if (entree.membre != 0 || !entree.existe)
+            return;
+        const FaitsLus& lus = faits.faits[std::size_t(entree.position)].lus;
+        entree.genere = NomDesFaits(contexte, Repert, entree.ancien, entree.rang, lus);
+        if (lus.dates.ok && entree.genere.avecCliche && !messagesLusAvant)
+            entree.messageLu = lus.message;
     });
     // The collisions, group after group in the order of numbering, on a copy of the folder's
     // names that follows the renames as they would happen.

@@ -70,12 +70,13 @@ enum class IssueFichier {
 
 // What is read of a folder for a plan, and kept while only the template or its options change.
 struct FaitsPlan {
-    QString dossier;                     // as the file system is given it
-    std::vector<NomNatif> fichiers;      // the listed names, in the list's order
-    std::vector<FaitsListe> faits;       // at each file's place in the list
-    std::vector<qsizetype> ordre;        // the places in the list, in the order of numbering
-    std::vector<NomNatif> nomsDuDossier; // every name of the folder, files or not
-    qsizetype longueurMaximale = 0;      // of a name, in bytes; 0 when the system sets none
+    QString dossier;                       // as the file system is given it
+    std::vector<NomNatif> fichiers;        // the listed names, in the list's order
+    std::vector<FaitsListe> faits;         // at each file's place in the list
+    std::vector<qsizetype> ordre;          // the places in the list, in the order of numbering
+    TriFichiers tri = TriFichiers::ParNom; // the sort they were read for
+    std::vector<NomNatif> nomsDuDossier;   // every name of the folder, files or not
+    qsizetype longueurMaximale = 0;        // of a name, in bytes; 0 when the system sets none
     QStringList messagesFaits; // the shot-date messages of the sort by shot date, in list order
     QString erreur;            // why the folder could not be read; nothing else is read then
     // The groups of the files associated, in the order of numbering (that of their main files);
@@ -120,11 +121,14 @@ struct EntreePlan {
     NomNatif nouveau;
     NomGenere genere;     // the template's answer, without a Doublon suffix
     QString nouvelleBase; // the new base name judged: genere's, or with its Doublon suffix
-    QString messageLu;    // the shot-date message its facts call for (dates readable or not)
+    // The shot-date message its facts call for, when its name shows the shot date and the sort
+    // by shot date has not shown it already (once per file, and only where the date matters).
+    QString messageLu;
     IssueFichier issue = IssueFichier::NonTraite;
     QString ligne;
     QString message;
-    bool arrete = false; // its name could not be made for a reason that stops the run
+    bool arrete = false;   // its name could not be made for a reason that stops the run
+    bool tropLong = false; // refused: the new name is longer than the file system takes
 };
 
 struct OptionsPlan {

@@ -244,6 +244,7 @@ NomGenere NomFichierGenere(const Catalogue& catalogue, const ModelePrepare& mode
     MasqueCaracteres masqueTravail = modele.masque;
     Drapeaux drapeaux;
     bool avecDoublon = false;
+    bool avecCliche = false;
     if (travail.size() > kLongueurMaximaleTravail)
         return NomGenere::Echec(
             ErreurNom::NomTropLong,
@@ -269,6 +270,9 @@ NomGenere NomFichierGenere(const Catalogue& catalogue, const ModelePrepare& mode
         travailFait += 2 * travail.size(); // the text and its upper-cased form, written anew
         LeveDrapeau(variable.genre, drapeaux);
         avecDoublon |= variable.genre == GenreVariable::Doublon;
+        avecCliche |= variable.genre == GenreVariable::DateCliche ||
+                      variable.genre == GenreVariable::HeureCliche ||
+                      variable.genre == GenreVariable::SousSecondesCliche;
     }
     const bool assezPrecis = drapeaux.nomOuNumero || (drapeaux.date && drapeaux.heure);
 
@@ -290,7 +294,9 @@ NomGenere NomFichierGenere(const Catalogue& catalogue, const ModelePrepare& mode
     // UTF-8) are left as they are by the composition.
     if (reglages.SansAccent)
         travail = EnleveAccents(travail.normalized(QString::NormalizationForm_C), true);
-    return {travail, assezPrecis, {}, ErreurNom::Aucune, avecDoublon, false};
+    NomGenere nom{travail, assezPrecis, {}, ErreurNom::Aucune, avecDoublon, false};
+    nom.avecCliche = avecCliche;
+    return nom;
 }
 
 } // namespace kalvimbra

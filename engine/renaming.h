@@ -65,6 +65,7 @@ struct NomGenere {
     ErreurNom genreErreur = ErreurNom::Aucune;
     bool avecDoublon = false; // the template holds a Doublon variable
     bool gardeSonNom = false; // a photo without a shot date that keeps its name
+    bool avecCliche = false;  // the shot date went into the name (its date, time or sub-seconds)
     bool ok() const { return genreErreur == ErreurNom::Aucune; }
 
     static NomGenere Echec(ErreurNom genre, const QString& message) {

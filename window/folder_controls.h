@@ -2,17 +2,17 @@
 #pragma once
 
 // The three browsing controls of the first tab: the drive list (mounted volumes), the folder list
-// (the chain of parents, then the subfolders) and the file list (names kept as raw bytes).
+// (the chain of parents, then the subfolders) and the file list (window/file_table: names kept
+// as raw bytes).
 
 #include "support/native_name.h"
+#include "window/file_table.h"
 
 #include <QComboBox>
-#include <QListWidget>
 #include <QString>
 #include <QStringList>
 #include <QTreeWidget>
 #include <functional>
-#include <vector>
 
 namespace kalvimbra {
 
@@ -56,30 +56,5 @@ signals:
 private:
     QString dossier_;
 };
-
-// The file list. Its selected file is its current one, as in a list box of the classic kind: a
-// Ctrl click, a Ctrl+Space or a click below the names cannot leave a current file unselected,
-// which would show no selection while the preview and the example still follow that file.
-// A click on the file that is already the current one is reported too: the user selects it again.
-class VueListeFichiers : public QListWidget {
-    Q_OBJECT
-public:
-    using QListWidget::QListWidget;
-
-signals:
-    void fichierReclique();
-
-protected:
-    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
-                                                         const QEvent* evenement) const override;
-    void mousePressEvent(QMouseEvent* evenement) override;
-};
-
-// Fills the list with the names in order, each shown as text and kept as bytes (Qt::UserRole).
-void RemplitListeFichiers(QListWidget& liste, const std::vector<NomNatif>& noms);
-NomNatif NomDeLigne(const QListWidget& liste, int ligne);
-// The row that holds exactly these bytes; -1 when none does.
-int LigneDuNom(const QListWidget& liste, const NomNatif& nom);
-std::vector<NomNatif> NomsDeLaListe(const QListWidget& liste);
 
 } // namespace kalvimbra

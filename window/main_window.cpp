@@ -13,6 +13,7 @@
 #include "window/desktop_launcher.h"
 #include "window/folder_controls.h"
 #include "window/message_boxes.h"
+#include "window/plan_refresh.h"
 #include "window/preview_messages.h"
 #include "window/saved_settings.h"
 
@@ -131,6 +132,7 @@ frmPrincipal::frmPrincipal(OptionsFenetre options) : options_(std::move(options)
     retailleApercu_ = new QTimer(this);
     retailleApercu_->setInterval(150);
     retailleApercu_->setSingleShot(true);
+    PrepareTableau();
 
     // The start folder and drive, set before the handlers are wired: at start-up the lists show
     // them without the folder change having run.
@@ -163,7 +165,7 @@ void frmPrincipal::relieControles() {
     connect(txtChemin, &QLineEdit::returnPressed, this, &frmPrincipal::txtChemin_Entree);
     connect(btnRecents->menu(), &QMenu::aboutToShow, this, &frmPrincipal::RemplitDossiersRecents);
     const auto selection = [this] { File1_Click(true); };
-    connect(File1, &QListWidget::currentRowChanged, this, selection);
+    connect(File1, &VueListeFichiers::currentRowChanged, this, selection);
     connect(File1, &VueListeFichiers::fichierReclique, this, selection);
     connect(surveillance_, &QFileSystemWatcher::directoryChanged, relectureDossier_,
             qOverload<>(&QTimer::start));
@@ -177,6 +179,9 @@ void frmPrincipal::relieControles() {
                 [this, onglet] { SSTab1->setCurrentIndex(onglet); });
     }
     connect(Combo1, &QComboBox::activated, this, &frmPrincipal::Combo1_Click);
+    // The sort and the undo box change the table, not the example.
+    connect(cboTriFichiers, &QComboBox::currentIndexChanged, this, &frmPrincipal::ArmeTableau);
+    connect(CreeFichierAnnul, &QCheckBox::toggled, this, &frmPrincipal::ArmeTableau);
     Combo1->view()->installEventFilter(this);
     Image1->installEventFilter(this);
     connect(retailleApercu_, &QTimer::timeout, this, [this] {

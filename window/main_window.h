@@ -40,7 +40,9 @@ namespace kalvimbra {
 class BoitesMessages;
 class ListeDossiers;
 class MessagesApercu;
+class ActualisationPlan;
 class MessagesLancementDialogues;
+struct PlanCalcule;
 class VueListeFichiers;
 
 // What the window takes from outside; every empty or null field gets the program's own.
@@ -51,6 +53,10 @@ struct OptionsFenetre {
     Dialogues* dialogues = nullptr; // message boxes
     SystemeLancement* lancement = nullptr; // the desktop
     SystemeFichiers* systeme = nullptr;    // the machine's file system
+    // What the table of new names reads, on a thread of its own; used by nothing else. When null:
+    // a file system of its own on the machine, or, where `systeme` is given, `systeme` itself,
+    // read on the window's thread.
+    SystemeFichiers* systemeTableau = nullptr;
     // The box of a run's shot-date message: BoiteMessageDate with the window's message boxes,
     // else the message shown through `dialogues`, nothing ticked.
     MontreMessageDate messageDate;
@@ -76,12 +82,18 @@ public:
     // The size, place and state of the last session; false when none was kept.
     bool RestaureGeometrie();
 
+    // The table of new names shows the plan of the window's present choices: no change is
+    // waiting for it and none is being computed.
+    bool TableauAJour() const;
+
     const CheminNatif& CheminParametres() const { return CheminParametres_; }
     const QString& CheminReglages() const { return options_.cheminReglages; }
 
 signals:
     // Each time the example refresh has run (TimerAffiche fired).
     void exempleRafraichi();
+    // Each time a plan has been shown in the table; TableauAJour() tells whether it is the last.
+    void tableauActualise();
 
 protected:
     void closeEvent(QCloseEvent* evenement) override;
@@ -120,6 +132,12 @@ private:
     void ActualiseAnnulation();
     void lblSite_Click();
 
+    // The table of new names (window/window_table.cpp): made again a moment after a change.
+    void PrepareTableau();
+    void ArmeTableau();
+    void TimerTableau_Timer();
+    void MontrePlan(PlanCalcule calcule);
+
     void CacheImage();
     void MontreImage();
     bool ChargeListeFichiers(const QString& dossier);
@@ -156,6 +174,8 @@ private:
     std::unique_ptr<MessagesApercu> messagesApercu_;
     Dialogues* dialogues_ = nullptr;
     SystemeFichiers* systeme_ = nullptr;
+    std::unique_ptr<SystemeFichiers> systemeTableauPropre_; // the table's, when none was given
+    std::unique_ptr<ActualisationPlan> actualisationTableau_;
     SystemeLancement* lancement_ = nullptr;
     MontreMessageDate montreMessageDate_;
     CheminNatif donnees_; // the data folder, named once from options_.dossierDonnees
@@ -176,6 +196,7 @@ private:
     bool associesRangs_ = true;
     std::vector<GroupeFichiers> groupes_;
     std::vector<qint32> groupeDe_;
+    qint32 rangApercu_ = -1; // the number the preview's file was given
     bool renommageEnCours_ = false;
     bool ferme_ = false;
 
@@ -193,6 +214,8 @@ private:
     QLabel* NomAncien = nullptr;
     QLabel* Devient = nullptr;
     QLabel* NomNouveau = nullptr;
+    QLabel* DatePriseVue = nullptr; // the selected file's shot date and where it came from
+    QTimer* TimerTableau = nullptr; // the short wait before the table follows a change
     // Tab 2
     QComboBox* Combo1 = nullptr;
     QLabel* Label3[3] = {};

@@ -47,6 +47,7 @@ bool frmPrincipal::ChargeListeFichiers(const QString& dossier) {
     SurveilleDossier(dossier);
     AfficheNombreFichiers();
     ActualiseAnnulation();
+    ArmeTableau();
     return true;
 }
 

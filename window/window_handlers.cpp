@@ -9,6 +9,7 @@
 #include "window/folder_controls.h"
 #include "window/main_window.h"
 #include "window/message_boxes.h"
+#include "window/plan_table.h"
 #include "window/preview_image.h"
 #include "window/preview_messages.h"
 #include "window/progress_dialog.h"
@@ -64,6 +65,16 @@ private:
     const MessagesRenommage& messages_;
 };
 
+// "Prise de vue : 29/11/2003 07:55:00, d'après EXIF, ..." and where it came from, or for a file
+// without one the date its name is made with.
+QString TexteDatePriseVue(const FaitsLus& faits) {
+    const QString date = TexteDateHeure(faits.cliche);
+    if (faits.sourceCliche == SourceDateCliche::Aucune)
+        return QStringLiteral("Prise de vue : pas de date, le nom prend le ") + date;
+    return QStringLiteral("Prise de vue : ") + date + QStringLiteral(", d'après ") +
+           LibelleSourceDateCliche(faits.sourceCliche);
+}
+
 } // namespace
 
 ReglagesModele frmPrincipal::reglagesModele() const {
@@ -99,12 +110,12 @@ void frmPrincipal::appliqueNomGenere(const NomGenere& resultat, const Catalogue*
 }
 
 void frmPrincipal::CacheImage() {
-    for (QWidget* controle : {NomAncien, Image1, Devient, NomNouveau})
+    for (QWidget* controle : {NomAncien, Image1, Devient, NomNouveau, DatePriseVue})
         controle->hide();
 }
 
 void frmPrincipal::MontreImage() {
-    for (QWidget* controle : {NomAncien, Image1, Devient, NomNouveau})
+    for (QWidget* controle : {NomAncien, Image1, Devient, NomNouveau, DatePriseVue})
         controle->show();
 }
 
@@ -188,6 +199,7 @@ void frmPrincipal::File1_Click(bool nouvelleSelection) {
         NomAncien->setText(QStringLiteral("-"));
         NomNouveau->setText(QStringLiteral("-"));
         Devient->clear();
+        DatePriseVue->clear();
         return;
     }
     const QString Repert = AjouteSeparateur(dossierFichiers_);
@@ -202,9 +214,11 @@ void frmPrincipal::File1_Click(bool nouvelleSelection) {
     contexte.dialogues = messagesApercu_.get();
     // A companion is named with its group's main file, whose facts sort and name the group.
     const qint32 rang = rangDansLeRenommage(position);
+    rangApercu_ = rang;
     const GroupeFichiers* groupe = groupeDuFichier(position);
-    const NomGenere resultat =
-        NouveauNom(contexte, Repert, groupe ? groupe->membres.front().nom : nom, rang);
+    const NomNatif& nommant = groupe ? groupe->membres.front().nom : nom;
+    const FaitsLus faits = LitFaits(contexte, Repert, nommant);
+    const NomGenere resultat = NouveauNom(contexte, Repert, nommant, rang, faits);
     // Nothing of the folder is held open between previews: a card only looked at can be ejected.
     systeme_->relacheDossier();
     appliqueNomGenere(resultat, contexte.catalogue.catalogue.get());
@@ -218,6 +232,7 @@ void frmPrincipal::File1_Click(bool nouvelleSelection) {
     if (groupe)
         nouveau += u'\n' + TexteCompagnons(*groupe, nom);
     NomNouveau->setText(nouveau);
+    DatePriseVue->setText(faits.existe ? TexteDatePriseVue(faits) : QString());
     AfficheImage(Repert + nom.texte());
 }
 
@@ -289,6 +304,7 @@ void frmPrincipal::AfficheImage(const QString& chemin) {
 
 void frmPrincipal::Combo1_Click() {
     TimerAffiche->start(); // restarts the count: a burst of changes gives one refresh
+    ArmeTableau();
 }
 
 // A double click or Enter on a variable puts its token at the cursor of the template box (in

@@ -166,8 +166,6 @@ void frmPrincipal::construitOngletFichiers(QWidget* onglet) {
     gauche->addWidget(Text1);
     File1 = Nomme(new VueListeFichiers(onglet), "File1");
     File1->setAccessibleName(QStringLiteral("Fichiers à renommer"));
-    File1->setUniformItemSizes(true);
-    File1->setSelectionMode(QAbstractItemView::SingleSelection);
     File1->setMinimumHeight(92);
     gauche->addWidget(File1, 5);
     Label1[1] = NouveauLabel(onglet, "Label1(1)",
@@ -193,8 +191,11 @@ void frmPrincipal::construitOngletFichiers(QWidget* onglet) {
     Devient->setMinimumHeight(16);
     droite->addWidget(Devient);
     NomNouveau =
-        Hauteur(NouveauLabel<LabelNom>(onglet, "NomNouveau", QStringLiteral("-"), Italique), 72);
+        Hauteur(NouveauLabel<LabelNom>(onglet, "NomNouveau", QStringLiteral("-"), Italique), 56);
     droite->addWidget(NomNouveau);
+    DatePriseVue = Hauteur(NouveauLabel(onglet, "DatePriseVue", QString()), 30);
+    DatePriseVue->setAccessibleName(QStringLiteral("Date de prise de vue"));
+    droite->addWidget(DatePriseVue);
 }
 
 void frmPrincipal::construitOngletModele(QWidget* onglet) {

@@ -195,8 +195,8 @@ TEST_F(CliTest, UneDateDeClicheImpossibleEstSignaleeSansArreterLeRenommage) {
     const QString message = QStringLiteral("Kalvimbra n'a pas réussi à convertir la date de la "
                                            "photo %1 qui est '2003:13:45 10:00:00'.\n")
                                 .arg(dansPhotos(QStringLiteral("a.jpg")));
-    // Once for the sort key, once for the new name.
-    EXPECT_EQ(execution.erreurs, message + message);
+    // Once, for the sort key: the new name does not show it again.
+    EXPECT_EQ(execution.erreurs, message);
     EXPECT_EQ(execution.sortie, Lignes({"a.jpg -> 1 2000-01-01.JPG", "b.jpg -> 2 2003-11-29.JPG"}));
     EXPECT_EQ(execution.code, 0);
 }
@@ -661,13 +661,13 @@ TEST_F(CliTest, UnArretParCtrlCSeDitSurLaSortieDErreur) {
     erreurs.open(QIODevice::WriteOnly);
     Terminal terminal{entree, sortie, erreurs, false};
 
-    const int code =
-        LanceKalvimbraCli({QStringLiteral("kalvimbra-cli"), QStringLiteral("rename"),
-                           QStringLiteral("-y"), QStringLiteral("-t"), QStringLiteral("<Num>"),
-                           QStringLiteral("--data-dir"), donnees(), photos()},
-                          terminal);
+    const int code = LanceKalvimbraCli({QStringLiteral("kalvimbra-cli"), QStringLiteral("rename"),
+                                        QStringLiteral("-y"), QStringLiteral("-t"),
+                                        QStringLiteral("<Num> <DateCliche>"),
+                                        QStringLiteral("--data-dir"), donnees(), photos()},
+                                       terminal);
 
-    EXPECT_EQ(QString::fromUtf8(sortie.data()), Lignes({"a.jpg -> 1.JPG"}));
+    EXPECT_EQ(QString::fromUtf8(sortie.data()), Lignes({"a.jpg -> 1 2000-01-01.JPG"}));
     EXPECT_TRUE(QString::fromUtf8(erreurs.data())
                     .endsWith(QStringLiteral("Renommage arrêté : 2 fichiers non traités.\n")))
         << erreurs.data().constData();
@@ -690,7 +690,8 @@ TEST_F(CliTest, UnArretAvecAnnulationDitCommentRendreLesNoms) {
 
     LanceKalvimbraCli({QStringLiteral("kalvimbra-cli"), QStringLiteral("rename"),
                        QStringLiteral("-y"), QStringLiteral("--undo"), QStringLiteral("-t"),
-                       QStringLiteral("<Num>"), QStringLiteral("--data-dir"), donnees(), photos()},
+                       QStringLiteral("<Num> <DateCliche>"), QStringLiteral("--data-dir"),
+                       donnees(), photos()},
                       terminal);
 
     const QString dossier = QFileInfo(photos()).canonicalFilePath();

@@ -79,7 +79,7 @@ protected:
 
 class LecturesParMode : public LecturesDuRenommage, public testing::WithParamInterface<bool> {};
 
-TEST_P(LecturesParMode, EachPhotoIsReadOnceAndItsMessageShownTwice) {
+TEST_P(LecturesParMode, EachPhotoIsReadOnceAndItsMessageShownOnce) {
     const ResultatRenommage resultat = lance(demande(TriFichiers::ParDateCliche, GetParam()));
     ASSERT_TRUE(resultat.lance);
     for (const QByteArray nom : {"a.jpg", "b.jpg", "zero.jpg", "tiret.jpg", "sans_date.jpg"})
@@ -89,8 +89,9 @@ TEST_P(LecturesParMode, EachPhotoIsReadOnceAndItsMessageShownTwice) {
         return std::count_if(messages.begin(), messages.end(),
                              [&](const QString& m) { return m.contains(debut); });
     };
-    EXPECT_EQ(compte("/photos/zero.jpg qui est '0000:00:00 00:00:00'."), 2);
-    EXPECT_EQ(compte("/photos/tiret.jpg qui est 2003-11-29 07:55:00."), 2);
+    // For the sort key, not again for the name.
+    EXPECT_EQ(compte("/photos/zero.jpg qui est '0000:00:00 00:00:00'."), 1);
+    EXPECT_EQ(compte("/photos/tiret.jpg qui est 2003-11-29 07:55:00."), 1);
     // The four photos without a usable date come first, in the order the sort leaves them.
     ASSERT_EQ(resultat.rapport.size(), 6);
     EXPECT_EQ(resultat.rapport[4], "a.jpg -> 20031129075500_5.JPG");

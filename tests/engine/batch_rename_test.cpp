@@ -600,9 +600,10 @@ TEST_F(RenommageDisque, TriParDateDeClicheAvecDateParDefautEtMessages) {
     const QString messageA = debut + "e.jpg qui est 2003-11-29 07:55:00.";
     const QString messageB = debut + "d.jpg qui est '0000:00:00 00:00:00'.";
     const std::vector<QString> messages = dialogues_.messages();
-    EXPECT_EQ(std::count(messages.begin(), messages.end(), messageA), 2);
-    EXPECT_EQ(std::count(messages.begin(), messages.end(), messageB), 2);
-    EXPECT_EQ(messages.size(), 4u);
+    // Each once, when the sort reads its key.
+    EXPECT_EQ(std::count(messages.begin(), messages.end(), messageA), 1);
+    EXPECT_EQ(std::count(messages.begin(), messages.end(), messageB), 1);
+    EXPECT_EQ(messages.size(), 2u);
     EXPECT_EQ(ContenusDuDossier(dossier()), avant);
 }
 

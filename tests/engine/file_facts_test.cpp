@@ -145,9 +145,13 @@ TEST_P(FaitsEnParallele, SameRunAsOnOneThread) {
         return std::count_if(seul.dialogues.begin(), seul.dialogues.end(),
                              [&](const auto& d) { return d.first.contains(morceau); });
     };
-    const int parDate = GetParam().tri == TriFichiers::ParDateCliche ? 2 : 1;
-    EXPECT_EQ(compte("qui est 2003-11-29 07:55:00."), 18 * parDate); // i % 11 == 0, not % 7
-    EXPECT_EQ(compte("qui est '0000:00:00 00:00:00'."), 15 * parDate);
+    // Once per file where the sort or the name uses the shot date; never where neither does.
+    const int parFichier = GetParam().tri == TriFichiers::ParDateCliche ||
+                                   QByteArray(GetParam().modele).contains("<DC>")
+                               ? 1
+                               : 0;
+    EXPECT_EQ(compte("qui est 2003-11-29 07:55:00."), 18 * parFichier); // i % 11 == 0, not % 7
+    EXPECT_EQ(compte("qui est '0000:00:00 00:00:00'."), 15 * parFichier);
     if (!QByteArray(GetParam().modele).contains("_<N>")) {
         EXPECT_TRUE(std::any_of(seul.rapport.begin(), seul.rapport.end(), [](const QString& l) {
             return l.endsWith(test::Texte(" existe déjà !"));

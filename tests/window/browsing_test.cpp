@@ -63,7 +63,8 @@ TEST_P(LigneDeComptage, SuitLeNombreDeFichiersDuDossier) {
     EXPECT_EQ(texte("Label1(1)"), QString::fromUtf8(GetParam().ligne));
     for (const char* nom : {"NomAncien", "Image1", "Devient", "NomNouveau"})
         EXPECT_EQ(!Controle<QWidget>(*fenetre, nom)->isHidden(), GetParam().apercu) << nom;
-    EXPECT_EQ(Controle<QListWidget>(*fenetre, "File1")->currentRow(), GetParam().fichiers ? 0 : -1);
+    EXPECT_EQ(Controle<VueListeFichiers>(*fenetre, "File1")->currentRow(),
+              GetParam().fichiers ? 0 : -1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -106,7 +107,7 @@ TEST_F(Navigation, SansSelectionLExempleDecritLeFichierModeleEnJpg) {
     demarre(environnement.dossierPhotos());
     // At start-up the files of the start folder are listed and counted, none is selected, and the
     // preview group waits for a selection.
-    EXPECT_EQ(Controle<QListWidget>(*fenetre, "File1")->count(), 1);
+    EXPECT_EQ(Controle<VueListeFichiers>(*fenetre, "File1")->count(), 1);
     EXPECT_EQ(texte("Label1(1)"), QStringLiteral("1 fichier correspondant."));
     EXPECT_FALSE(Controle<QWidget>(*fenetre, "NomAncien")->isHidden());
     EXPECT_EQ(texte("NomAncien"), QStringLiteral("-"));
@@ -211,8 +212,8 @@ TEST_F(Navigation, LOuvertureDUnDossierPrevisualiseAvantDeMontrerEtDArmer) {
     auto* minuterie = fenetre->findChild<QTimer*>(QStringLiteral("TimerAffiche"));
     ASSERT_FALSE(minuterie->isActive());
     int vus = 0;
-    QObject::connect(Controle<QListWidget>(*fenetre, "File1"), &QListWidget::currentRowChanged,
-                     [&] {
+    QObject::connect(Controle<VueListeFichiers>(*fenetre, "File1"),
+                     &VueListeFichiers::currentRowChanged, [&] {
                          ++vus;
                          EXPECT_EQ(texte("NomAncien"), QStringLiteral("a.jpg"));
                          EXPECT_TRUE(Controle<QWidget>(*fenetre, "NomAncien")->isHidden());
@@ -259,12 +260,12 @@ TEST_P(GestesSurLaListe, LaissentLeFichierCourantSelectionne) {
     demarre();
     fenetre->show();
     ouvreDossierPhotos();
-    auto* File1 = Controle<QListWidget>(*fenetre, "File1");
+    auto* File1 = Controle<VueListeFichiers>(*fenetre, "File1");
     ASSERT_EQ(File1->currentRow(), 0);
     QWidget* vue = File1->viewport();
     switch (GetParam()) {
     case Geste::CtrlClicSurLeFichier:
-        clique(vue, File1->visualItemRect(File1->item(0)).center(), Qt::ControlModifier);
+        clique(vue, File1->rectangleDe(0).center(), Qt::ControlModifier);
         break;
     case Geste::ClicSousLesFichiers:
         clique(vue, QPoint(5, vue->height() - 3), Qt::NoModifier);
@@ -276,8 +277,9 @@ TEST_P(GestesSurLaListe, LaissentLeFichierCourantSelectionne) {
         break;
     }
     }
-    ASSERT_EQ(File1->selectedItems().size(), 1);
-    EXPECT_EQ(File1->row(File1->selectedItems().constFirst()), File1->currentRow());
+    const QModelIndexList choisies = File1->selectionModel()->selectedRows();
+    ASSERT_EQ(choisies.size(), 1);
+    EXPECT_EQ(choisies.constFirst(), File1->indexDe(File1->currentRow()));
 }
 
 std::string NomDuGeste(const ::testing::TestParamInfo<Geste>& info) {
@@ -307,16 +309,16 @@ TEST_F(Navigation, LaListeGardeLesOctetsDesNoms) {
     ASSERT_NE(brut, nullptr);
     std::fclose(brut);
     ouvreDossierPhotos();
-    auto* File1 = Controle<QListWidget>(*fenetre, "File1");
+    auto* File1 = Controle<VueListeFichiers>(*fenetre, "File1");
     ASSERT_EQ(File1->count(), 2);
     QByteArrayList noms;
     for (int i = 0; i < File1->count(); ++i)
-        noms.append(File1->item(i)->data(Qt::UserRole).toByteArray());
+        noms.append(NomDeLigne(*File1, i).octets);
     EXPECT_TRUE(noms.contains(octets));
     EXPECT_TRUE(noms.contains(QByteArray("b.jpg")));
     // Shown with U+FFFD for each byte that is not UTF-8, in the list and in the preview.
     const int ligne = int(noms.indexOf(octets));
-    EXPECT_EQ(File1->item(ligne)->text(), QStringLiteral("\uFFFD\uFFFD vue.jpg"));
+    EXPECT_EQ(TexteDeLigne(*File1, ligne), QStringLiteral("\uFFFD\uFFFD vue.jpg"));
     Controle<QComboBox>(*fenetre, "Combo1")->setEditText(QStringLiteral("%Nom%_x"));
     File1->setCurrentRow(ligne);
     EXPECT_EQ(texte("NomAncien"), QStringLiteral("\uFFFD\uFFFD vue.jpg"));
@@ -373,7 +375,7 @@ TEST_F(Navigation, UnFichierIndechiffrableVideLeCadreSansMessage) {
     faux.close();
     demarre();
     ouvreDossierPhotos();
-    auto* File1 = Controle<QListWidget>(*fenetre, "File1");
+    auto* File1 = Controle<VueListeFichiers>(*fenetre, "File1");
     File1->setCurrentRow(1);
     EXPECT_TRUE(Controle<QLabel>(*fenetre, "Image1")->pixmap().isNull());
     EXPECT_EQ(texte("NomAncien"), QStringLiteral("b.jpg"));

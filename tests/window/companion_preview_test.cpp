@@ -35,7 +35,7 @@ TEST(FichiersAssociesFenetre, LeCompteEtLApercuNommentCeuxQuiSuivent) {
     const auto texte = [&](const char* nom) { return Controle<QLabel>(*fenetre, nom)->text(); };
     const auto apercu = [&](const QString& nom) {
         for (int ligne = 0; ligne < File1->count(); ++ligne) {
-            if (File1->item(ligne)->text() == nom)
+            if (TexteDeLigne(*File1, ligne) == nom)
                 File1->setCurrentRow(ligne);
         }
         return texte("NomNouveau");

@@ -54,9 +54,9 @@ TEST(ErreurDuMoteur, LaFenetreLeDitEtRedevientDisponible) {
     environnement.dialogues.questions.clear();
     Command1->click();
     EXPECT_EQ(environnement.dialogues.questions.size(), 1);
-    const auto* File1 = Controle<QListWidget>(*fenetre, "File1");
+    const auto* File1 = Controle<VueListeFichiers>(*fenetre, "File1");
     ASSERT_EQ(File1->count(), 1);
-    EXPECT_EQ(File1->item(0)->text(), QStringLiteral("vue 1.JPG"));
+    EXPECT_EQ(TexteDeLigne(*File1, 0), QStringLiteral("vue 1.JPG"));
     EXPECT_TRUE(fenetre->close());
 }
 

@@ -39,7 +39,7 @@ protected:
         ASSERT_NE(fenetre, nullptr);
         fenetre->show();
         Dir1 = Controle<ListeDossiers>(*fenetre, "Dir1");
-        File1 = Controle<QListWidget>(*fenetre, "File1");
+        File1 = Controle<VueListeFichiers>(*fenetre, "File1");
         txtChemin = Controle<QLineEdit>(*fenetre, "txtChemin");
     }
     // Qt's file classes cannot remove a folder whose name is not UTF-8: its files and itself go
@@ -87,7 +87,7 @@ protected:
     EnvironnementFenetre environnement;
     std::unique_ptr<frmPrincipal> fenetre;
     ListeDossiers* Dir1 = nullptr;
-    QListWidget* File1 = nullptr;
+    VueListeFichiers* File1 = nullptr;
     QLineEdit* txtChemin = nullptr;
     QString nonUtf8_;
 };

@@ -69,7 +69,7 @@ TEST_P(ReliabilityDonneesFenetre, DemarreRafraichitEtFermeAvecHuitLignes) {
     // Still usable: a folder opens and its file is previewed.
     ASSERT_TRUE(
         Controle<ListeDossiers>(*fenetre, "Dir1")->definitDossier(environnement.dossierPhotos()));
-    EXPECT_EQ(Controle<QListWidget>(*fenetre, "File1")->count(), 1);
+    EXPECT_EQ(Controle<VueListeFichiers>(*fenetre, "File1")->count(), 1);
 
     ASSERT_TRUE(fenetre->Form_Unload());
     const LectureTexte relu =
@@ -128,7 +128,7 @@ protected:
         Controle<QComboBox>(*fenetre, "Combo1")->setEditText(QStringLiteral("vue %Num%"));
         ASSERT_TRUE(Controle<ListeDossiers>(*fenetre, "Dir1")
                         ->definitDossier(environnement.dossierPhotos()));
-        File1 = Controle<QListWidget>(*fenetre, "File1");
+        File1 = Controle<VueListeFichiers>(*fenetre, "File1");
         ASSERT_EQ(File1->count(), 2);
         auto* Command1 = Controle<QPushButton>(*fenetre, "Command1");
         ASSERT_TRUE(AttendQue([Command1] { return Command1->isEnabled(); }));
@@ -138,7 +138,7 @@ protected:
     EnvironnementFenetre environnement;
     SystemeDossierIllisible systeme;
     std::unique_ptr<frmPrincipal> fenetre;
-    QListWidget* File1 = nullptr;
+    VueListeFichiers* File1 = nullptr;
 };
 
 TEST_F(ReliabilityDossierFenetre, DossierDisparuPendantLAffichage) {

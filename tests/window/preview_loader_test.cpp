@@ -135,7 +135,7 @@ TEST(ApercuFenetre, TheFrameShowsALargePhotoOnceDecoded) {
     EXPECT_EQ(Image1->pixmap().width(), Image1->contentsRect().width());
     EXPECT_NEAR(Image1->pixmap().height(), Image1->contentsRect().width() / 3, 1);
     // No file selected: the frame is emptied and stays empty.
-    Controle<QListWidget>(*fenetre, "File1")->setCurrentRow(-1);
+    Controle<VueListeFichiers>(*fenetre, "File1")->setCurrentRow(-1);
     EXPECT_TRUE(Image1->pixmap().isNull());
 }
 

@@ -23,7 +23,7 @@ protected:
         ASSERT_NE(fenetre, nullptr);
         QObject::connect(fenetre.get(), &frmPrincipal::exempleRafraichi,
                          [this] { ++rafraichissements; });
-        File1 = Controle<QListWidget>(*fenetre, "File1");
+        File1 = Controle<VueListeFichiers>(*fenetre, "File1");
         Combo1 = Controle<QComboBox>(*fenetre, "Combo1");
         Combo1->setEditText(QStringLiteral("%DateCliche% %Nom%"));
     }
@@ -43,7 +43,7 @@ protected:
     }
     void cliqueLigne(int ligne) {
         QWidget* vue = File1->viewport();
-        const QPoint point = File1->visualItemRect(File1->item(ligne)).center();
+        const QPoint point = File1->rectangleDe(ligne).center();
         QMouseEvent appui(QEvent::MouseButtonPress, point, vue->mapToGlobal(point), Qt::LeftButton,
                           Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(vue, &appui);
@@ -61,7 +61,7 @@ protected:
 
     EnvironnementFenetre environnement;
     std::unique_ptr<frmPrincipal> fenetre;
-    QListWidget* File1 = nullptr;
+    VueListeFichiers* File1 = nullptr;
     QComboBox* Combo1 = nullptr;
     int rafraichissements = 0;
 };
@@ -166,7 +166,7 @@ TEST_F(SuiviDeLApercu, LaListeSuitLeDossierEtGardeLeFichierChoisi) {
     environnement.ajoutePhoto(QStringLiteral("d.jpg"));
     ASSERT_TRUE(AttendQue([this] { return File1->count() == 4; }));
     EXPECT_EQ(texte("Label1(1)"), QStringLiteral("4 fichiers correspondants."));
-    EXPECT_EQ(File1->currentItem()->text(), QStringLiteral("c.jpg"));
+    EXPECT_EQ(TexteDeLigne(*File1, File1->currentRow()), QStringLiteral("c.jpg"));
     attendRafraichissement();
     EXPECT_EQ(texte("NomNouveau"), QStringLiteral("2000-01-01 c.JPG"));
 
@@ -189,7 +189,7 @@ TEST_F(SuiviDeLApercu, F5RelitLaListe) {
     QTest::keyClick(File1, Qt::Key_F5);
     EXPECT_EQ(File1->count(), 2);
     EXPECT_EQ(texte("Label1(1)"), QStringLiteral("2 fichiers correspondants."));
-    EXPECT_EQ(File1->currentItem()->text(), QStringLiteral("a.jpg"));
+    EXPECT_EQ(TexteDeLigne(*File1, File1->currentRow()), QStringLiteral("a.jpg"));
 }
 
 } // namespace

@@ -29,9 +29,10 @@ protected:
         Command1 = Controle<QPushButton>(*fenetre, "Command1");
         Command2 = Controle<QPushButton>(*fenetre, "Command2");
         List1 = Controle<QListWidget>(*fenetre, "List1");
-        File1 = Controle<QListWidget>(*fenetre, "File1");
+        File1 = Controle<VueListeFichiers>(*fenetre, "File1");
     }
     QStringList lignes(const QListWidget* liste) { return Lignes(*liste); }
+    QStringList lignes(const VueListeFichiers* liste) { return Lignes(*liste); }
     bool existe(const char* nom) {
         return QFile::exists(QDir(environnement.dossierPhotos()).filePath(QString::fromUtf8(nom)));
     }
@@ -39,7 +40,7 @@ protected:
     QPushButton* Command1 = nullptr;
     QPushButton* Command2 = nullptr;
     QListWidget* List1 = nullptr;
-    QListWidget* File1 = nullptr;
+    VueListeFichiers* File1 = nullptr;
 };
 
 TEST_F(Renommage, LeBoutonRenommeEtMetLeRapportDansLaListe) {
@@ -147,7 +148,7 @@ TEST_F(Renommage, UneLongueLigneDuRapportSeLitEntiere) {
     ASSERT_TRUE(QFile::rename(QDir(environnement.dossierPhotos()).filePath("b.jpg"),
                               QDir(environnement.dossierPhotos()).filePath(longue + ".jpg")));
     ASSERT_TRUE(AttendQue([&] { // the list follows the folder
-        return File1->count() == 2 && File1->item(1)->text().startsWith(longue);
+        return File1->count() == 2 && TexteDeLigne(*File1, 1).startsWith(longue);
     }));
     Controle<QTabWidget>(*fenetre, "SSTab1")->setCurrentIndex(2);
     Command2->click();
@@ -226,6 +227,7 @@ struct MessageLongtempsOuvert {
     bool fichierAnnulation;
     const char* dateDeB; // the EXIF date of the second photo
     const char* debutDuMessage;
+    const char* ligneDeB; // its report line
 };
 
 class MessagesDuRenommage : public ::testing::TestWithParam<MessageLongtempsOuvert> {};
@@ -240,7 +242,8 @@ TEST_P(MessagesDuRenommage, RestentAuPremierPlanEtPrennentLeursTouches) {
     auto fenetre = CreeFenetrePrincipale(options);
     ASSERT_NE(fenetre, nullptr);
     fenetre->show();
-    Controle<QComboBox>(*fenetre, "Combo1")->setEditText(QStringLiteral("vue %Num%"));
+    // A name that shows the shot date: the run's date messages are for such names.
+    Controle<QComboBox>(*fenetre, "Combo1")->setEditText(QStringLiteral("vue %Num% %DateCliche%"));
     Controle<QCheckBox>(*fenetre, "CreeFichierAnnul")->setChecked(GetParam().fichierAnnulation);
     ASSERT_TRUE(
         Controle<ListeDossiers>(*fenetre, "Dir1")->definitDossier(environnement.dossierPhotos()));
@@ -261,7 +264,7 @@ TEST_P(MessagesDuRenommage, RestentAuPremierPlanEtPrennentLeursTouches) {
     EXPECT_TRUE(constat->fermeParEntree);
     auto* List1 = Controle<QListWidget>(*fenetre, "List1");
     ASSERT_EQ(List1->count(), 2);
-    EXPECT_EQ(List1->item(1)->text(), QStringLiteral("b.jpg -> vue 2.JPG"));
+    EXPECT_EQ(List1->item(1)->text(), QString::fromUtf8(GetParam().ligneDeB));
     for (QWidget* autre : QApplication::topLevelWidgets())
         EXPECT_TRUE(autre == fenetre.get() || !autre->isVisible())
             << autre->metaObject()->className();
@@ -270,9 +273,11 @@ TEST_P(MessagesDuRenommage, RestentAuPremierPlanEtPrennentLeursTouches) {
 INSTANTIATE_TEST_SUITE_P(
     Cas, MessagesDuRenommage,
     ::testing::Values(MessageLongtempsOuvert{"MessageDeFin", true, "2003:11:29 07:55:00",
-                                             "Deux fichiers permettant"},
+                                             "Deux fichiers permettant",
+                                             "b.jpg -> vue 2 2003-11-29.JPG"},
                       MessageLongtempsOuvert{"DateDeClichePendantLeRenommage", false,
-                                             "2003:13:45 10:00:00", "Kalvimbra n'a pas réussi"}),
+                                             "2003:13:45 10:00:00", "Kalvimbra n'a pas réussi",
+                                             "b.jpg -> vue 2 2000-01-01.JPG"}),
     [](const auto& info) { return std::string(info.param.nom); });
 
 } // namespace

@@ -276,7 +276,7 @@ TEST_F(DerniereSession, LeDossierLeFiltreEtLaCaseDAnnulationReviennent) {
     EXPECT_EQ(Controle<QLineEdit>(*fenetre, "Text1")->text(), QStringLiteral("*.jpg;*.png"));
     EXPECT_TRUE(Controle<QCheckBox>(*fenetre, "CreeFichierAnnul")->isChecked());
     EXPECT_TRUE(Controle<QCheckBox>(*fenetre, "HeureLocaleVideos")->isChecked());
-    EXPECT_EQ(Controle<QListWidget>(*fenetre, "File1")->count(), 2);
+    EXPECT_EQ(Controle<VueListeFichiers>(*fenetre, "File1")->count(), 2);
     EXPECT_TRUE(environnement.dialogues.messages.empty());
 }
 

@@ -79,7 +79,7 @@ TEST_P(TriDesFichiers, LEntreeNumeroteDansSonOrdre) {
     QStringList apercus;
     for (int ligne = File1->count() - 1; ligne >= 0; --ligne) { // each a new selection
         File1->setCurrentRow(ligne);
-        apercus.append(File1->item(ligne)->text() + QStringLiteral(" -> ") + NomNouveau->text());
+        apercus.append(TexteDeLigne(*File1, ligne) + QStringLiteral(" -> ") + NomNouveau->text());
     }
     apercus.sort();
     QStringList attendus = GetParam().rapport;

@@ -53,7 +53,7 @@ TEST_F(BoutonAnnuler, RendLeursNomsAuxFichiersDuDernierRenommage) {
                              "nom."));
     EXPECT_EQ(environnement.dialogues.messages[0].icone, IconeMessage::Information);
     EXPECT_FALSE(Command3->isEnabled()); // the undo files are gone
-    EXPECT_EQ(Controle<QListWidget>(*fenetre, "File1")->item(0)->text(),
+    EXPECT_EQ(TexteDeLigne(*Controle<VueListeFichiers>(*fenetre, "File1"), 0),
               QStringLiteral("IMG_0001.jpg"));
 }
 

@@ -152,6 +152,12 @@ template <class T> T* Controle(QWidget& fenetre, const char* nom) {
     return controle;
 }
 
+// What row `ligne` of the file list (its place in the list) shows in a column of the table.
+inline QString TexteDeLigne(const VueListeFichiers& liste, int ligne,
+                            int colonne = ModelePlan::ColonneAncien) {
+    return liste.model()->data(liste.indexDe(ligne, colonne)).toString();
+}
+
 // Runs the event loop until the condition holds or a generous limit has passed.
 inline bool AttendQue(const std::function<bool()>& condition, int limiteMs = 5000) {
     QDeadlineTimer limite(limiteMs);
@@ -172,11 +178,18 @@ inline void LaisseTourner(int dureeMs) {
     }
 }
 
-// The texts of a list's lines, top to bottom (File1, List1).
+// The texts of a list's lines, top to bottom (List1); of File1, the present names in the list's
+// order.
 inline QStringList Lignes(const QListWidget& liste) {
     QStringList textes;
     for (int i = 0; i < liste.count(); ++i)
         textes.append(liste.item(i)->text());
+    return textes;
+}
+inline QStringList Lignes(const VueListeFichiers& liste) {
+    QStringList textes;
+    for (int i = 0; i < liste.count(); ++i)
+        textes.append(TexteDeLigne(liste, i));
     return textes;
 }
 
