@@ -371,6 +371,10 @@ std::vector<EntreePlan> EntreesDuPlan(const FaitsPlan& faits) {
         }
         return entrees;
     }
+    std::size_t nombre = 0;
+    for (const GroupeFichiers& groupe : faits.groupes)
+        nombre += groupe.membres.size();
+    entrees.reserve(nombre);
     for (std::size_t rang = 0; rang < faits.groupes.size(); ++rang) {
         const std::vector<MembreGroupe>& membres = faits.groupes[rang].membres;
         for (std::size_t membre = 0; membre < membres.size(); ++membre)

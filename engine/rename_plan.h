@@ -80,7 +80,7 @@ struct FaitsPlan {
     QStringList messagesFaits; // the shot-date messages of the sort by shot date, in list order
     QString erreur;            // why the folder could not be read; nothing else is read then
     // The groups of the files associated, in the order of numbering (that of their main files);
-    // empty when each listed file is renamed on its own.
+    // empty when each listed file is renamed on its own (none has a companion).
     std::vector<GroupeFichiers> groupes;
     bool ok() const { return erreur.isEmpty(); }
 };

@@ -39,6 +39,10 @@ void RegroupeFaits(FaitsPlan& faits, SystemeFichiers& systeme) {
                          return place[std::size_t(a.membres.front().position)] <
                                 place[std::size_t(b.membres.front().position)];
                      });
+    // Every file on its own: the plan is the one made without groups.
+    if (std::all_of(groupes.begin(), groupes.end(),
+                    [](const GroupeFichiers& groupe) { return groupe.membres.size() == 1; }))
+        return;
     faits.groupes = std::move(groupes);
 }
 
