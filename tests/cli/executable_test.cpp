@@ -9,7 +9,16 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace kalvimbra::test {
@@ -119,6 +128,60 @@ TEST_F(ExecutableCli, UnLecteurQuiSEnVaNArretePasLeRenommage) {
                                     "Annuler renommage.sh"}));
     EXPECT_EQ(ContenusDuDossier(photos(), {"Annuler renommage.bat", "Annuler renommage.sh"}),
               contenus);
+}
+
+// Installed in a folder whose name is not valid UTF-8, the program finds the data files beside
+// it: its folder is taken from the bytes the system gives, not from a decoded text. Started from
+// those bytes too (posix_spawn), as a shell starts it.
+TEST_F(ExecutableCli, TrouveSesDonneesDansUnDossierAuNomNonUtf8) {
+    const QByteArray programme = QFile::encodeName(QCoreApplication::applicationDirPath() +
+                                                   QStringLiteral("/kalvimbra-cli"));
+    QTemporaryDir racine;
+    const QByteArray dossier = QFile::encodeName(racine.path()) + "/programme \xff\xe9";
+    ASSERT_EQ(::mkdir(dossier.constData(), 0700), 0);
+    const QByteArray installe = dossier + "/kalvimbra-cli";
+    ASSERT_EQ(::link(programme.constData(), installe.constData()), 0) << std::strerror(errno);
+    for (const char* nom : {"Modeles.dat", "Parametres.dat"}) {
+        QFile donnee(donnees() + u'/' + QLatin1String(nom));
+        ASSERT_TRUE(donnee.open(QIODevice::ReadOnly));
+        const QByteArray octets = donnee.readAll();
+        const int fd =
+            ::open((dossier + '/' + nom).constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+        ASSERT_GE(fd, 0);
+        EXPECT_EQ(::write(fd, octets.constData(), size_t(octets.size())), octets.size());
+        ::close(fd);
+    }
+    // Qt cannot remove what it cannot name: the folder is emptied by its bytes.
+    const auto vide = qScopeGuard([&] {
+        for (const char* nom : {"Modeles.dat", "Parametres.dat", "kalvimbra-cli"})
+            ::unlink((dossier + '/' + nom).constData());
+        ::rmdir(dossier.constData());
+    });
+
+    int tube[2];
+    ASSERT_EQ(::pipe(tube), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, tube[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, tube[1], STDERR_FILENO);
+    posix_spawn_file_actions_addclose(&actions, tube[0]);
+    char* arguments[] = {const_cast<char*>(installe.constData()), const_cast<char*>("variables"),
+                         nullptr};
+    pid_t enfant = -1;
+    const int lance =
+        posix_spawn(&enfant, installe.constData(), &actions, nullptr, arguments, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(tube[1]);
+    ASSERT_EQ(lance, 0);
+    QByteArray sortie;
+    char morceau[4096];
+    for (ssize_t lus; (lus = ::read(tube[0], morceau, sizeof morceau)) > 0;)
+        sortie.append(morceau, lus);
+    ::close(tube[0]);
+    int statut = 0;
+    ASSERT_EQ(::waitpid(enfant, &statut, 0), enfant);
+    EXPECT_TRUE(WIFEXITED(statut) && WEXITSTATUS(statut) == 0) << sortie.toStdString();
+    EXPECT_TRUE(sortie.contains("\n<Num>\t")) << sortie.toStdString();
 }
 
 } // namespace
