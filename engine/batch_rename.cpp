@@ -49,8 +49,7 @@ int FilsLectureDemandes(int demande) {
 ContexteNommage ChargeEntrees(const DemandeRenommage& demande, SystemeFichiers& systeme) {
     ContexteNommage contexte =
         ContexteCharge(demande.reglages, static_cast<int>(demande.fichiers.size()),
-                       demande.cheminExifIni, demande.catalogue);
-    contexte.systeme = &systeme;
+                       demande.cheminExifIni, systeme, demande.catalogue);
     return contexte;
 }
 

@@ -17,10 +17,6 @@ namespace {
 constexpr int kPremiereAnnee = 100;
 constexpr int kDerniereAnnee = 9999;
 
-SystemeFichiers& SystemeDe(const ContexteNommage& contexte) {
-    return contexte.systeme ? *contexte.systeme : SystemeFichiersLocal();
-}
-
 void Previent(const ContexteNommage& contexte, const QString& message) {
     if (contexte.dialogues)
         contexte.dialogues->affiche(message, IconeMessage::Aucune);
@@ -88,21 +84,24 @@ QDateTime DateClicheParDefaut() {
 }
 
 ContexteNommage::ContexteNommage(const ReglagesModele& reglages, int nombreFichiers,
-                                 CatalogueLu catalogueLu, std::shared_ptr<const IniFile> regles)
+                                 CatalogueLu catalogueLu, std::shared_ptr<const IniFile> regles,
+                                 SystemeFichiers& systemeFichiers)
     : modele(reglages), nombreFichiersListe(nombreFichiers), heureFilm(reglages.heureFilm),
       catalogue(std::move(catalogueLu)),
       reglesExif(regles ? std::move(regles) : std::make_shared<const IniFile>()),
-      heureLocale(std::make_shared<const ReglesHeureLocale>(ReglesHeureLocale::DuSysteme())) {}
+      heureLocale(std::make_shared<const ReglesHeureLocale>(ReglesHeureLocale::DuSysteme())),
+      systeme(systemeFichiers) {}
 
 ContexteNommage ContexteCharge(const ReglagesModele& reglages, int nombreFichiersListe,
-                               const CheminNatif& cheminExifIni,
+                               const CheminNatif& cheminExifIni, SystemeFichiers& systeme,
                                std::shared_ptr<const Catalogue> catalogue) {
     const CheminNatif cheminRegles =
         cheminExifIni.estVide() ? CheminNatif::depuisTexte(clsEXIF().IniPath()) : cheminExifIni;
     CatalogueLu lu =
         catalogue ? CatalogueLu{std::move(catalogue), {}} : LitCatalogue(reglages.CheminParametres);
     return ContexteNommage(reglages, nombreFichiersListe, std::move(lu),
-                           std::make_shared<const IniFile>(IniFile::FromFile(cheminRegles)));
+                           std::make_shared<const IniFile>(IniFile::FromFile(cheminRegles)),
+                           systeme);
 }
 
 namespace {
@@ -275,7 +274,7 @@ CleFaits CleFaitsDe(const ContexteNommage& contexte) {
 }
 
 FaitsLus LitFaits(const ContexteNommage& contexte, const QString& dossier, const NomNatif& Nom) {
-    SystemeFichiers& systeme = SystemeDe(contexte);
+    SystemeFichiers& systeme = contexte.systeme;
     FaitsLus faits;
     // The dates and the opening of the file from one status query, where the file system can.
     bool ouverture = false;

@@ -31,7 +31,7 @@ struct ChampsDateHeure {
 // the number of files the list shows (the width of the running number), and the seams.
 struct ContexteNommage {
     ContexteNommage(const ReglagesModele& reglages, int nombreFichiersListe, CatalogueLu catalogue,
-                    std::shared_ptr<const IniFile> reglesExif);
+                    std::shared_ptr<const IniFile> reglesExif, SystemeFichiers& systeme);
 
     ModelePrepare modele;
     int nombreFichiersListe = 0;
@@ -40,15 +40,15 @@ struct ContexteNommage {
     std::shared_ptr<const IniFile> reglesExif; // never null; empty when there is no file
     // The zone's rules, read with the context: movie-header times in local time on any thread.
     std::shared_ptr<const ReglesHeureLocale> heureLocale; // never null
-    SystemeFichiers* systeme = nullptr;                   // the machine's when null
+    SystemeFichiers& systeme;       // every file of the folder is read through it
     Dialogues* dialogues = nullptr; // the shot-date messages; none shown when null
 };
 
 // The context with its data files read now, once: the catalogue from reglages.CheminParametres
 // (unless `catalogue` is given), the display rules from `cheminExifIni` (the data folder's
-// exif.ini when empty).
+// exif.ini when empty); the folder's files read through `systeme`.
 ContexteNommage ContexteCharge(const ReglagesModele& reglages, int nombreFichiersListe,
-                               const CheminNatif& cheminExifIni,
+                               const CheminNatif& cheminExifIni, SystemeFichiers& systeme,
                                std::shared_ptr<const Catalogue> catalogue = nullptr);
 
 // What is read of one file before its new name is made: whether it is there, its dates (one

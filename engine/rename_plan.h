@@ -85,7 +85,7 @@ struct FaitsPlan {
     bool ok() const { return erreur.isEmpty(); }
 };
 
-// Reads the facts of `fichiers` in `dossier` with contexte.systeme, on `fils` threads, and
+// Reads the facts of `fichiers` in `dossier` through contexte.systeme, on `fils` threads, and
 // sorts them by `tri`: equal keys keep the list's order. `montre`, when given, is called on the
 // calling thread with each shot-date message of the sort by shot date, at the moment a reading
 // of one file after another would come to it (a run shows them then). contexte.dialogues is not

@@ -209,8 +209,8 @@ void frmPrincipal::File1_Click(bool nouvelleSelection) {
 
     messagesApercu_->avantApercu(Repert + nom.texte(), nouvelleSelection);
     // One refresh reads the data files once.
-    ContexteNommage contexte = ContexteCharge(reglagesModele(), File1->count(), cheminExifIni());
-    contexte.systeme = systeme_;
+    ContexteNommage contexte =
+        ContexteCharge(reglagesModele(), File1->count(), cheminExifIni(), *systeme_);
     contexte.dialogues = messagesApercu_.get();
     // A companion is named with its group's main file, whose facts sort and name the group.
     const qint32 rang = rangDansLeRenommage(position);
@@ -261,8 +261,7 @@ qint32 frmPrincipal::rangDansLeRenommage(int position) {
             }
         } else {
             ContexteNommage contexte =
-                ContexteCharge(reglagesModele(), File1->count(), cheminExifIni());
-            contexte.systeme = systeme_;
+                ContexteCharge(reglagesModele(), File1->count(), cheminExifIni(), *systeme_);
             faits = LitFaitsPlan(contexte, dossierFichiers_, noms, tri,
                                  NombreFilsLecture(0, noms.size()));
         }

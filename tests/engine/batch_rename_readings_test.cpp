@@ -159,8 +159,7 @@ TEST_F(LecturesDuRenommage, DataFilesEditedDuringARunTakeEffectAtTheNext) {
 
 // Outside a run every DateCliche reads the file afresh.
 TEST_F(LecturesDuRenommage, OutsideARunEveryCallReads) {
-    ContexteNommage contexte({}, 1, {}, nullptr);
-    contexte.systeme = &systeme_;
+    ContexteNommage contexte({}, 1, {}, nullptr, systeme_);
     contexte.dialogues = &dialogues_;
     DateCliche(contexte, kDossier, NomNatif{"a.jpg"});
     systeme_.ajouteFichier(kDossier, "a.jpg", test::JpegDate("2004:01:02 03:04:05"));

@@ -52,9 +52,9 @@ protected:
         systeme_.ajouteFichier(kRepert, QStringLiteral("video.mov"), fichier);
         ReglagesModele reglages;
         reglages.heureFilm = heure;
-        ContexteNommage contexte(
-            reglages, 1, {test::CatalogueEnMemoire(test::LignesCatalogueDeTest()), {}}, nullptr);
-        contexte.systeme = &systeme_;
+        ContexteNommage contexte(reglages, 1,
+                                 {test::CatalogueEnMemoire(test::LignesCatalogueDeTest()), {}},
+                                 nullptr, systeme_);
         return LitFaits(contexte, kRepert, NomNatif::depuisTexte(QStringLiteral("video.mov")));
     }
 

@@ -28,8 +28,7 @@ protected:
     ContexteNommage contexte() {
         ContexteNommage contexte(reglages_, nombreFichiers_,
                                  {test::CatalogueEnMemoire(test::LignesCatalogueDeTest()), {}},
-                                 nullptr);
-        contexte.systeme = &systeme_;
+                                 nullptr, systeme_);
         contexte.dialogues = avecDialogues_ ? &dialogues_ : nullptr;
         return contexte;
     }

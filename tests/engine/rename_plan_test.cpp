@@ -19,13 +19,13 @@ namespace {
 
 const QString kDossier = QStringLiteral("/photos");
 
-ContexteNommage ContexteDe(const QString& modele, int nombreFichiers) {
+ContexteNommage ContexteDe(const QString& modele, int nombreFichiers, SystemeFichiers& systeme) {
     ReglagesModele reglages;
     reglages.Modele = modele;
     reglages.Dossier = kDossier;
     ContexteNommage contexte(reglages, nombreFichiers,
-                             {test::CatalogueEnMemoire(test::LignesCatalogueDeTest()), {}},
-                             nullptr);
+                             {test::CatalogueEnMemoire(test::LignesCatalogueDeTest()), {}}, nullptr,
+                             systeme);
     return contexte;
 }
 
@@ -58,7 +58,8 @@ FaitsPlan FaitsDe(const std::vector<QString>& listes, const std::vector<QString>
 }
 
 PlanRenommage Plan(const FaitsPlan& faits, const QString& modele, bool avecAnnulation = false) {
-    return PlanifieRenommage(ContexteDe(modele, int(faits.fichiers.size())), faits,
+    test::SystemeFichiersFactice aucunFichier; // a plan reads nothing
+    return PlanifieRenommage(ContexteDe(modele, int(faits.fichiers.size()), aucunFichier), faits,
                              OptionsPlan{avecAnnulation}, 1);
 }
 
@@ -228,15 +229,15 @@ TEST(PlanRefait, UnAutreModeleSurLesMemesFaitsNeLitRien) {
     test::SystemeFichiersFactice systeme;
     systeme.ajouteFichier(kDossier, QStringLiteral("b.jpg"));
     systeme.ajouteFichier(kDossier, QStringLiteral("a.jpg"));
-    ContexteNommage contexte = ContexteDe("<Num>", 2);
-    contexte.systeme = &systeme;
+    ContexteNommage contexte = ContexteDe("<Num>", 2, systeme);
     const FaitsPlan faits =
         LitFaitsPlan(contexte, kDossier, {{"b.jpg"}, {"a.jpg"}}, TriFichiers::ParNom, 1);
     ASSERT_TRUE(faits.ok());
     const std::size_t lectures = systeme.journal.size();
 
     const PlanRenommage premier = PlanifieRenommage(contexte, faits, {}, 1);
-    const PlanRenommage second = PlanifieRenommage(ContexteDe("<Nom> <Num>", 2), faits, {}, 4);
+    const PlanRenommage second =
+        PlanifieRenommage(ContexteDe("<Nom> <Num>", 2, systeme), faits, {}, 4);
 
     EXPECT_EQ(premier.rapport(), (QStringList{"a.jpg -> 1.JPG", "b.jpg -> 2.JPG"}));
     EXPECT_EQ(second.rapport(), (QStringList{"a.jpg -> a 1.JPG", "b.jpg -> b 2.JPG"}));
@@ -249,8 +250,7 @@ TEST(PlanRefait, UnDossierIlisibleNeDonneQueSonErreur) {
     test::SystemeFichiersFactice systeme;
     systeme.ajouteFichier(kDossier, QStringLiteral("a.jpg"));
     systeme.injecteEchec(test::OperationFichier::NomsDuDossier, {EACCES, "permission refusée"});
-    ContexteNommage contexte = ContexteDe("<Num>", 1);
-    contexte.systeme = &systeme;
+    ContexteNommage contexte = ContexteDe("<Num>", 1, systeme);
 
     const FaitsPlan faits = LitFaitsPlan(contexte, kDossier, {{"a.jpg"}}, TriFichiers::ParNom, 1);
 
@@ -265,7 +265,9 @@ TEST(PlanArrete, CatalogueIllisible) {
     const FaitsPlan faits = FaitsDe({"a.jpg", "b.jpg"});
     ReglagesModele reglages;
     reglages.Modele = "<Num>";
-    const ContexteNommage contexte(reglages, 2, {nullptr, QStringLiteral("illisible")}, nullptr);
+    test::SystemeFichiersFactice aucunFichier; // a plan reads nothing
+    const ContexteNommage contexte(reglages, 2, {nullptr, QStringLiteral("illisible")}, nullptr,
+                                   aucunFichier);
 
     const PlanRenommage plan = PlanifieRenommage(contexte, faits, {}, 1);
 
