@@ -23,9 +23,9 @@ PlanCalcule CalculePlan(const DemandePlan& demande, const PlanCalcule* precedent
                         SystemeFichiers& systeme) {
     PlanCalcule calcule;
     try {
-        ContexteNommage contexte = ContexteCharge(
-            demande.reglages, static_cast<int>(demande.fichiers.size()), demande.cheminExifIni);
-        contexte.systeme = &systeme;
+        ContexteNommage contexte =
+            ContexteCharge(demande.reglages, static_cast<int>(demande.fichiers.size()),
+                           demande.cheminExifIni, systeme);
         calcule.cleFaits = CleFaitsDe(contexte);
         const int fils = NombreFilsLecture(0, demande.fichiers.size());
         calcule.fichiersAssocies = demande.fichiersAssocies;

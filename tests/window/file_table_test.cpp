@@ -77,7 +77,8 @@ TEST_P(TableauDuPlan, MontreLePlanEtLeRenommageLeSuit) {
     reglages.Modele = cas.modele;
     reglages.Dossier = photos;
     reglages.CheminParametres = CheminNatif::depuisTexte(environnement.cheminParametres());
-    ContexteNommage contexte = ContexteCharge(reglages, File1->count(), CheminNatif());
+    ContexteNommage contexte =
+        ContexteCharge(reglages, File1->count(), CheminNatif(), SystemeFichiersLocal());
     FaitsPlan faits = LitFaitsPlan(contexte, photos, NomsDeLaListe(*File1), TriFichiers::ParNom, 1);
     RegroupeFaits(faits, SystemeFichiersLocal());
     const PlanRenommage plan = PlanifieRenommage(contexte, faits, {}, 1);
