@@ -68,9 +68,11 @@ std::vector<NomNatif> NomsDuGroupe(const QString& base, std::span<const EntreePl
     noms.reserve(groupe.size());
     for (const EntreePlan& membre : groupe) {
         if (membre.prolonge >= 0 && std::size_t(membre.prolonge) < noms.size()) {
-            const NomNatif& prolonge = groupe[std::size_t(membre.prolonge)].ancien;
+            // NAME.EXT.xmp: its own last extension, as it is, after NAME.EXT's new name (the
+            // member's name may differ from NAME.EXT by case where the file system ignores it).
+            const QByteArray& ancien = membre.ancien.octets;
             noms.push_back({noms[std::size_t(membre.prolonge)].octets +
-                            membre.ancien.octets.sliced(prolonge.octets.size())});
+                            ancien.sliced(std::max<qsizetype>(ancien.lastIndexOf('.'), 0))});
         } else {
             noms.push_back(
                 NomNatif::depuisTexte(NomAvecExtension(base, membre.ancien.texte(), extension)));
