@@ -109,6 +109,7 @@ RegroupeFichiers(const std::vector<NomNatif>& fichiers, const std::vector<bool>&
     };
     // The listed names that can take part in a group: there, listed once, no undo file.
     QHash<QByteArray, qsizetype> listes;
+    listes.reserve(nombre);
     std::vector<bool> seul(fichiers.size(), true); // a group of its own
     for (qsizetype position = 0; position < nombre; ++position) {
         const QByteArray& nom = fichiers[std::size_t(position)].octets;
@@ -122,6 +123,7 @@ RegroupeFichiers(const std::vector<NomNatif>& fichiers, const std::vector<bool>&
     std::vector<GroupeFichiers> groupes;
     std::vector<qsizetype> groupeDe(fichiers.size(), -1);
     QHash<QByteArray, qsizetype> groupeDuRadical;
+    groupeDuRadical.reserve(listes.size());
     for (qsizetype position = 0; position < nombre; ++position) {
         if (seul[std::size_t(position)])
             continue;
@@ -155,6 +157,7 @@ RegroupeFichiers(const std::vector<NomNatif>& fichiers, const std::vector<bool>&
     // The sidecars of the folder (listed or not) that a stem or a member's name asks for, in the
     // order of their names so that the groups do not depend on the folder's listing order.
     QHash<QByteArray, qsizetype> membreDuNom; // a member's name -> its group
+    membreDuNom.reserve(listes.size());
     for (const GroupeFichiers& groupe : groupes) {
         for (const MembreGroupe& membre : groupe.membres)
             membreDuNom.insert(cle(membre.nom.octets), groupeDe[std::size_t(membre.position)]);
