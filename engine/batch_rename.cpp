@@ -292,7 +292,11 @@ private:
     // must stop.
     bool traiteGroupe(std::span<EntreePlan> groupe, EtatNoms& etat, const AvecDoublonDe& doublons) {
         EntreePlan& principal = groupe.front();
-        etat.jugeGroupe(groupe, doublons.pour(principal));
+        // While every group before went as planned, the folder's names are those the plan judged
+        // this one against, and its verdicts stand. A template with a Doublon variable is judged
+        // again all the same: each of its names takes its suffix from the names judged before.
+        if (!commePrevu_ || principal.genere.avecDoublon)
+            etat.jugeGroupe(groupe, doublons.pour(principal));
         if (!principal.message.isEmpty())
             dialogues_.affiche(principal.message, IconeMessage::Aucune);
         if (principal.arrete) {
@@ -315,6 +319,10 @@ private:
                 continue;
             remetLeGroupe(groupe, sorties, k, etat);
             break;
+        }
+        for (std::size_t k = 0; k < groupe.size(); ++k) {
+            if (sorties[k].issue != groupe[k].issue)
+                commePrevu_ = false;
         }
         for (const Sortie& sortie : sorties)
             ajoute(sortie);
@@ -433,6 +441,7 @@ private:
     Progression& progression_;
     SystemeFichiers& systeme_;
     ResultatRenommage& resultat_;
+    bool commePrevu_ = true; // every rename so far did what the plan said
     const DossierTenu* dossierTenu_;
     FichiersAnnulation annulation_;
 };

@@ -118,6 +118,23 @@ TEST_F(RenommageFactice, RenommageRefuseSansLigneDAnnulationEtLaSuiteContinue) {
     EXPECT_FALSE(resultat.interrompu);
 }
 
+// The plan counted on 2.JPG being renamed away; refused, it keeps its name, and the file that was
+// to take that name is judged again and finds it taken.
+TEST_F(RenommageFactice, UnRenommageRefuseGardeSonNomPourLesSuivants) {
+    fichiers({"2.JPG", "a.jpg", "b.jpg"});
+    systeme_.injecteEchec(OperationFichier::Renomme, EchecSysteme(EACCES), NomNatif{"2.JPG"});
+
+    const ResultatRenommage resultat = lance(demande());
+
+    EXPECT_EQ(resultat.rapport,
+              (QStringList{"2.JPG" + Texte(" n'a pas pu être renommé : ") + Raison(EACCES),
+                           Texte("2 existe déjà !"), "b.jpg -> 3.JPG"}));
+    EXPECT_EQ(nomsDuDossier(), (std::vector<QByteArray>{"2.JPG", "3.JPG", "a.jpg"}));
+    // a.jpg is not even tried: its name is known taken.
+    EXPECT_EQ(LignesSh(sh()),
+              (QByteArrayList{"renomme '1.JPG' '2.JPG'", "oublie", "renomme '3.JPG' 'b.jpg'"}));
+}
+
 // Another program takes the new name between the check and the rename: nothing is replaced.
 TEST_F(RenommageFactice, CibleApparueJusteAvantLeRenommage) {
     fichiers({"a.jpg", "b.jpg"});
