@@ -40,6 +40,14 @@ QString Noyau() {
     return QString("%1 %2 (%3)").arg(nom.sysname, nom.release, nom.machine);
 }
 
+// The first three fields of /proc/loadavg.
+QString ChargeMachine() {
+    QFile fichier("/proc/loadavg");
+    if (!fichier.open(QIODevice::ReadOnly))
+        return "unknown";
+    return QString::fromUtf8(fichier.readAll()).section(' ', 0, 2);
+}
+
 } // namespace
 
 QStringList DecritMachine(const QString& dossierPhotos) {
@@ -57,6 +65,9 @@ QStringList DecritMachine(const QString& dossierPhotos) {
                  ? "→ " + QFileInfo("/etc/localtime").symLinkTarget()
                  : QString("(a file)")),
         QString("build: Release, g++ %1, Qt %2").arg(__VERSION__, qVersion()),
+        "load average (1, 5, 15 minutes) as the figures were written: " + ChargeMachine() +
+            "; other work on the machine slows the floors too, and every ratio is to a floor "
+            "measured in the same rounds",
     };
 }
 

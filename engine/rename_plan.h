@@ -37,9 +37,9 @@
 // ContexteNommage and call PlanifieRenommage again: no file is read again.
 //
 // How a plan is applied: RenommeFichiers (engine/batch_rename) builds the plan of its request
-// and applies it, entry after entry: the questions, the undo files, the renames, each checked
-// again when its turn comes against what the earlier renames really did (a rename the system
-// refused, a name taken meanwhile). A dry run is the plan itself, shown. Nothing here writes,
+// and applies it, entry after entry: the questions, the undo files, the renames; from the first
+// rename that did not go as planned (a rename the system refused, a name taken meanwhile), each
+// entry is checked again when its turn comes against what the earlier renames really did. A dry run is the plan itself, shown. Nothing here writes,
 // asks a question, shows a message or takes a lock.
 
 #include "engine/file_facts.h"
