@@ -304,8 +304,10 @@ int CodeSortieRenommage(const ResultatRenommage& resultat, std::size_t nombreFic
         std::all_of(resultat.fichiers.begin(), resultat.fichiers.end(),
                     [](const auto& fichier) { return fichier.issue == IssueFichier::NonTraite; }))
         return SortieRienFait;
+    // The result holds a line for every listed file and for each file associated that followed
+    // one: more lines than listed files where companions came along.
     const bool tousRenommes =
-        resultat.fichiers.size() == nombreFichiersListes &&
+        resultat.fichiers.size() >= nombreFichiersListes &&
         std::all_of(resultat.fichiers.begin(), resultat.fichiers.end(), [](const auto& fichier) {
             return fichier.issue == IssueFichier::Renomme ||
                    fichier.issue == IssueFichier::DejaSelonModele;
