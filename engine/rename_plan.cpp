@@ -281,61 +281,6 @@ void EtatNoms::jugeCompagnon(EntreePlan& compagnon) {
     }
 }
 
-void EtatNoms::jugeGroupe(std::span<EntreePlan> groupe, const AvecDoublon& avecDoublon) {
-    EntreePlan& principal = groupe.front();
-    jugePrincipal(principal, avecDoublon, groupe);
-    if (groupe.size() == 1)
-        return;
-    for (EntreePlan& compagnon : groupe.subspan(1)) {
-        compagnon.genere = principal.genere;
-        compagnon.nouvelleBase = principal.nouvelleBase;
-        compagnon.nouveau = {};
-        compagnon.message.clear();
-        compagnon.tropLong = false;
-        compagnon.arrete = false;
-        compagnon.issue = IssueFichier::NonTraite;
-        compagnon.ligne.clear();
-    }
-    if (principal.arrete)
-        return;
-    if (principal.issue != IssueFichier::Renomme &&
-        principal.issue != IssueFichier::DejaSelonModele) {
-        for (EntreePlan& compagnon : groupe.subspan(1)) {
-            compagnon.issue = IssueFichier::Refuse;
-            compagnon.ligne = LigneMembreBloque(compagnon.ancien, principal.ancien, false);
-        }
-        return;
-    }
-    // Each member judged against the names the members before it leave, then the folder's
-    // names as they were.
-    const std::vector<NomNatif> noms = NomsDuGroupe(principal.nouvelleBase, groupe, extension_);
-    std::vector<const EntreePlan*> renommes;
-    const EntreePlan* bloquant = nullptr;
-    for (std::size_t k = 0; k < groupe.size(); ++k) {
-        EntreePlan& membre = groupe[k];
-        if (k > 0) {
-            membre.nouveau = noms[k];
-            jugeCompagnon(membre);
-        }
-        if (membre.issue == IssueFichier::Renomme) {
-            renomme(membre.ancien, membre.nouveau);
-            renommes.push_back(&membre);
-        } else if (membre.issue != IssueFichier::DejaSelonModele && !bloquant) {
-            bloquant = &membre;
-        }
-    }
-    for (auto membre = renommes.rbegin(); membre != renommes.rend(); ++membre)
-        renomme((*membre)->nouveau, (*membre)->ancien);
-    if (!bloquant)
-        return;
-    for (EntreePlan& membre : groupe) {
-        if (membre.issue == IssueFichier::Renomme) {
-            membre.issue = IssueFichier::Refuse;
-            membre.ligne = LigneMembreBloque(membre.ancien, bloquant->ancien, false);
-        }
-    }
-}
-
 AvecDoublonDe::AvecDoublonDe(const ContexteNommage& contexte, const FaitsPlan& faits)
     : contexte_(contexte), faits_(faits), Repert_(AjouteSeparateur(faits.dossier)) {}
 

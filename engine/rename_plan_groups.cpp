@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The plan's groups of files associated: their order, their ranks, their members' new names.
+// The plan's groups of files associated: their order, their ranks, how one is judged, its
+// members' new names.
 #include "engine/rename_plan.h"
 
 #include <algorithm>
@@ -60,6 +61,71 @@ std::vector<qint32> RangsDesFichiers(const FaitsPlan& faits) {
         }
     }
     return rangs;
+}
+
+void EtatNoms::jugeGroupe(std::span<EntreePlan> groupe, const AvecDoublon& avecDoublon) {
+    EntreePlan& principal = groupe.front();
+    jugePrincipal(principal, avecDoublon, groupe);
+    if (groupe.size() == 1)
+        return;
+    for (EntreePlan& compagnon : groupe.subspan(1)) {
+        compagnon.genere = principal.genere;
+        compagnon.nouvelleBase = principal.nouvelleBase;
+        compagnon.nouveau = {};
+        compagnon.message.clear();
+        compagnon.tropLong = false;
+        compagnon.arrete = false;
+        compagnon.issue = IssueFichier::NonTraite;
+        compagnon.ligne.clear();
+    }
+    if (principal.arrete)
+        return;
+    // A photo without a shot date that keeps its name keeps its companions' too, by choice.
+    if (principal.issue == IssueFichier::GardeSansDate) {
+        for (EntreePlan& compagnon : groupe.subspan(1)) {
+            compagnon.issue = IssueFichier::GardeSansDate;
+            compagnon.ligne = compagnon.ancien.texte() +
+                              QStringLiteral(" garde son nom : fichier associé à ") +
+                              principal.ancien.texte() + QStringLiteral(", qui garde le sien.");
+        }
+        return;
+    }
+    if (principal.issue != IssueFichier::Renomme &&
+        principal.issue != IssueFichier::DejaSelonModele) {
+        for (EntreePlan& compagnon : groupe.subspan(1)) {
+            compagnon.issue = IssueFichier::Refuse;
+            compagnon.ligne = LigneMembreBloque(compagnon.ancien, principal.ancien, false);
+        }
+        return;
+    }
+    // Each member judged against the names the members before it leave, then the folder's
+    // names as they were.
+    const std::vector<NomNatif> noms = NomsDuGroupe(principal.nouvelleBase, groupe, extension_);
+    std::vector<const EntreePlan*> renommes;
+    const EntreePlan* bloquant = nullptr;
+    for (std::size_t k = 0; k < groupe.size(); ++k) {
+        EntreePlan& membre = groupe[k];
+        if (k > 0) {
+            membre.nouveau = noms[k];
+            jugeCompagnon(membre);
+        }
+        if (membre.issue == IssueFichier::Renomme) {
+            renomme(membre.ancien, membre.nouveau);
+            renommes.push_back(&membre);
+        } else if (membre.issue != IssueFichier::DejaSelonModele && !bloquant) {
+            bloquant = &membre;
+        }
+    }
+    for (auto membre = renommes.rbegin(); membre != renommes.rend(); ++membre)
+        renomme((*membre)->nouveau, (*membre)->ancien);
+    if (!bloquant)
+        return;
+    for (EntreePlan& membre : groupe) {
+        if (membre.issue == IssueFichier::Renomme) {
+            membre.issue = IssueFichier::Refuse;
+            membre.ligne = LigneMembreBloque(membre.ancien, bloquant->ancien, false);
+        }
+    }
 }
 
 std::vector<NomNatif> NomsDuGroupe(const QString& base, std::span<const EntreePlan> groupe,

@@ -42,6 +42,7 @@ struct CasGroupes {
     QStringList rapport;
     bool associes = true;
     bool casseIgnoree = false; // the file system says names differing by case are one
+    PhotosSansDate sansDate = PhotosSansDate::An2000;
 
     friend void PrintTo(const CasGroupes& cas, std::ostream* sortie) { *sortie << cas.nom; }
 };
@@ -76,6 +77,7 @@ protected:
         demande.tri = cas.tri;
         demande.fichierAnnulation = true;
         demande.fichiersAssocies = cas.associes;
+        demande.reglages.SansDate = cas.sansDate;
         demande.simulation = simulation;
         SansProgression progression;
         SystemeSansCasse sansCasse;
@@ -245,6 +247,21 @@ INSTANTIATE_TEST_SUITE_P(
                    TriFichiers::ParNom,
                    {"IMG_1.JPG -> 1.JPG", "IMG_1.JPG.xmp -> 1.JPG.xmp", "IMG_1.xmp -> 1.XMP",
                     "IMG_10.JPG -> 2.JPG", "IMG_10.xmp -> 2.XMP"}},
+        // A photo without a shot date that keeps its name keeps its sidecar's too.
+        CasGroupes{"UnePhotoSansDateGardeSonNomEtSesAssocies",
+                   {{"IMG_0009.JPG", test::JpegSansExif()},
+                    {"IMG_0009.xmp", kXmp},
+                    {"IMG_0010.JPG", test::JpegDate("2020:01:01 10:00:00")}},
+                   {"IMG_0009.JPG", "IMG_0010.JPG"},
+                   "<DC>",
+                   TriFichiers::ParNom,
+                   {Texte("IMG_0009.JPG garde son nom : pas de date de prise de vue."),
+                    Texte("IMG_0009.xmp garde son nom : fichier associé à IMG_0009.JPG, qui "
+                          "garde le sien."),
+                    "IMG_0010.JPG -> 20200101.JPG"},
+                   true,
+                   false,
+                   PhotosSansDate::GarderNom},
         // Only regular files follow: not a folder, not a symbolic link.
         CasGroupes{"UnDossierEtUnLienNommesCommeDesSidecars",
                    {{"IMG_0003.JPG", "photo"},
