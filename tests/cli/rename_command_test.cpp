@@ -127,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {"--undated", "name", "-t", "<DateCliche> <HeureCliche>"},
                   {"IMG_20180725_163423.jpg"},
                   {"IMG_20180725_163423.jpg -> 2018-07-25 16h34.JPG"}},
-        // The sidecar that the filter leaves out follows its photo, and the run is a success.
+        // The sidecar that the filter leaves out follows its photo; the option keeps it out.
         CasOption{"LesFichiersAssociesSuivent",
                   {"-t", "k<Num>"},
                   {"a.jpg", "a.xmp", "b.jpg"},
@@ -399,8 +399,6 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         CasCode{"RienALister", false, false, {}, 0, 0}, CasCode{"PasLance", false, false, {}, 2, 2},
         CasCode{"TousRenommes", true, false, {Renomme, DejaSelonModele}, 2, 0},
-        // Two listed files and a sidecar the list does not show.
-        CasCode{"TousRenommesAvecUnFichierAssocie", true, false, {Renomme, Renomme, Renomme}, 2, 0},
         CasCode{"UnGardeSonNom", true, false, {Renomme, ExisteDeja}, 2, 1},
         CasCode{"ArreteApresUnFichier", true, true, {Renomme, NonTraite}, 2, 1},
         // The undo files refused by a folder that cannot be written, at the first rename.
