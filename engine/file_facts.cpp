@@ -61,7 +61,7 @@ std::vector<FaitsListe> RassembleFaits(const ContexteNommage& contexte, const QS
                                        const std::vector<NomNatif>& fichiers, TriFichiers tri,
                                        int fils,
                                        const std::function<void(const QString&)>& message) {
-    const SystemeFichiers& systeme = contexte.systeme;
+    const LectureFichiers& systeme = contexte.systeme;
     if (!systeme.lecturesSimultanees())
         fils = 1;
     std::vector<FaitsListe> faits(fichiers.size());

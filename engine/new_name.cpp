@@ -85,7 +85,7 @@ QDateTime DateClicheParDefaut() {
 
 ContexteNommage::ContexteNommage(const ReglagesModele& reglages, int nombreFichiers,
                                  CatalogueLu catalogueLu, std::shared_ptr<const IniFile> regles,
-                                 SystemeFichiers& systemeFichiers)
+                                 LectureFichiers& systemeFichiers)
     : modele(reglages), nombreFichiersListe(nombreFichiers), heureFilm(reglages.heureFilm),
       catalogue(std::move(catalogueLu)),
       reglesExif(regles ? std::move(regles) : std::make_shared<const IniFile>()),
@@ -93,7 +93,7 @@ ContexteNommage::ContexteNommage(const ReglagesModele& reglages, int nombreFichi
       systeme(systemeFichiers) {}
 
 ContexteNommage ContexteCharge(const ReglagesModele& reglages, int nombreFichiersListe,
-                               const CheminNatif& cheminExifIni, SystemeFichiers& systeme,
+                               const CheminNatif& cheminExifIni, LectureFichiers& systeme,
                                std::shared_ptr<const Catalogue> catalogue) {
     const CheminNatif cheminRegles =
         cheminExifIni.estVide() ? CheminNatif::depuisTexte(clsEXIF().IniPath()) : cheminExifIni;
@@ -274,7 +274,7 @@ CleFaits CleFaitsDe(const ContexteNommage& contexte) {
 }
 
 FaitsLus LitFaits(const ContexteNommage& contexte, const QString& dossier, const NomNatif& Nom) {
-    SystemeFichiers& systeme = contexte.systeme;
+    LectureFichiers& systeme = contexte.systeme;
     FaitsLus faits;
     // The dates and the opening of the file from one status query, where the file system can.
     bool ouverture = false;

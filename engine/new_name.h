@@ -6,7 +6,7 @@
 #include "engine/dialogs.h"
 #include "engine/renaming.h"
 #include "exif/shot_date_source.h"
-#include "support/file_system.h"
+#include "support/file_reading.h"
 #include "support/ini_file.h"
 #include "support/local_time_rules.h"
 #include "support/native_name.h"
@@ -31,7 +31,7 @@ struct ChampsDateHeure {
 // the number of files the list shows (the width of the running number), and the seams.
 struct ContexteNommage {
     ContexteNommage(const ReglagesModele& reglages, int nombreFichiersListe, CatalogueLu catalogue,
-                    std::shared_ptr<const IniFile> reglesExif, SystemeFichiers& systeme);
+                    std::shared_ptr<const IniFile> reglesExif, LectureFichiers& systeme);
 
     ModelePrepare modele;
     int nombreFichiersListe = 0;
@@ -40,7 +40,7 @@ struct ContexteNommage {
     std::shared_ptr<const IniFile> reglesExif; // never null; empty when there is no file
     // The zone's rules, read with the context: movie-header times in local time on any thread.
     std::shared_ptr<const ReglesHeureLocale> heureLocale; // never null
-    SystemeFichiers& systeme;       // every file of the folder is read through it
+    LectureFichiers& systeme;       // every file of the folder is read through it, nothing written
     Dialogues* dialogues = nullptr; // the shot-date messages; none shown when null
 };
 
@@ -48,7 +48,7 @@ struct ContexteNommage {
 // (unless `catalogue` is given), the display rules from `cheminExifIni` (the data folder's
 // exif.ini when empty); the folder's files read through `systeme`.
 ContexteNommage ContexteCharge(const ReglagesModele& reglages, int nombreFichiersListe,
-                               const CheminNatif& cheminExifIni, SystemeFichiers& systeme,
+                               const CheminNatif& cheminExifIni, LectureFichiers& systeme,
                                std::shared_ptr<const Catalogue> catalogue = nullptr);
 
 // What is read of one file before its new name is made: whether it is there, its dates (one

@@ -53,7 +53,7 @@ void Refuse(EntreePlan& entree, const QString& raison) {
 FaitsPlan LitFaitsPlan(const ContexteNommage& contexte, const QString& dossier,
                        const std::vector<NomNatif>& fichiers, TriFichiers tri, int fils,
                        const std::function<void(const QString&)>& montre) {
-    SystemeFichiers& systeme = contexte.systeme;
+    LectureFichiers& systeme = contexte.systeme;
     FaitsPlan plan;
     plan.dossier = dossier;
     plan.fichiers = fichiers;

@@ -97,10 +97,10 @@ FaitsPlan LitFaitsPlan(const ContexteNommage& contexte, const QString& dossier,
 // The groups of `faits`' listed files (engine/file_groups), in the order of numbering: their
 // sidecars looked for among the folder's names, each one the list leaves out asked of `systeme`.
 // Nothing when the folder could not be read.
-void RegroupeFaits(FaitsPlan& faits, SystemeFichiers& systeme);
+void RegroupeFaits(FaitsPlan& faits, LectureFichiers& systeme);
 // Whether the file system of `dossier` takes names that differ by case alone for one name, asked
 // with the first of `fichiers` that has an ASCII letter (false when none has).
-bool CasseIgnoreeDans(SystemeFichiers& systeme, const QString& dossier,
+bool CasseIgnoreeDans(LectureFichiers& systeme, const QString& dossier,
                       const std::vector<NomNatif>& fichiers);
 
 // The running number's place (rang) of each listed file, at its place in the list: that of its

@@ -7,7 +7,7 @@
 
 namespace kalvimbra {
 
-bool CasseIgnoreeDans(SystemeFichiers& systeme, const QString& dossier,
+bool CasseIgnoreeDans(LectureFichiers& systeme, const QString& dossier,
                       const std::vector<NomNatif>& fichiers) {
     const auto lettre = [](char octet) {
         return (octet >= 'a' && octet <= 'z') || (octet >= 'A' && octet <= 'Z');
@@ -19,7 +19,7 @@ bool CasseIgnoreeDans(SystemeFichiers& systeme, const QString& dossier,
     return false;
 }
 
-void RegroupeFaits(FaitsPlan& faits, SystemeFichiers& systeme) {
+void RegroupeFaits(FaitsPlan& faits, LectureFichiers& systeme) {
     if (!faits.ok())
         return;
     std::vector<bool> presents;

@@ -7,29 +7,8 @@
 
 namespace kalvimbra {
 
-std::unique_ptr<SourceOctets> SystemeFichiers::ouvreAvecDates(const QString& dossier,
-                                                              const NomNatif& nom,
-                                                              DatesFichier& dates,
-                                                              bool& ouverture) {
-    dates = this->dates(dossier, nom);
-    ouverture = false;
-    return nullptr;
-}
-
 std::unique_ptr<DossierTenu> SystemeFichiers::tiensDossier(const QString&) {
     return nullptr;
-}
-
-bool SystemeFichiers::casseIgnoree(const QString&, const NomNatif&) {
-#if defined(Q_OS_WIN)
-    return true;
-#else
-    return false;
-#endif
-}
-
-bool SystemeFichiers::estFichierOrdinaire(const QString& dossier, const NomNatif& nom) {
-    return ouvre(dossier, nom) != nullptr;
 }
 
 // The undo command's operations, for file systems that do not provide them.

@@ -2,10 +2,11 @@
 #pragma once
 
 // The file-system operations that can fail, behind one small interface, so that tests can inject
-// refusals and races. Every file is named by its folder and its native name: nothing here ever
-// touches another folder than the one given.
+// refusals and races; the queries that only read are LectureFichiers (support/file_reading.h).
+// Every file is named by its folder and its native name: nothing here ever touches another folder
+// than the one given.
 
-#include "support/byte_source.h"
+#include "support/file_reading.h"
 #include "support/native_name.h"
 
 #include <QByteArray>
@@ -16,25 +17,6 @@
 #include <vector>
 
 namespace kalvimbra {
-
-// Outcome of an operation: code 0 is success; otherwise the system's error number and its reason
-// in French ("accès refusé", "système de fichiers en lecture seule", ...).
-struct Resultat {
-    int code = 0;
-    QString raison;
-    bool ok() const { return code == 0; }
-    static Resultat succes() { return {}; }
-};
-
-// Both dates of a file from one query, in local time to the second: the fields of the local clock
-// and its offset from UTC then (the local SystemeFichiers gives them as Qt::OffsetFromUTC
-// date-times, which no later use sends back through the zone functions). `creation` is the birth
-// time, or the modification time where the file system records none.
-struct DatesFichier {
-    bool ok = false;
-    QDateTime modification;
-    QDateTime creation;
-};
 
 // A text file opened for appending; each line given reaches the file before ajoute returns.
 class FichierAjout {
@@ -80,19 +62,9 @@ public:
 // before that file is made.
 using AvantReservation = std::function<bool()>;
 
-class SystemeFichiers {
+// The queries of LectureFichiers, and every operation that changes a folder.
+class SystemeFichiers : public LectureFichiers {
 public:
-    virtual ~SystemeFichiers() = default;
-
-    // True when anything is at the name: a file, a folder, a dangling symbolic link.
-    virtual bool existe(const QString& dossier, const NomNatif& nom) = 0;
-    // True when the name is that of a regular file, not a symbolic link to one. This default,
-    // for file systems that do not tell, asks ouvre.
-    virtual bool estFichierOrdinaire(const QString& dossier, const NomNatif& nom);
-    // True when the folder's file system takes `exemple`, a name of the folder with a letter in
-    // it, in another case for that same file (FAT, exFAT, NTFS, a case-folding folder): names
-    // that differ by case alone are one name there. This default says that case counts.
-    virtual bool casseIgnoree(const QString& dossier, const NomNatif& exemple);
     // Renames within the folder and never replaces anything, even in a race: fails with EEXIST
     // when the new name is taken. Never copies. Where the file system allows neither a
     // no-replace rename nor a hard link, the new name is first reserved by an empty file, and
@@ -100,20 +72,6 @@ public:
     virtual Resultat renommeSansEcraser(const QString& dossier, const NomNatif& ancien,
                                         const NomNatif& nouveau,
                                         const AvantReservation& avantReservation = {}) = 0;
-    virtual DatesFichier dates(const QString& dossier, const NomNatif& nom) = 0;
-    // At most `taille` bytes from the start of the file, in one read; empty on any failure.
-    virtual QByteArray litDebut(const QString& dossier, const NomNatif& nom, qsizetype taille) = 0;
-    // The regular file at the name, open for reads at any position until the object is gone:
-    // one descriptor, its size from one status query of that descriptor. Null when nothing can
-    // be opened there, or when it is no regular file (a folder, a FIFO, a device).
-    virtual std::unique_ptr<SourceOctets> ouvre(const QString& dossier, const NomNatif& nom) = 0;
-    // ouvre and dates of one file with one status query: that of the descriptor opened (by the
-    // name when nothing can be opened). `ouverture` tells that the opening was tried; this
-    // default, for file systems that do not do both at once, gives the dates alone and leaves it
-    // false, for the caller to call ouvre when it still needs the file.
-    virtual std::unique_ptr<SourceOctets> ouvreAvecDates(const QString& dossier,
-                                                         const NomNatif& nom, DatesFichier& dates,
-                                                         bool& ouverture);
     // Creates the file empty (or empties it), ready for appending; null with `erreur` set on
     // failure.
     virtual std::unique_ptr<FichierAjout> creeFichierAjout(const QString& dossier,
@@ -125,15 +83,6 @@ public:
     // reason) when a folder, a link or a special file has the name.
     virtual std::unique_ptr<FichierTenu> tiensFichier(const QString& dossier, const NomNatif& nom,
                                                       bool exclusif, Resultat& erreur) = 0;
-    // The longest name, in bytes, that the folder's file system takes; 0 when it sets no limit
-    // or does not tell.
-    virtual qsizetype longueurMaximaleNom(const QString& dossier) = 0;
-    // Every name of the folder (files, folders, links, hidden ones included), unsorted.
-    virtual std::vector<NomNatif> nomsDuDossier(const QString& dossier, Resultat& erreur) = 0;
-    // True when existe, dates, litDebut and ouvre may be called from several threads at once (the
-    // sources that ouvre gives are each used by one thread at a time; the other
-    // operations are always called from one thread). A relay says false unless it says otherwise.
-    virtual bool lecturesSimultanees() const { return false; }
     // Holds the folder open for a run: until the object returned is gone, every operation on
     // `dossier` works in the folder opened now, even when the path leads elsewhere meanwhile (the
     // folder moved while a question waited, another made in its place), and relacheDossier leaves

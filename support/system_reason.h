@@ -3,7 +3,7 @@
 
 // The system's error numbers as short French reasons, for report lines and messages.
 
-#include "support/file_system.h"
+#include "support/file_reading.h" // Resultat
 
 #include <QString>
 

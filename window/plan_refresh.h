@@ -8,6 +8,7 @@
 // on (CleFaits) changed; for another template or other text options only the names are made.
 
 #include "engine/rename_plan.h"
+#include "support/file_system.h"
 
 #include <QObject>
 #include <QThreadPool>
