@@ -5,6 +5,7 @@
 #include "cli/json_lines.h"
 #include "exif/exif_reader.h"
 #include "support/file_byte_source.h"
+#include "support/files.h"
 #include "support/ini_file.h"
 #include "support/program_folder.h"
 #include "support/system_reason.h"

@@ -13,11 +13,6 @@
 #include <QHash>
 #include <QTranslator>
 #include <algorithm>
-#include <cstdlib>
-
-#ifdef Q_OS_UNIX
-#include <unistd.h>
-#endif
 
 namespace kalvimbra {
 
@@ -195,24 +190,6 @@ std::optional<int> AnalyseOuAide(QCommandLineParser& analyseur, const Descriptio
         return ErreurUtilisation(terminal, commande.nom,
                                  vide.arg(commande.arguments.front().first));
     return std::nullopt;
-}
-
-QString CheminAbsolu(const QString& chemin) {
-#ifdef Q_OS_UNIX
-    // The current folder from its bytes too: QDir::current() decodes it.
-    if (chemin.startsWith(u'/'))
-        return chemin;
-    char* courant = ::getcwd(nullptr, 0);
-    if (!courant)
-        return chemin;
-    QString absolu = TexteDepuisOctets(courant);
-    std::free(courant);
-    if (chemin.isEmpty())
-        return absolu;
-    return absolu.endsWith(u'/') ? absolu + chemin : absolu + u'/' + chemin;
-#else
-    return QDir::toNativeSeparators(QDir::current().absoluteFilePath(chemin));
-#endif
 }
 
 CheminNatif DossierDonneesChoisi(const QCommandLineParser& analyseur) {

@@ -51,9 +51,6 @@ int ErreurUtilisation(Terminal& terminal, const QString& commande, const QString
 // current folder, or the program's data folder.
 CheminNatif DossierDonneesChoisi(const QCommandLineParser& analyseur);
 
-// A path given on the command line, relative ones taken from the current folder.
-QString CheminAbsolu(const QString& chemin);
-
 // True when the photo folder is a folder; otherwise writes "Dossier <path> inexistant !" or
 // "<path> n'est pas un dossier." on the error stream.
 bool VerifieDossierPhotos(const QString& dossier, Terminal& terminal);

@@ -17,6 +17,7 @@
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace kalvimbra {
@@ -150,6 +151,24 @@ QString PourLeShell(const QString& chemin) {
     if (simple)
         return chemin;
     return u'\'' + QString(chemin).replace(u'\'', QStringLiteral("'\\''")) + u'\'';
+}
+
+QString CheminAbsolu(const QString& chemin) {
+#ifdef Q_OS_UNIX
+    // The current folder from its bytes too: QDir::current() decodes it.
+    if (chemin.startsWith(u'/'))
+        return chemin;
+    char* courant = ::getcwd(nullptr, 0);
+    if (!courant)
+        return chemin;
+    QString absolu = TexteDepuisOctets(courant);
+    std::free(courant);
+    if (chemin.isEmpty())
+        return absolu;
+    return absolu.endsWith(u'/') ? absolu + chemin : absolu + u'/' + chemin;
+#else
+    return QDir::toNativeSeparators(QDir::current().absoluteFilePath(chemin));
+#endif
 }
 
 // --- Existence and size ---

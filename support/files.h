@@ -36,6 +36,11 @@ void SepareGuillemets(QString& texte, QString& reste);
 // A path as a POSIX shell reads it back as one word: within apostrophes unless it needs none.
 QString PourLeShell(const QString& chemin);
 
+// A path given by the user (an argument of either program), a relative one taken from the current
+// folder, whose name is read from its bytes: QDir::current() decodes it, and loses a name that is
+// not valid UTF-8.
+QString CheminAbsolu(const QString& chemin);
+
 // --- Existence, size, dates ---
 // Each query and open goes to the system from the exact form of the path (CheminNatif); the forms
 // that take a text are for a path held as text (a text box, a saved setting), named from it once.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/application.h"
 
+#include "support/files.h"
 #include "support/version.h"
 #include "window/single_instance.h"
 
@@ -12,9 +13,9 @@
 namespace kalvimbra {
 
 int LanceKalvimbra(QApplication& application, OptionsLancement options) {
-    // Absolute from the current folder: a running instance has its own.
+    // Absolute from the current folder (named from its bytes): a running instance has its own.
     if (!options.dossier.isEmpty() && !QDir::isAbsolutePath(options.dossier))
-        options.dossier = QDir::current().absoluteFilePath(options.dossier);
+        options.dossier = CheminAbsolu(options.dossier);
     QApplication::setApplicationName(QStringLiteral("kalvimbra"));
     QApplication::setDesktopFileName(QString::fromLatin1(IdentifiantApplication));
     InstanceUnique instance(options.cheminVerrou.isEmpty() ? CheminVerrouInstance()

@@ -19,10 +19,12 @@
 #include <QMimeData>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QToolButton>
 
 #ifdef Q_OS_UNIX
+#include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -299,6 +301,47 @@ TEST(LigneDeCommandeFenetre, UneSecondeInstanceFaitOuvrirSonDossierALaPremiere) 
         return Dir1->dossier() == QDir::toNativeSeparators(environnement.dossierPhotos());
     }));
 }
+
+#ifdef Q_OS_UNIX
+// `kalvimbra a.jpg` started in a folder whose name is not valid UTF-8: the file's folder is named
+// from the bytes of the current folder, not from Qt's decoding of it.
+TEST(LigneDeCommandeFenetre, UnCheminRelatifPartDesOctetsDuDossierCourant) {
+    EnvironnementFenetre environnement;
+    environnement.ajoutePhoto(QStringLiteral("a.jpg"));
+    const QByteArray dossier = OctetsDepuisTexte(environnement.dossierPhotos()) + "/\xe9t\xe9";
+    ASSERT_EQ(::mkdir(dossier.constData(), 0700), 0);
+    ASSERT_EQ(::link(QFile::encodeName(environnement.dossierPhotos() + "/a.jpg").constData(),
+                     (dossier + "/a.jpg").constData()),
+              0);
+    const auto vide = qScopeGuard([&] {
+        ::unlink((dossier + "/a.jpg").constData());
+        ::rmdir(dossier.constData());
+    });
+    const QString verrou = environnement.chemin(QStringLiteral("verrou"));
+    InstanceUnique premiere(verrou);
+    ASSERT_TRUE(premiere.acquiert());
+    auto fenetre = CreeFenetrePrincipale(environnement.options());
+    ASSERT_NE(fenetre, nullptr);
+    QObject::connect(&premiere, &InstanceUnique::premierPlanDemande, fenetre.get(),
+                     [&fenetre](const QString& chemin) { fenetre->OuvreChemin(chemin); });
+
+    OptionsLancement options;
+    options.cheminVerrou = verrou;
+    options.fenetre = environnement.options();
+    options.boucle = false;
+    options.dossier = QStringLiteral("a.jpg");
+    char* courant = ::getcwd(nullptr, 0);
+    ASSERT_EQ(::chdir(dossier.constData()), 0);
+    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+    const int code = LanceKalvimbra(*application, options);
+    EXPECT_EQ(::chdir(courant), 0);
+    std::free(courant);
+    EXPECT_EQ(code, 0);
+    auto* Dir1 = Controle<ListeDossiers>(*fenetre, "Dir1");
+    EXPECT_TRUE(AttendQue([&] { return Dir1->dossier() == TexteDepuisOctets(dossier); }))
+        << Dir1->dossier().toStdString();
+}
+#endif
 
 } // namespace
 } // namespace kalvimbra::test
