@@ -12,7 +12,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QImageReader>
-#include <QListWidget>
 
 namespace kalvimbra::bench {
 
@@ -41,7 +40,7 @@ MesuresListe MesureListe(const ParametresBanc& p, int n, Rapport& rapport) {
     if (EcritDossierPhotos(dossier, n).isEmpty())
         m.erreur = "impossible d'écrire les photos dans " + dossier;
     VideCachesEcriture(dossier);
-    QListWidget liste;
+    VueListeFichiers liste;
     liste.resize(250, 300);
     liste.show();
     std::vector<double> planchers, listes, remplissages;
@@ -54,7 +53,7 @@ MesuresListe MesureListe(const ParametresBanc& p, int n, Rapport& rapport) {
             m.erreur = QString("ListeFichiers : %1 noms sur %2").arg(noms.size()).arg(n);
             break;
         }
-        liste.clear();
+        RemplitListeFichiers(liste, {});
         QApplication::processEvents();
         remplissages.push_back(Chronometre([&] {
             RemplitListeFichiers(liste, noms);

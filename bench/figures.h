@@ -69,6 +69,21 @@ struct MesuresApercu {
 };
 MesuresApercu MesureApercu(const ParametresBanc& p, Rapport& rapport);
 
+// The window's table of new names on `n` photos while a template is typed on four processors:
+// from the last keystroke to the table showing the typed template's names, and the longest the
+// window's thread is held (a keystroke's handling; any gap of its event loop, the plan's arrival
+// and the preview's refresh included).
+struct MesuresTableau {
+    int n = 0;
+    double latence = -1;    // median over the rounds
+    double latenceMax = -1; // slowest round
+    double touche = -1;     // the longest keystroke's handling
+    double boucle = -1;     // the longest gap of the event loop
+    bool quatreCoeurs = false;
+    QString erreur;
+};
+MesuresTableau MesureTableau(const ParametresBanc& p, int n, Rapport& rapport);
+
 // The peak memory of a probe run of the command on `n` photos, and of one that does everything
 // but the command (start, catalogue, list), in MiB: the probe's own VmHWM, its maximum resident
 // set since its exec.

@@ -33,6 +33,7 @@ struct Options {
     bool appels = true;
     bool garde = false;
     bool conteneurs = false;
+    bool tableau = false;
     int repetitions = 0;
     QString sortie;
     QString notes;
@@ -49,6 +50,8 @@ Options LitOptions(const QApplication& application) {
     const QCommandLineOption garde("keep", "Keep the temporary folder (strace outputs).");
     const QCommandLineOption conteneurs("containers",
                                         "Only the figures of the container kinds (10,000 files).");
+    const QCommandLineOption tableau("table",
+                                     "Only the figures of the table of new names (10,000 files).");
     const QCommandLineOption repetitions("repetitions", "Repetitions of every rename figure.",
                                          "count");
     const QCommandLineOption sortie("output", "The Markdown file to write.", "file");
@@ -57,14 +60,15 @@ Options LitOptions(const QApplication& application) {
     const QCommandLineOption notes("notes", "Markdown appended to the output (hand-kept notes).",
                                    "file");
     const QCommandLineOption dossier("dir", "Where to make the temporary photo folders.", "folder");
-    analyseur.addOptions(
-        {rapide, sansAppels, garde, conteneurs, repetitions, sortie, catalogue, notes, dossier});
+    analyseur.addOptions({rapide, sansAppels, garde, conteneurs, tableau, repetitions, sortie,
+                          catalogue, notes, dossier});
     analyseur.process(application);
     Options o;
     o.rapide = analyseur.isSet(rapide);
     o.appels = !analyseur.isSet(sansAppels);
     o.garde = analyseur.isSet(garde);
     o.conteneurs = analyseur.isSet(conteneurs);
+    o.tableau = analyseur.isSet(tableau);
     o.repetitions = analyseur.value(repetitions).toInt();
     o.sortie = analyseur.value(sortie);
     o.notes = analyseur.value(notes);
@@ -124,6 +128,12 @@ int Banc(const Options& o) {
         return 0;
     }
     Mesures mesures;
+    if (o.tableau) {
+        Annonce("table of new names, 10,000 photos...");
+        mesures.tableau = MesureTableau(p, 10000, rapport);
+        std::fputs(TableTerminal(rapport).toUtf8().constData(), stdout);
+        return 0;
+    }
     for (const int n : o.rapide ? std::vector{1000, 10000} : std::vector{1000, 10000, 100000}) {
         Annonce(QString("rename command, %L1 photos...").arg(n));
         mesures.renommage[n] = MesureRenommage(p, n);
@@ -141,6 +151,8 @@ int Banc(const Options& o) {
     mesures.liste = MesureListe(p, o.rapide ? 10000 : 100000, rapport);
     Annonce("preview...");
     mesures.apercu = MesureApercu(p, rapport);
+    Annonce("table of new names, 10,000 photos...");
+    mesures.tableau = MesureTableau(p, 10000, rapport);
     if (!o.rapide) {
         Annonce("peak memory, 100,000 photos...");
         mesures.memoire = MesureMemoire(p, 100000);

@@ -124,6 +124,13 @@ void JugeObjectifs(const Mesures& m, Rapport& rapport) {
     const double liste = m.liste.liste + m.liste.remplissage;
     o.push_back(Juge("file list of 100,000 files listed and filled", "< 1 s", liste, 1.0,
                      listeMesuree, Duree(liste)));
+    const bool tableau = m.tableau.n >= 10000 && m.tableau.erreur.isEmpty();
+    o.push_back(Juge("table of 10,000 new names right after the last keystroke, 4 processors",
+                     "≤ 150 ms", m.tableau.latenceMax, 0.150, tableau && m.tableau.quatreCoeurs,
+                     Duree(m.tableau.latenceMax)));
+    o.push_back(Juge("window's thread held while typing over 10,000 files", "≤ 16 ms",
+                     std::max(m.tableau.touche, m.tableau.boucle), 0.016, tableau,
+                     Duree(std::max(m.tableau.touche, m.tableau.boucle))));
     const bool apercu = m.apercu.erreur.isEmpty() && m.apercu.complet > 0;
     o.push_back(Juge("preview of a 24-megapixel JPEG at the frame's size", "≤ 0.25× a full decode",
                      apercu ? m.apercu.cadre / m.apercu.complet : NAN, 0.25, apercu));

@@ -14,6 +14,7 @@ struct Mesures {
     std::map<int, MesuresRenommage> renommage; // by number of photos
     MesuresListe liste;
     MesuresApercu apercu;
+    MesuresTableau tableau; // 10,000 photos
     MesuresMemoire memoire; // 100,000 photos
     AppelsRun appels;       // 10,000 photos
 };

@@ -4,8 +4,22 @@
 #include <QApplication>
 #include <QIcon>
 #include <QStyle>
+#include <QThreadPool>
+#include <memory>
+#include <utility>
 
 namespace kalvimbra {
+
+namespace {
+
+// Freed on a thread of the pool: the entries of 10,000 files take milliseconds to free, which
+// the window's thread would spend between two keys.
+void LibereAilleurs(PlanRenommage plan) {
+    auto tenu = std::make_shared<PlanRenommage>(std::move(plan));
+    QThreadPool::globalInstance()->start([tenu = std::move(tenu)]() mutable { tenu.reset(); });
+}
+
+} // namespace
 
 QString TexteDateHeure(const ChampsDateHeure& champs) {
     return champs.jour.toString(QStringLiteral("dd/MM/yyyy")) + u' ' +
@@ -31,7 +45,7 @@ void ModelePlan::definitPlan(std::shared_ptr<const FaitsPlan> faits, PlanRenomma
         faits_ = std::move(faits);
         fichiers_ = faits_ ? faits_->fichiers : std::vector<NomNatif>{};
     }
-    plan_ = std::move(plan);
+    LibereAilleurs(std::exchange(plan_, std::move(plan)));
     entreeDeLigne_.assign(fichiers_.size(), -1);
     for (std::size_t index = 0; index < plan_.entrees.size(); ++index) {
         const qsizetype position = plan_.entrees[index].position;
