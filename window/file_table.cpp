@@ -4,18 +4,12 @@
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QSortFilterProxyModel>
+#include <QStyle>
+#include <algorithm>
 
 namespace kalvimbra {
 
-VueListeFichiers::VueListeFichiers(QWidget* parent)
-    : QTableView(parent), modele_(new ModelePlan(this)), ordre_(new QSortFilterProxyModel(this)) {
-    ordre_->setSourceModel(modele_);
-    ordre_->setSortRole(ModelePlan::RoleTri);
-    ordre_->setSortCaseSensitivity(Qt::CaseInsensitive);
-    ordre_->setSortLocaleAware(true);
-    setModel(ordre_);
-    setSelectionBehavior(QAbstractItemView::SelectRows);
-    setSelectionMode(QAbstractItemView::SingleSelection);
+TableNoms::TableNoms(QWidget* parent) : QTableView(parent) {
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setShowGrid(false);
     setWordWrap(false);
@@ -26,21 +20,82 @@ VueListeFichiers::VueListeFichiers(QWidget* parent)
     // as one of ten.
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
     QHeaderView* entetes = horizontalHeader();
     entetes->setHighlightSections(false);
-    entetes->setSectionResizeMode(ModelePlan::ColonneAncien, QHeaderView::Stretch);
-    entetes->setSectionResizeMode(ModelePlan::ColonneNouveau, QHeaderView::Stretch);
-    entetes->setSectionResizeMode(ModelePlan::ColonneMarque, QHeaderView::Interactive);
-    entetes->resizeSection(ModelePlan::ColonneMarque,
-                           fontMetrics().horizontalAdvance(QStringLiteral("non traité")) +
-                               fontMetrics().height() + 16);
+    entetes->setStretchLastSection(false);
+    ajusteAuxTextes();
+}
+
+VueListeFichiers::VueListeFichiers(QWidget* parent)
+    : TableNoms(parent), modele_(new ModelePlan(this)), ordre_(new QSortFilterProxyModel(this)) {
+    ordre_->setSourceModel(modele_);
+    ordre_->setSortRole(ModelePlan::RoleTri);
+    ordre_->setSortCaseSensitivity(Qt::CaseInsensitive);
+    ordre_->setSortLocaleAware(true);
+    setModel(ordre_);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    QHeaderView* entetes = horizontalHeader();
     // A third click on a heading gives the list's order back.
     entetes->setSortIndicatorClearable(true);
     entetes->setSortIndicator(-1, Qt::AscendingOrder);
     setSortingEnabled(true);
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& courant) { courantChange(courant); });
+}
+
+// The rows' height and the marks' column follow the font: the longest mark and its sign fit.
+void TableNoms::ajusteAuxTextes() {
+    const QFontMetrics mesures = fontMetrics();
+    verticalHeader()->setDefaultSectionSize(std::max(mesures.height(), iconSize().height()) + 4);
+    int marque = mesures.horizontalAdvance(QStringLiteral("Remarque"));
+    for (const char* texte : {"non traité", "trop long", "sans date", "associé"})
+        marque = std::max(marque, mesures.horizontalAdvance(QString::fromUtf8(texte)));
+    const int signe = style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, this);
+    largeurMarque_ = marque + signe + 24;
+    appliqueLargeurs();
+}
+
+// The columns exist once a model is set: the widths are given again then.
+void TableNoms::setModel(QAbstractItemModel* modele) {
+    QTableView::setModel(modele);
+    appliqueLargeurs();
+}
+
+void TableNoms::appliqueLargeurs() {
+    QHeaderView* entetes = horizontalHeader();
+    if (entetes->count() < ModelePlan::NombreColonnes)
+        return;
+    entetes->setSectionResizeMode(ModelePlan::ColonneAncien, QHeaderView::Stretch);
+    entetes->setSectionResizeMode(ModelePlan::ColonneNouveau, QHeaderView::Stretch);
+    entetes->setSectionResizeMode(ModelePlan::ColonneMarque, QHeaderView::Fixed);
+    entetes->resizeSection(ModelePlan::ColonneMarque, largeurMarque_);
+}
+
+void TableNomsSiPlace::resizeEvent(QResizeEvent* evenement) {
+    TableNoms::resizeEvent(evenement);
+    const bool place = height() >= horizontalHeader()->sizeHint().height() +
+                                       3 * verticalHeader()->defaultSectionSize() +
+                                       2 * frameWidth();
+    if (place == place_)
+        return;
+    place_ = place;
+    horizontalHeader()->setVisible(place);
+    setFrameShape(place ? QFrame::StyledPanel : QFrame::NoFrame);
+    setVerticalScrollBarPolicy(place ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(place ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    viewport()->update();
+}
+
+void TableNomsSiPlace::paintEvent(QPaintEvent* evenement) {
+    if (place_)
+        TableNoms::paintEvent(evenement);
+}
+
+void TableNoms::changeEvent(QEvent* evenement) {
+    QTableView::changeEvent(evenement);
+    if (evenement->type() == QEvent::FontChange || evenement->type() == QEvent::StyleChange)
+        ajusteAuxTextes();
 }
 
 void VueListeFichiers::courantChange(const QModelIndex& courant) {

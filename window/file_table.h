@@ -16,11 +16,42 @@ class QSortFilterProxyModel;
 
 namespace kalvimbra {
 
+// A table of the plan's rows: one line a row, of one height, the names elided in their middle,
+// the marks' column as wide as its longest mark, all following the font.
+class TableNoms : public QTableView {
+public:
+    explicit TableNoms(QWidget* parent = nullptr);
+    void setModel(QAbstractItemModel* modele) override;
+
+protected:
+    void changeEvent(QEvent* evenement) override;
+
+private:
+    void ajusteAuxTextes();
+    void appliqueLargeurs();
+
+    int largeurMarque_ = 0;
+};
+
+// The same table where it only takes the room others leave: shown while a heading and three rows
+// fit, an empty space below that.
+class TableNomsSiPlace : public TableNoms {
+public:
+    using TableNoms::TableNoms;
+
+protected:
+    void resizeEvent(QResizeEvent* evenement) override;
+    void paintEvent(QPaintEvent* evenement) override;
+
+private:
+    bool place_ = true;
+};
+
 // Its selected file is its current one, as in a list box of the classic kind: a Ctrl click, a
 // Ctrl+Space or a click below the names cannot leave a current file unselected, which would show
 // no selection while the preview and the example still follow that file. A click on the file
 // that is already the current one is reported too: the user selects it again.
-class VueListeFichiers : public QTableView {
+class VueListeFichiers : public TableNoms {
     Q_OBJECT
 public:
     explicit VueListeFichiers(QWidget* parent = nullptr);

@@ -38,6 +38,7 @@ class QToolButton;
 namespace kalvimbra {
 
 class BoitesMessages;
+class TableNoms;
 class ListeDossiers;
 class MessagesApercu;
 class ActualisationPlan;
@@ -221,6 +222,7 @@ private:
     QLabel* Label3[3] = {};
     QLabel* Label4_0 = nullptr;
     QListWidget* List2 = nullptr;
+    TableNoms* TableauModele = nullptr; // File1's table, beside the template
     QComboBox* cboTriFichiers = nullptr;
     QCheckBox* SansAccent = nullptr;
     QCheckBox* SansEspa = nullptr;

@@ -262,7 +262,22 @@ void frmPrincipal::construitOngletModele(QWidget* onglet) {
     List2->setAccessibleName(QStringLiteral("Variables disponibles"));
     List2->setMinimumSize(180, 100);
     Label1[2] = Hauteur(NouveauLabel(onglet, "Label1(2)", QStringLiteral("-")), 110);
-    QHBoxLayout* variables = Rangee(page, {List2, Label1[2]});
+    // The table of the first tab again, under the variable's help: the new names follow the
+    // template as it is typed here. The same rows in the same order; nothing to select.
+    TableauModele = Nomme(new TableNomsSiPlace(onglet), "TableauModele");
+    TableauModele->setAccessibleName(QStringLiteral("Nouveaux noms"));
+    TableauModele->setModel(File1->model());
+    TableauModele->setSelectionMode(QAbstractItemView::NoSelection);
+    TableauModele->setFocusPolicy(Qt::NoFocus);
+    // The room the help leaves, none at the smallest size: it never makes the window larger.
+    TableauModele->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    QVBoxLayout* aide = Colonne();
+    aide->addWidget(Label1[2]);
+    aide->addWidget(TableauModele, 1);
+    auto* variables = new QHBoxLayout;
+    variables->addWidget(List2);
+    variables->addLayout(aide);
+    page->addLayout(variables);
     variables->setSpacing(6);
     variables->setStretch(0, 2);
     variables->setStretch(1, 3);

@@ -16,6 +16,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTableView>
 #include <condition_variable>
 #include <mutex>
 
@@ -285,6 +286,10 @@ TEST(TableauPendantLaFrappe, LaFenetreRepondPendantQueLeTableauSeRefait) {
     ASSERT_TRUE(AttendQue([&] { return fenetre->TableauAJour(); }));
     EXPECT_EQ(LignesDuTableau(*File1), (QStringList{QStringLiteral("a.jpg|vue 1X.JPG|"),
                                                     QStringLiteral("b.jpg|vue 2X.JPG|")}));
+    // Beside the template too, where it is typed.
+    const auto* TableauModele = Controle<QTableView>(*fenetre, "TableauModele");
+    EXPECT_EQ(TableauModele->model()->data(TableauModele->model()->index(1, 1)).toString(),
+              QStringLiteral("vue 2X.JPG"));
 }
 
 } // namespace
