@@ -3,12 +3,25 @@
 // members' new names.
 #include "engine/rename_plan.h"
 
+#include <QHash>
 #include <algorithm>
 
 namespace kalvimbra {
 
 bool CasseIgnoreeDans(LectureFichiers& systeme, const QString& dossier,
                       const std::vector<NomNatif>& fichiers) {
+    // Two of the names that differ by case alone are two names of the folder: its file system
+    // tells them apart, whatever the probe says (two hard links named so look like one file).
+    QHash<QByteArray, const QByteArray*> plies;
+    plies.reserve(qsizetype(fichiers.size()));
+    for (const NomNatif& nom : fichiers) {
+        const QByteArray plie = nom.octets.toLower();
+        const auto deja = plies.constFind(plie);
+        if (deja == plies.cend())
+            plies.insert(plie, &nom.octets);
+        else if (**deja != nom.octets)
+            return false;
+    }
     const auto lettre = [](char octet) {
         return (octet >= 'a' && octet <= 'z') || (octet >= 'A' && octet <= 'Z');
     };
