@@ -222,13 +222,6 @@ ModelePrepare::ModelePrepare(ReglagesModele reglagesModele)
       masque(MasqueDe(majuscules)), nomDossier(NomDuDossier(reglages.Dossier)),
       regional(LocaleUtilisateur()) {}
 
-NomGenere NomFichierGenere(const ReglagesModele& reglages, const FaitsFichier& faits) {
-    const CatalogueLu lu = LitCatalogue(reglages.CheminParametres);
-    if (!lu.catalogue)
-        return NomGenere::Echec(ErreurNom::CatalogueIllisible, lu.erreur);
-    return NomFichierGenere(*lu.catalogue, reglages, faits);
-}
-
 NomGenere NomFichierGenere(const Catalogue& catalogue, const ReglagesModele& reglages,
                            const FaitsFichier& faits) {
     return NomFichierGenere(catalogue, ModelePrepare(reglages), faits);

@@ -94,11 +94,6 @@ NomGenere NomFichierGenere(const Catalogue& catalogue, const ModelePrepare& mode
 // The same, the template prepared for this one call.
 NomGenere NomFichierGenere(const Catalogue& catalogue, const ReglagesModele& reglages,
                            const FaitsFichier& faits);
-// The form that reads the catalogue itself, from reglages.CheminParametres, for this one call: a
-// catalogue that cannot be read gives `erreur`, an empty name, and not precise enough. Kept for
-// the callers of one expansion (the example line); a run reads the catalogue once and passes it.
-NomGenere NomFichierGenere(const ReglagesModele& reglages, const FaitsFichier& faits);
-
 // The folder name of the folder-name variable: the last component of the path, "/" and "\" both
 // separating. Separators at the end are ignored ("/photos/vacances/" gives "vacances"), but a root
 // gives the empty text: "/", "C:\", "C:", and a network share "\\serveur\partage".

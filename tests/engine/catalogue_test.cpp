@@ -5,6 +5,7 @@
 #include "common/engine_fixtures.h"
 #include "engine/catalogue.h"
 #include "engine/renaming.h"
+#include "kept/single_expansion.h"
 
 #include <QFile>
 #include <QTemporaryDir>

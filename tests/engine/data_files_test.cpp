@@ -5,6 +5,7 @@
 #include "common/engine_fixtures.h"
 #include "engine/catalogue.h"
 #include "engine/renaming.h"
+#include "kept/single_expansion.h"
 #include "support/program_folder.h"
 #include "support/text.h"
 #include "support/text_file.h"

@@ -4,6 +4,7 @@
 
 #include "common/engine_fixtures.h"
 #include "engine/renaming.h"
+#include "kept/single_expansion.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -4,6 +4,7 @@
 // accents, are still found.
 
 #include "engine/renaming.h"
+#include "kept/single_expansion.h"
 
 #include "common/engine_fixtures.h"
 
