@@ -282,7 +282,8 @@ void EtatNoms::jugeCompagnon(EntreePlan& compagnon) {
 }
 
 AvecDoublonDe::AvecDoublonDe(const ContexteNommage& contexte, const FaitsPlan& faits)
-    : contexte_(contexte), faits_(faits), Repert_(AjouteSeparateur(faits.dossier)) {}
+    : contexte_(ContexteDuPlan(contexte, faits)), faits_(faits),
+      Repert_(AjouteSeparateur(faits.dossier)) {}
 
 EtatNoms::AvecDoublon AvecDoublonDe::pour(const EntreePlan& entree) const {
     return [this, &entree](const QString& doublon) {
@@ -337,6 +338,7 @@ PlanRenommage PlanifieRenommage(const ContexteNommage& contexte, const FaitsPlan
     if (!faits.ok())
         return plan;
     const QString Repert = AjouteSeparateur(faits.dossier);
+    const ContexteNommage nommage = ContexteDuPlan(contexte, faits);
     plan.entrees = EntreesDuPlan(faits);
     // The sort by shot date has shown each file's message while the facts were read.
     const bool messagesLusAvant = faits.tri == TriFichiers::ParDateCliche;
@@ -347,7 +349,7 @@ PlanRenommage PlanifieRenommage(const ContexteNommage& contexte, const FaitsPlan
         if (entree.membre != 0 || !entree.existe)
             return;
         const FaitsLus& lus = faits.faits[std::size_t(entree.position)].lus;
-        entree.genere = NomDesFaits(contexte, Repert, entree.ancien, entree.rang, lus);
+        entree.genere = NomDesFaits(nommage, Repert, entree.ancien, entree.rang, lus);
         if (lus.dates.ok && entree.genere.avecCliche && !messagesLusAvant)
             entree.messageLu = lus.message;
     });

@@ -39,8 +39,8 @@
 // How a plan is applied: RenommeFichiers (engine/batch_rename) builds the plan of its request
 // and applies it, entry after entry: the questions, the undo files, the renames; from the first
 // rename that did not go as planned (a rename the system refused, a name taken meanwhile), each
-// entry is checked again when its turn comes against what the earlier renames really did. A dry run is the plan itself, shown. Nothing here writes,
-// asks a question, shows a message or takes a lock.
+// entry is checked again when its turn comes against what the earlier renames really did. A dry run
+// is the plan itself, shown. Nothing here writes, asks a question, shows a message or takes a lock.
 
 #include "engine/file_facts.h"
 #include "engine/file_groups.h"
@@ -200,7 +200,7 @@ public:
     EtatNoms::AvecDoublon pour(const EntreePlan& entree) const;
 
 private:
-    const ContexteNommage& contexte_;
+    const ContexteNommage contexte_; // ContexteDuPlan's
     const FaitsPlan& faits_;
     QString Repert_;
 };
@@ -218,6 +218,10 @@ QString LigneExisteDeja(const EntreePlan& entree);
 // be renamed: at the plan ("n'a pas pu être renommé"), or once put back at the run ("a repris
 // son nom").
 QString LigneMembreBloque(const NomNatif& ancien, const NomNatif& bloquant, bool remis);
+
+// The context a plan names its files with: `contexte`, its running numbers as wide as the last
+// one, which is the last group's where there are groups (a pair of files takes one number).
+ContexteNommage ContexteDuPlan(const ContexteNommage& contexte, const FaitsPlan& faits);
 
 // The groups of a plan's entries (a main file and the companions that follow it, or a file on
 // its own), in their order.

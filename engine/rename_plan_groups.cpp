@@ -60,6 +60,13 @@ void RegroupeFaits(FaitsPlan& faits, LectureFichiers& systeme) {
     faits.groupes = std::move(groupes);
 }
 
+ContexteNommage ContexteDuPlan(const ContexteNommage& contexte, const FaitsPlan& faits) {
+    ContexteNommage nommage = contexte;
+    if (!faits.groupes.empty())
+        nommage.nombreFichiersListe = static_cast<int>(faits.groupes.size());
+    return nommage;
+}
+
 std::vector<qint32> RangsDesFichiers(const FaitsPlan& faits) {
     std::vector<qint32> rangs(faits.fichiers.size(), 0);
     if (faits.groupes.empty()) {

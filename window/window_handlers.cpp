@@ -215,6 +215,9 @@ void frmPrincipal::File1_Click(bool nouvelleSelection) {
     // A companion is named with its group's main file, whose facts sort and name the group.
     const qint32 rang = rangDansLeRenommage(position);
     rangApercu_ = rang;
+    // The numbers are as wide as the last one: the last group's, where there are groups.
+    if (!groupes_.empty())
+        contexte.nombreFichiersListe = static_cast<int>(groupes_.size());
     const GroupeFichiers* groupe = groupeDuFichier(position);
     const NomNatif& nommant = groupe ? groupe->membres.front().nom : nom;
     const FaitsLus faits = LitFaits(contexte, Repert, nommant);
