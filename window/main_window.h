@@ -152,6 +152,8 @@ private:
     qint32 rangDansLeRenommage(int position);
     // The group of the listed file at `position` when it has companions; null otherwise.
     const GroupeFichiers* groupeDuFichier(int position) const;
+    // The rename of the files listed with the window's present choices (not a dry run).
+    DemandeRenommage demandeRenommage() const;
     void Renomme(bool simulation);
     void MontreRapport(const ResultatRenommage& resultat, bool simulation,
                        const QString& ligneMessages);

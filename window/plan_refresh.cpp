@@ -8,7 +8,7 @@ namespace kalvimbra {
 
 namespace {
 
-bool FaitsServent(const PlanCalcule& precedent, const DemandePlan& demande,
+bool FaitsServent(const PlanCalcule& precedent, const DemandeRenommage& demande,
                   const CleFaits& cleDemandee) {
     const FaitsPlan& faits = *precedent.faits;
     return faits.ok() && faits.dossier == demande.dossier && faits.tri == demande.tri &&
@@ -19,15 +19,15 @@ bool FaitsServent(const PlanCalcule& precedent, const DemandePlan& demande,
 
 } // namespace
 
-PlanCalcule CalculePlan(const DemandePlan& demande, const PlanCalcule* precedent,
+PlanCalcule CalculePlan(const DemandeRenommage& demande, const PlanCalcule* precedent,
                         SystemeFichiers& systeme) {
     PlanCalcule calcule;
     try {
         ContexteNommage contexte =
             ContexteCharge(demande.reglages, static_cast<int>(demande.fichiers.size()),
-                           demande.cheminExifIni, systeme);
+                           demande.cheminExifIni, systeme, demande.catalogue);
         calcule.cleFaits = CleFaitsDe(contexte);
-        const int fils = NombreFilsLecture(0, demande.fichiers.size());
+        const int fils = NombreFilsLecture(demande.filsLecture, demande.fichiers.size());
         calcule.fichiersAssocies = demande.fichiersAssocies;
         if (precedent && precedent->faits && FaitsServent(*precedent, demande, calcule.cleFaits)) {
             calcule.faits = precedent->faits;
@@ -41,7 +41,7 @@ PlanCalcule CalculePlan(const DemandePlan& demande, const PlanCalcule* precedent
         }
         calcule.plan = PlanifieRenommage(
             contexte, *calcule.faits,
-            OptionsPlan{demande.avecAnnulation, demande.reglages.Extension}, fils);
+            OptionsPlan{demande.fichierAnnulation, demande.reglages.Extension}, fils);
     } catch (const std::exception& exception) {
         auto faits = std::make_shared<FaitsPlan>();
         faits->dossier = demande.dossier;
@@ -64,7 +64,7 @@ ActualisationPlan::~ActualisationPlan() {
     fil_.waitForDone();
 }
 
-void ActualisationPlan::demande(DemandePlan demande) {
+void ActualisationPlan::demande(DemandeRenommage demande) {
     ++numero_;
     if (occupe_) {
         attente_ = std::move(demande);
@@ -73,7 +73,7 @@ void ActualisationPlan::demande(DemandePlan demande) {
     lance(std::move(demande), numero_);
 }
 
-void ActualisationPlan::lance(DemandePlan demande, quint64 numero) {
+void ActualisationPlan::lance(DemandeRenommage demande, quint64 numero) {
     occupe_ = true;
     PlanCalcule gardes = gardes_;
     if (!surUnFil_) {
@@ -97,7 +97,7 @@ void ActualisationPlan::termine(PlanCalcule calcule) {
     gardes_.cleFaits = calcule.cleFaits;
     gardes_.fichiersAssocies = calcule.fichiersAssocies;
     if (attente_) {
-        DemandePlan suivante = std::move(*attente_);
+        DemandeRenommage suivante = std::move(*attente_);
         attente_.reset();
         lance(std::move(suivante), numero_);
     }

@@ -7,6 +7,7 @@
 // of the files are read again only when the folder, the list, the sort or what the facts depend
 // on (CleFaits) changed; for another template or other text options only the names are made.
 
+#include "engine/batch_rename.h"
 #include "engine/rename_plan.h"
 #include "support/file_system.h"
 
@@ -18,17 +19,6 @@
 
 namespace kalvimbra {
 
-// The window's choices that a plan is made from.
-struct DemandePlan {
-    QString dossier;
-    std::vector<NomNatif> fichiers;
-    ReglagesModele reglages;
-    TriFichiers tri = TriFichiers::ParNom;
-    bool avecAnnulation = false;
-    bool fichiersAssocies = true; // the files associated with a photo renamed with it
-    CheminNatif cheminExifIni;
-};
-
 struct PlanCalcule {
     quint64 numero = 0;                     // of the request it answers
     std::shared_ptr<const FaitsPlan> faits; // never null
@@ -38,11 +28,11 @@ struct PlanCalcule {
     bool faitsRelus = false; // the files were read for it (the facts were not kept)
 };
 
-// The plan of `demande`, as a run of the same request would make it (the files associated with
+// The plan of `demande`, as the run of the same request makes it (the files associated with
 // a photo in its group), with `precedent`'s facts
 // when they serve (same folder, list, sort, groups and CleFaits). Reads through `systeme` and lets
 // go of the folder at the end. An error of the engine gives facts whose `erreur` says it.
-PlanCalcule CalculePlan(const DemandePlan& demande, const PlanCalcule* precedent,
+PlanCalcule CalculePlan(const DemandeRenommage& demande, const PlanCalcule* precedent,
                         SystemeFichiers& systeme);
 
 class ActualisationPlan {
@@ -55,12 +45,12 @@ public:
     ActualisationPlan(QObject* contexte, SystemeFichiers& systeme, bool surUnFil, Pret pret);
     ~ActualisationPlan(); // waits for a computation under way
 
-    void demande(DemandePlan demande);
+    void demande(DemandeRenommage demande);
     // No request is waiting or being computed: the last plan given is the last request's.
     bool aJour() const { return !occupe_ && !attente_; }
 
 private:
-    void lance(DemandePlan demande, quint64 numero);
+    void lance(DemandeRenommage demande, quint64 numero);
     void termine(PlanCalcule calcule);
 
     QObject* contexte_;
@@ -70,7 +60,7 @@ private:
     QThreadPool fil_;
     quint64 numero_ = 0;
     bool occupe_ = false;
-    std::optional<DemandePlan> attente_;
+    std::optional<DemandeRenommage> attente_;
     PlanCalcule gardes_; // the facts of the last plan, without its entries
 };
 

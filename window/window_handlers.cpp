@@ -342,10 +342,7 @@ void frmPrincipal::Command2_Click() {
     Renomme(true);
 }
 
-void frmPrincipal::Renomme(bool simulation) {
-    if (renommageEnCours_)
-        return;
-    renommageEnCours_ = true;
+DemandeRenommage frmPrincipal::demandeRenommage() const {
     DemandeRenommage demande;
     demande.dossier = dossierFichiers_;
     demande.fichiers = NomsDeLaListe(*File1);
@@ -353,8 +350,16 @@ void frmPrincipal::Renomme(bool simulation) {
     demande.tri = triChoisi();
     demande.fichierAnnulation = CreeFichierAnnul->isChecked();
     demande.fichiersAssocies = FichiersAssocies->isChecked();
-    demande.simulation = simulation;
     demande.cheminExifIni = cheminExifIni();
+    return demande;
+}
+
+void frmPrincipal::Renomme(bool simulation) {
+    if (renommageEnCours_)
+        return;
+    renommageEnCours_ = true;
+    DemandeRenommage demande = demandeRenommage();
+    demande.simulation = simulation;
 
     // Once past its questions, the run hides the report list, so that it is not redrawn at
     // every line; the report is shown when the files are done, before the run's closing message.

@@ -68,15 +68,8 @@ void frmPrincipal::TimerTableau_Timer() {
         TimerTableau->start();
         return;
     }
-    DemandePlan demande;
-    demande.dossier = dossierFichiers_;
-    demande.fichiers = NomsDeLaListe(*File1);
-    demande.reglages = reglagesModele();
-    demande.tri = triChoisi();
-    demande.avecAnnulation = CreeFichierAnnul->isChecked();
-    demande.fichiersAssocies = FichiersAssocies->isChecked();
-    demande.cheminExifIni = cheminExifIni();
-    actualisationTableau_->demande(std::move(demande));
+    // The run's own request: the table is the plan the run would make now.
+    actualisationTableau_->demande(demandeRenommage());
 }
 
 void frmPrincipal::MontrePlan(PlanCalcule calcule) {

@@ -168,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct CasFaitsGardes {
     const char* nom;
-    std::function<void(DemandePlan&)> change;
+    std::function<void(DemandeRenommage&)> change;
     bool relus; // the files are read again
 };
 
@@ -179,7 +179,7 @@ TEST_P(FaitsDuTableau, SontGardesQuandSeulsLesNomsChangent) {
     EnvironnementFenetre environnement;
     ASSERT_TRUE(EcritFichier(QDir(environnement.dossierPhotos()).filePath("a.jpg"),
                              JpegAvecDateNumerisation("2003:11:29 07:55:00")));
-    DemandePlan demande;
+    DemandeRenommage demande;
     demande.dossier = environnement.dossierPhotos();
     demande.fichiers = {NomNatif::depuisTexte(QStringLiteral("a.jpg"))};
     demande.reglages.Modele = QStringLiteral("%DateCliche% %Num%");
@@ -199,18 +199,22 @@ INSTANTIATE_TEST_SUITE_P(
     ChaqueChangement, FaitsDuTableau,
     testing::Values(
         CasFaitsGardes{"Modele",
-                       [](DemandePlan& d) { d.reglages.Modele = QStringLiteral("%Num% vue"); },
+                       [](DemandeRenommage& d) { d.reglages.Modele = QStringLiteral("%Num% vue"); },
                        false},
-        CasFaitsGardes{"SansAccent", [](DemandePlan& d) { d.reglages.SansAccent = true; }, false},
-        CasFaitsGardes{"Annulation", [](DemandePlan& d) { d.avecAnnulation = true; }, false},
-        CasFaitsGardes{"Tri", [](DemandePlan& d) { d.tri = TriFichiers::ParDateCliche; }, true},
-        CasFaitsGardes{"Decalage", [](DemandePlan& d) { d.reglages.DecalageCliche = 3600; }, true},
-        CasFaitsGardes{"SansDate",
-                       [](DemandePlan& d) { d.reglages.SansDate = PhotosSansDate::GarderNom; },
+        CasFaitsGardes{"SansAccent", [](DemandeRenommage& d) { d.reglages.SansAccent = true; },
+                       false},
+        CasFaitsGardes{"Annulation", [](DemandeRenommage& d) { d.fichierAnnulation = true; },
+                       false},
+        CasFaitsGardes{"Tri", [](DemandeRenommage& d) { d.tri = TriFichiers::ParDateCliche; },
                        true},
-        CasFaitsGardes{"Associes", [](DemandePlan& d) { d.fichiersAssocies = false; }, true},
+        CasFaitsGardes{"Decalage", [](DemandeRenommage& d) { d.reglages.DecalageCliche = 3600; },
+                       true},
+        CasFaitsGardes{"SansDate",
+                       [](DemandeRenommage& d) { d.reglages.SansDate = PhotosSansDate::GarderNom; },
+                       true},
+        CasFaitsGardes{"Associes", [](DemandeRenommage& d) { d.fichiersAssocies = false; }, true},
         CasFaitsGardes{"Liste",
-                       [](DemandePlan& d) {
+                       [](DemandeRenommage& d) {
                            d.fichiers.push_back(NomNatif::depuisTexte(QStringLiteral("b.jpg")));
                        },
                        true}),
