@@ -6,6 +6,7 @@
 
 #include "support/folder_listing.h"
 #include "support/program_folder.h"
+#include "window/file_table.h"
 #include "window/folder_controls.h"
 #include "window/preview_image.h"
 
