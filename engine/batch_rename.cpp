@@ -211,6 +211,7 @@ private:
         // Where the folder is now: moved during the run, it has the renames and the undo files.
         const QString actuel = dossierTenu_ ? dossierTenu_->cheminActuel() : demande_.dossier;
         const bool deplace = !actuel.isEmpty() && actuel != demande_.dossier;
+        resultat_.dossierSupprime = actuel.isEmpty();
         if (deplace) {
             resultat_.dossierDeplace = actuel;
             annulation_.deplaceVers(actuel);

@@ -58,6 +58,8 @@ struct ResultatRenommage {
     QString fichierAnnulation;             // full path of the script named to the user, if any
     // Where the folder is now, when it was moved during the run (which went on in it).
     QString dossierDeplace;
+    // The folder was removed during the run (what is at its path now is another folder).
+    bool dossierSupprime = false;
     bool annulationRemplacee = false; // the undo files replaced those of an earlier run
     // Each listed file's shot date, at its index in DemandeRenommage::fichiers, read at the start
     // of the run (empty when it did not start).

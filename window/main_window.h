@@ -114,6 +114,7 @@ private:
     // Handlers, named after their controls and events.
     void Drive1_Change();
     void Dir1_Change();
+    void MontreDossier();
     void Text1_Change();
     void txtChemin_Entree();
     void AfficheChemin();
@@ -146,6 +147,9 @@ private:
     void AfficheGroupeApercu();
     bool RelitListeFichiers();
     void RafraichitListeFichiers();
+    // After a run: the list of the folder where the photos are now, or none when it was removed.
+    void SuitLesPhotos(const ResultatRenommage& resultat);
+    void VideListeFichiers();
     void SurveilleDossier(const QString& dossier);
     void DossierModifie();
     void AfficheImage(const QString& chemin);

@@ -3,6 +3,7 @@
 // when the folder changes on disk (watched, with a short delay so that a burst of changes gives
 // one refill) and on F5, with its count line.
 
+#include "engine/batch_rename.h"
 #include "engine/file_groups.h"
 #include "engine/rename_plan.h"
 #include "support/folder_listing.h"
@@ -37,6 +38,8 @@ QString TexteNombreFichiers(int nombre, qsizetype associes) {
 } // namespace
 
 bool frmPrincipal::ChargeListeFichiers(const QString& dossier) {
+    if (dossier.isEmpty()) // no folder since its removal: nothing to read again
+        return false;
     bool ok = false;
     const std::vector<NomNatif> noms = ListeFichiers(dossier, filtreFichiers_, &ok);
     if (!ok)
@@ -110,6 +113,41 @@ void frmPrincipal::RafraichitListeFichiers() {
         File1->setCurrentRow(position);
     else
         File1_Click();
+}
+
+// A folder moved during the run is opened where it is now, its report kept (it is this folder's);
+// a removed one leaves nothing listed, since the folder now at its old path is another.
+void frmPrincipal::SuitLesPhotos(const ResultatRenommage& resultat) {
+    if (!resultat.dossierDeplace.isEmpty()) {
+        const bool bloque = Dir1->blockSignals(true);
+        const bool ouvert = Dir1->definitDossier(resultat.dossierDeplace);
+        Dir1->blockSignals(bloque);
+        if (!ouvert) {
+            VideListeFichiers();
+            return;
+        }
+        MontreDossier();
+        AjouteDossierRecent(Dir1->dossier());
+        dossierFichiers_ = Dir1->dossier();
+    } else if (resultat.dossierSupprime) {
+        VideListeFichiers();
+        return;
+    }
+    RafraichitListeFichiers();
+}
+
+void frmPrincipal::VideListeFichiers() {
+    relectureDossier_->stop();
+    if (const QStringList surveilles = surveillance_->directories(); !surveilles.isEmpty())
+        surveillance_->removePaths(surveilles);
+    dossierFichiers_.clear();
+    RemplitListeFichiers(*File1, {});
+    rangs_.clear();
+    AfficheNombreFichiers();
+    ActualiseAnnulation();
+    ArmeTableau();
+    File1_Click();
+    CacheImage();
 }
 
 void frmPrincipal::SurveilleDossier(const QString& dossier) {

@@ -163,7 +163,8 @@ void frmPrincipal::Drive1_Change() {
         ChargeListeFichiers(Dir1->dossier());
 }
 
-void frmPrincipal::Dir1_Change() {
+// The drive list and the path field show the folder of Dir1.
+void frmPrincipal::MontreDossier() {
     const QString lecteur = LecteurDuDossier(Dir1->dossier());
     if (Drive1->currentText() != lecteur) {
         if (Drive1->findText(lecteur) < 0)
@@ -171,6 +172,10 @@ void frmPrincipal::Dir1_Change() {
         Drive1->setCurrentIndex(Drive1->findText(lecteur));
     }
     AfficheChemin();
+}
+
+void frmPrincipal::Dir1_Change() {
+    MontreDossier();
     if (!ChargeListeFichiers(Dir1->dossier()))
         return;
     List1->clear(); // the report was another folder's
@@ -420,7 +425,7 @@ void frmPrincipal::MontreRapport(const ResultatRenommage& resultat, bool simulat
     List1->scrollToBottom();
     List1->show();
     if (!simulation)
-        RafraichitListeFichiers();
+        SuitLesPhotos(resultat);
 }
 
 void frmPrincipal::lblSite_Click() {
