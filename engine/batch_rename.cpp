@@ -341,12 +341,13 @@ private:
     void remetLeGroupe(std::span<const EntreePlan> groupe, std::vector<Sortie>& sorties,
                        std::size_t echec, EtatNoms& etat) {
         const NomNatif& bloquant = groupe[echec].ancien;
+        const IssueFichier issueBloquant = sorties[echec].issue;
         for (std::size_t k = echec + 1; k < groupe.size(); ++k) {
             if (sorties[k].issue == IssueFichier::Renomme)
                 sorties[k] = {groupe[k].ancien,
                               groupe[k].nouveau,
                               IssueFichier::Refuse,
-                              LigneMembreBloque(groupe[k].ancien, bloquant, false),
+                              LigneMembreBloque(groupe[k].ancien, bloquant, issueBloquant, false),
                               {}};
         }
         for (std::size_t k = echec; k-- > 0;) {
@@ -366,7 +367,7 @@ private:
             sorties[k] = {groupe[k].ancien,
                           groupe[k].nouveau,
                           IssueFichier::Refuse,
-                          LigneMembreBloque(groupe[k].ancien, bloquant, true),
+                          LigneMembreBloque(groupe[k].ancien, bloquant, issueBloquant, true),
                           {}};
         }
     }

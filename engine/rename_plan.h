@@ -216,8 +216,10 @@ QString LigneExisteDeja(const EntreePlan& entree);
 
 // The line of a group's member that keeps its name because `bloquant`, another member, cannot
 // be renamed: at the plan ("n'a pas pu être renommé"), or once put back at the run ("a repris
-// son nom").
-QString LigneMembreBloque(const NomNatif& ancien, const NomNatif& bloquant, bool remis);
+// son nom"). It ends with what became of `bloquant`: gone (`NonTrouve`, "qui est introuvable"),
+// or there under its old name ("qui garde son nom").
+QString LigneMembreBloque(const NomNatif& ancien, const NomNatif& bloquant,
+                          IssueFichier issueBloquant, bool remis);
 
 // The context a plan names its files with: `contexte`, its running numbers as wide as the last
 // one, which is the last group's where there are groups (a pair of files takes one number).

@@ -114,7 +114,8 @@ void EtatNoms::jugeGroupe(std::span<EntreePlan> groupe, const AvecDoublon& avecD
         principal.issue != IssueFichier::DejaSelonModele) {
         for (EntreePlan& compagnon : groupe.subspan(1)) {
             compagnon.issue = IssueFichier::Refuse;
-            compagnon.ligne = LigneMembreBloque(compagnon.ancien, principal.ancien, false);
+            compagnon.ligne =
+                LigneMembreBloque(compagnon.ancien, principal.ancien, principal.issue, false);
         }
         return;
     }
@@ -143,7 +144,8 @@ void EtatNoms::jugeGroupe(std::span<EntreePlan> groupe, const AvecDoublon& avecD
     for (EntreePlan& membre : groupe) {
         if (membre.issue == IssueFichier::Renomme) {
             membre.issue = IssueFichier::Refuse;
-            membre.ligne = LigneMembreBloque(membre.ancien, bloquant->ancien, false);
+            membre.ligne =
+                LigneMembreBloque(membre.ancien, bloquant->ancien, bloquant->issue, false);
         }
     }
 }
@@ -172,11 +174,14 @@ QString LigneExisteDeja(const EntreePlan& entree) {
            QStringLiteral(" existe déjà !");
 }
 
-QString LigneMembreBloque(const NomNatif& ancien, const NomNatif& bloquant, bool remis) {
+QString LigneMembreBloque(const NomNatif& ancien, const NomNatif& bloquant,
+                          IssueFichier issueBloquant, bool remis) {
     return ancien.texte() +
            (remis ? QStringLiteral(" a repris son nom : fichier associé à ")
                   : QStringLiteral(" n'a pas pu être renommé : fichier associé à ")) +
-           bloquant.texte() + QStringLiteral(", qui garde son nom");
+           bloquant.texte() +
+           (issueBloquant == IssueFichier::NonTrouve ? QStringLiteral(", qui est introuvable")
+                                                     : QStringLiteral(", qui garde son nom"));
 }
 
 std::vector<std::span<EntreePlan>> GroupesDe(std::vector<EntreePlan>& entrees) {

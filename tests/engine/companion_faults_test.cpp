@@ -103,6 +103,7 @@ const QString kCr2Remis = Texte("IMG_0001.CR2 a repris son nom : fichier associ�
 const QString kXmpBloque = Texte("IMG_0001.xmp n'a pas pu être renommé : fichier associé à "
                                  "IMG_0001.JPG, qui garde son nom");
 
+// Its members' lines say that the file they follow is gone.
 TEST_F(GroupeEnDanger, UnMembreRetireEntreLePlanEtSonRenommageRemetLeGroupe) {
     systeme_.avant = [&](const NomNatif& ancien, const NomNatif&) -> std::optional<Resultat> {
         if (ancien.octets == "IMG_0001.JPG")
@@ -110,8 +111,13 @@ TEST_F(GroupeEnDanger, UnMembreRetireEntreLePlanEtSonRenommageRemetLeGroupe) {
         return std::nullopt;
     };
     const ResultatRenommage resultat = lance();
-    EXPECT_EQ(resultat.rapport, QStringList({kCr2Remis, Texte("IMG_0001.JPG non trouvé !"),
-                                             kXmpBloque, "IMG_0002.JPG -> 2.JPG"}));
+    EXPECT_EQ(resultat.rapport,
+              QStringList({Texte("IMG_0001.CR2 a repris son nom : fichier associé à "
+                                 "IMG_0001.JPG, qui est introuvable"),
+                           Texte("IMG_0001.JPG non trouvé !"),
+                           Texte("IMG_0001.xmp n'a pas pu être renommé : fichier associé à "
+                                 "IMG_0001.JPG, qui est introuvable"),
+                           "IMG_0002.JPG -> 2.JPG"}));
     Etat attendu = Sans(avant_, {"IMG_0001.JPG", "IMG_0002.JPG"});
     attendu["2.JPG"] = avant_.at("IMG_0002.JPG");
     EXPECT_EQ(etat(photos_.path()), attendu);
