@@ -316,9 +316,12 @@ private:
             if (entree.issue != IssueFichier::Renomme)
                 continue;
             sorties[k] = renomme(entree, etat, continuer);
-            if (sorties[k].issue == IssueFichier::Renomme)
+            if (sorties[k].issue == IssueFichier::Renomme && continuer)
                 continue;
-            remetLeGroupe(groupe, sorties, k, etat);
+            if (sorties[k].issue == IssueFichier::Renomme)
+                arreteLeGroupe(groupe, sorties, k); // renamed, its way back refused
+            else
+                remetLeGroupe(groupe, sorties, k, etat);
             break;
         }
         for (std::size_t k = 0; k < groupe.size(); ++k) {
@@ -332,6 +335,17 @@ private:
                 dialogues_.affiche(sortie.message, IconeMessage::Erreur);
         }
         return continuer;
+    }
+
+    // Member `dernier` keeps its new name without its undo line, its way back refused, and the
+    // run stops: the members renamed before it keep theirs (in the undo files) and those after it
+    // are not tried, counted among the files not processed.
+    static void arreteLeGroupe(std::span<const EntreePlan> groupe, std::vector<Sortie>& sorties,
+                               std::size_t dernier) {
+        for (std::size_t k = dernier + 1; k < groupe.size(); ++k) {
+            if (sorties[k].issue == IssueFichier::Renomme)
+                sorties[k] = {groupe[k].ancien, {}, IssueFichier::NonTraite, {}, {}};
+        }
     }
 
     // Member `echec` of the group could not be renamed: the members renamed before it take their

@@ -1,14 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A group of files associated when the disk changes under the run: a member removed or its new
 // name taken between the plan and its rename, a refusal whose putting back fails too, a run
-// killed in the middle of a group. No group is left half renamed but by a putting back that the
-// system refused, and the undo gives every file its name back in every case.
+// killed in the middle of a group, an undo line that cannot be written and a way back refused. No
+// group is left half renamed but by a putting back that the system refused, and the undo gives
+// every file its name back in every case.
 
 #include "engine/batch_rename.h"
 
 #include "common/container_builder.h"
 #include "common/disk_fixtures.h"
 #include "common/fake_dialogs.h"
+#include "common/fake_file_system.h"
 #include "common/file_system_relay.h"
 #include "engine/rename_fixture.h"
 #include "engine/undo_restore.h"
@@ -184,6 +186,36 @@ TEST_F(GroupeEnDanger, UnArretBrutalPendantUnGroupeSAnnule) {
     const QString script = QString::fromStdString(parScript.string());
     test::LanceScriptSh(script + "/" + NomAnnulationSh, sortie);
     EXPECT_EQ(etat(script), avant_) << sortie.data();
+}
+
+// The batch file refuses the main file's line and the main file cannot take its name back: it
+// keeps its new name, the run stops at once, and its companion is not renamed after it.
+TEST(GroupeSansLigneDAnnulation, UnRetourRefuseArreteLeGroupe) {
+    QTemporaryDir donnees;
+    ASSERT_TRUE(test::EcritCatalogue(donnees.filePath("Parametres.dat")));
+    test::SystemeFichiersFactice systeme;
+    systeme.ajouteFichier("/photos", NomNatif{"a.jpg"}, "photo");
+    systeme.ajouteFichier("/photos", NomNatif{"a.xmp"}, "<x:xmpmeta/>");
+    systeme.ajouteFichier("/photos", NomNatif{"b.jpg"}, "autre");
+    systeme.injecteEchec(test::OperationFichier::Ajoute, EchecSysteme(ENOSPC),
+                         NomNatif::depuisTexte(NomAnnulationBat), 1, 1);
+    systeme.injecteEchec(test::OperationFichier::Renomme, EchecSysteme(EACCES), NomNatif{"1.JPG"});
+    DemandeRenommage demande = test::Demande("/photos", test::Noms({"a.jpg", "b.jpg"}), "<N>",
+                                             donnees.filePath("Parametres.dat"));
+    demande.fichierAnnulation = true;
+    test::DialoguesFactices dialogues;
+    dialogues.reponseParDefaut = true;
+    SansProgression progression;
+
+    const ResultatRenommage resultat = RenommeFichiers(demande, dialogues, progression, systeme);
+
+    EXPECT_EQ(resultat.rapport, QStringList{"a.jpg -> 1.JPG"});
+    EXPECT_TRUE(systeme.existe("/photos", NomNatif{"a.xmp"}));
+    EXPECT_TRUE(systeme.existe("/photos", NomNatif{"b.jpg"}));
+    EXPECT_EQ(LigneArret(resultat), Texte("Renommage arrêté : 2 fichiers non traités."));
+    ASSERT_FALSE(dialogues.messages().empty());
+    EXPECT_TRUE(dialogues.messages().front().contains(
+        Texte("Le fichier 1.JPG n'a pas pu reprendre son nom a.jpg : ") + RaisonSysteme(EACCES)));
 }
 
 } // namespace
