@@ -236,6 +236,18 @@ QString NomSansExtension(const QString& chemin) {
     return nom.left(nom.size() - (extension.size() + 1));
 }
 
+qint32 TailleFichier(const QString& chemin) {
+    // Opening a pipe for reading would wait for a writer.
+    if (!FichierExiste(chemin) || !QFileInfo(chemin).isFile())
+        return 0;
+    QFile fichier(chemin);
+    if (!fichier.open(QIODevice::ReadOnly))
+        return 0;
+    const qint64 taille = fichier.size();
+    return taille >= 0 && taille <= std::numeric_limits<qint32>::max() ? static_cast<qint32>(taille)
+                                                                       : 0;
+}
+
 std::optional<quint32> AttributsFichier(const QString& chemin) {
     if (!FichierExiste(chemin))
         return std::nullopt;

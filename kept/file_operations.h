@@ -4,8 +4,8 @@
 // Fonctions_Fichier, the routines that no program calls: the engine asks SystemeFichiers
 // (support/file_system.h) whether a file exists and what its dates are, and writes the undo files
 // through SystemeFichiers::creeFichierAjout. They are kept, with their tests, for their documented
-// behaviour: the zero date-time, a file's attributes and directory entry, its dates, deletion and
-// the desktop trash, and writing at a byte position. Paths follow the rules of support/files.h.
+// behaviour: the zero date-time, a file's size, attributes and directory entry, its dates, deletion
+// and the desktop trash, and writing at a byte position. Paths follow the rules of support/files.h.
 
 #include "support/files.h"
 
@@ -25,6 +25,9 @@ bool EstDateZero(const QDateTime& date);
 
 // The name without its folder and its last extension.
 QString NomSansExtension(const QString& chemin);
+
+// The size of the regular file at the path; 0 on any failure, and beyond 2 GiB - 1.
+qint32 TailleFichier(const QString& chemin);
 
 // The attributes of the Windows meaning. On POSIX: read-only when the owner may not write, hidden
 // when the name begins with ".", a folder, a symbolic link (reparse point); normal when none.

@@ -6,14 +6,12 @@
 #include "support/text.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdlib>
-#include <limits>
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
@@ -216,18 +214,6 @@ QString CheminReel(const CheminNatif& chemin) {
 #else
     return QFileInfo(chemin.texte()).canonicalFilePath();
 #endif
-}
-
-qint32 TailleFichier(const QString& chemin) {
-    // Opening a pipe for reading would wait for a writer.
-    if (!FichierExiste(chemin) || !QFileInfo(chemin).isFile())
-        return 0;
-    QFile fichier(chemin);
-    if (!fichier.open(QIODevice::ReadOnly))
-        return 0;
-    const qint64 taille = fichier.size();
-    return taille >= 0 && taille <= std::numeric_limits<qint32>::max() ? static_cast<qint32>(taille)
-                                                                       : 0;
 }
 
 } // namespace kalvimbra

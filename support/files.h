@@ -50,7 +50,6 @@ bool FichierExiste(const CheminNatif& chemin);
 inline bool FichierExiste(const QString& chemin) {
     return FichierExiste(CheminNatif::depuisTexte(chemin));
 }
-qint32 TailleFichier(const QString& chemin); // 0 on any failure, and beyond 2 GiB - 1
 
 // What a path names, links followed.
 enum class GenreChemin { Absent, Fichier, Dossier, Autre };

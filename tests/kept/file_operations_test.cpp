@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace kalvimbra {
 using namespace Qt::StringLiterals;
@@ -40,6 +41,15 @@ INSTANTIATE_TEST_SUITE_P(
                                 u"readme"_s},
                       CasChemin{"eszett", u"straße.jpg"_s, u"straße"_s}),
     NomDuCas);
+
+TEST_F(Fichiers, SizeIsZeroForWhatIsNoReadableFile) {
+    ecrit("a.jpg", "12345");
+    EXPECT_EQ(TailleFichier(chemin("a.jpg")), 5);
+    EXPECT_EQ(TailleFichier(chemin("absent")), 0);
+    EXPECT_EQ(TailleFichier(dossier.path()), 0);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(chemin("tube")).constData(), 0600), 0);
+    EXPECT_EQ(TailleFichier(chemin("tube")), 0);
+}
 
 TEST_F(Fichiers, AttributesAndTheirReset) {
     ecrit("a.jpg", "x");

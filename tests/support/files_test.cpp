@@ -9,7 +9,6 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 namespace kalvimbra {
 using namespace Qt::StringLiterals;
@@ -153,15 +152,6 @@ TEST_F(Fichiers, ExistenceCountsFilesFoldersAndDanglingLinks) {
     EXPECT_FALSE(FichierExiste(chemin("absent")));
     EXPECT_FALSE(FichierExiste(chemin("*.jpg")));
     EXPECT_FALSE(FichierExiste(QString()));
-}
-
-TEST_F(Fichiers, SizeIsZeroForWhatIsNoReadableFile) {
-    ecrit("a.jpg", "12345");
-    EXPECT_EQ(TailleFichier(chemin("a.jpg")), 5);
-    EXPECT_EQ(TailleFichier(chemin("absent")), 0);
-    EXPECT_EQ(TailleFichier(dossier.path()), 0);
-    ASSERT_EQ(::mkfifo(QFile::encodeName(chemin("tube")).constData(), 0600), 0);
-    EXPECT_EQ(TailleFichier(chemin("tube")), 0);
 }
 
 } // namespace
