@@ -160,8 +160,8 @@ int CommandeExif(const QStringList& arguments, Terminal& terminal) {
                          (fichiers.size() > 1 && !analyseur.isSet(kOptionSansNom));
 
     // The display rules are read once for all the files.
-    const auto regles = std::make_shared<const IniFile>(IniFile::FromFile(
-        DossierDonneesChoisi(analyseur).enfant(QString(NomFichierExifIni))));
+    const auto regles = std::make_shared<const IniFile>(
+        IniFile::FromFile(DossierDonneesChoisi(analyseur).enfant(QString(NomFichierExifIni))));
     int etatLePlusHaut = 0;
     for (const QString& fichier : fichiers) {
         clsEXIF lecteur(regles);
