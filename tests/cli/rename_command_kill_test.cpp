@@ -66,6 +66,17 @@ qint64 Taille(const QByteArray& chemin) {
     return stat(chemin.constData(), &infos) == 0 ? qint64(infos.st_size) : -1;
 }
 
+// Waits until the run's POSIX script holds `renames` registrations, or the run ends first: its
+// pid then, with its status in `statut`; 0 while it still runs.
+pid_t AttendRenommagesInscrits(pid_t enfant, const QByteArray& script, int renames, int& statut) {
+    const qint64 seuil =
+        DebutAnnulationSh().size() + renames * qint64(sizeof "renomme 'k0001.JPG' 'p0000.jpg'");
+    pid_t fini = 0;
+    while (Taille(script) < seuil && (fini = waitpid(enfant, &statut, WNOHANG)) == 0) {
+    }
+    return fini;
+}
+
 class ReliabilityInterruption : public CliTest, public testing::WithParamInterface<int> {};
 
 TEST_P(ReliabilityInterruption, SigkillAuMilieuRienNEstPerduEtLeScriptRestaureTout) {
@@ -81,12 +92,8 @@ TEST_P(ReliabilityInterruption, SigkillAuMilieuRienNEstPerduEtLeScriptRestaureTo
     ASSERT_GT(enfant, 0);
     // Killed once the script has registered a few renames, with thousands to go.
     const QByteArray script = CheminOctets(photos(), NomAnnulationSh);
-    const qint64 seuil =
-        DebutAnnulationSh().size() + 20 * qint64(sizeof "renomme 'k0001.JPG' 'p0000.jpg'");
     int statut = 0;
-    pid_t fini = 0;
-    while (Taille(script) < seuil && (fini = waitpid(enfant, &statut, WNOHANG)) == 0) {
-    }
+    const pid_t fini = AttendRenommagesInscrits(enfant, script, 20, statut);
     // Then a little later, so that the kill falls anywhere in the loop of one rename.
     const auto attente = std::chrono::microseconds(GetParam());
     for (const auto debut = std::chrono::steady_clock::now();
@@ -162,12 +169,8 @@ TEST_F(CliTest, ReliabilitySigtermLesLignesRassembleesSontEcrites) {
         rapport);
     ASSERT_GT(enfant, 0);
     const QByteArray script = CheminOctets(photos(), NomAnnulationSh);
-    const qint64 seuil =
-        DebutAnnulationSh().size() + 50 * qint64(sizeof "renomme 'k0001.JPG' 'p0000.jpg'");
     int statut = 0;
-    pid_t fini = 0;
-    while (Taille(script) < seuil && (fini = waitpid(enfant, &statut, WNOHANG)) == 0) {
-    }
+    const pid_t fini = AttendRenommagesInscrits(enfant, script, 50, statut);
     if (fini == 0) {
         kill(enfant, SIGTERM);
         ASSERT_EQ(waitpid(enfant, &statut, 0), enfant);

@@ -289,13 +289,8 @@ TEST(LigneDeCommandeFenetre, UneSecondeInstanceFaitOuvrirSonDossierALaPremiere) 
     QObject::connect(&premiere, &InstanceUnique::premierPlanDemande, fenetre.get(),
                      [&fenetre](const QString& dossier) { fenetre->OuvreChemin(dossier); });
 
-    OptionsLancement options;
-    options.cheminVerrou = verrou;
-    options.fenetre = environnement.options();
-    options.boucle = false;
-    options.dossier = environnement.dossierPhotos() + QStringLiteral("/a.jpg");
-    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
-    EXPECT_EQ(LanceKalvimbra(*application, options), 0);
+    EXPECT_EQ(environnement.lance(verrou, environnement.dossierPhotos() + QStringLiteral("/a.jpg")),
+              0);
     auto* Dir1 = Controle<ListeDossiers>(*fenetre, "Dir1");
     EXPECT_TRUE(AttendQue([&] {
         return Dir1->dossier() == QDir::toNativeSeparators(environnement.dossierPhotos());
@@ -325,15 +320,9 @@ TEST(LigneDeCommandeFenetre, UnCheminRelatifPartDesOctetsDuDossierCourant) {
     QObject::connect(&premiere, &InstanceUnique::premierPlanDemande, fenetre.get(),
                      [&fenetre](const QString& chemin) { fenetre->OuvreChemin(chemin); });
 
-    OptionsLancement options;
-    options.cheminVerrou = verrou;
-    options.fenetre = environnement.options();
-    options.boucle = false;
-    options.dossier = QStringLiteral("a.jpg");
     char* courant = ::getcwd(nullptr, 0);
     ASSERT_EQ(::chdir(dossier.constData()), 0);
-    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
-    const int code = LanceKalvimbra(*application, options);
+    const int code = environnement.lance(verrou, QStringLiteral("a.jpg"));
     EXPECT_EQ(::chdir(courant), 0);
     std::free(courant);
     EXPECT_EQ(code, 0);

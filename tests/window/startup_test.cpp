@@ -57,13 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Demarrage, UnFichierManquantTermineLeProgrammeSansFenetre) {
     EnvironnementFenetre environnement;
     QFile::remove(environnement.cheminParametres());
-    OptionsLancement options;
-    options.cheminVerrou = environnement.chemin(QStringLiteral("verrou"));
-    options.fenetre = environnement.options();
-    options.boucle = false;
-    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
-
-    EXPECT_EQ(LanceKalvimbra(*application, options), 1);
+    EXPECT_EQ(environnement.lance(environnement.chemin(QStringLiteral("verrou"))), 1);
     EXPECT_EQ(environnement.dialogues.messages.size(), 1u);
     for (QWidget* fenetre : QApplication::topLevelWidgets())
         EXPECT_FALSE(fenetre->isVisible()) << fenetre->objectName().toStdString();
@@ -76,12 +70,7 @@ TEST(Demarrage, UneSecondeInstanceSeTermineSansRienDire) {
     ASSERT_TRUE(premiere.acquiert());
     EXPECT_FALSE(InstanceUnique(verrou).acquiert());
 
-    OptionsLancement options;
-    options.cheminVerrou = verrou;
-    options.fenetre = environnement.options();
-    options.boucle = false;
-    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
-    EXPECT_EQ(LanceKalvimbra(*application, options), 0);
+    EXPECT_EQ(environnement.lance(verrou), 0);
     EXPECT_TRUE(environnement.dialogues.messages.empty());
     EXPECT_FALSE(QFile::exists(environnement.cheminReglages()));
 }
@@ -98,12 +87,7 @@ TEST(Demarrage, UneSecondeInstanceAmeneLaPremiereAuPremierPlan) {
     QObject::connect(&premiere, &InstanceUnique::premierPlanDemande, fenetre.get(),
                      [&fenetre] { AmeneAuPremierPlan(*fenetre); });
 
-    OptionsLancement options;
-    options.cheminVerrou = verrou;
-    options.fenetre = environnement.options();
-    options.boucle = false;
-    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
-    EXPECT_EQ(LanceKalvimbra(*application, options), 0);
+    EXPECT_EQ(environnement.lance(verrou), 0);
 
     EXPECT_TRUE(AttendQue([&fenetre] { return !fenetre->isMinimized(); }));
     EXPECT_TRUE(fenetre->isVisible());

@@ -7,6 +7,7 @@
 #include "engine/dialogs.h"
 #include "support/launcher.h"
 #include "support/text_file.h"
+#include "window/application.h"
 #include "window/folder_controls.h"
 #include "window/main_window.h"
 
@@ -137,6 +138,18 @@ public:
         options.dialogues = &dialogues;
         options.lancement = &lancement;
         return options;
+    }
+
+    // Starts the program as a test can (no event loop of its own) with this single-instance
+    // lock and the command line's DOSSIER: its exit code.
+    int lance(const QString& verrou, const QString& dossier = {}) {
+        OptionsLancement lancementProgramme;
+        lancementProgramme.cheminVerrou = verrou;
+        lancementProgramme.fenetre = options();
+        lancementProgramme.dossier = dossier;
+        lancementProgramme.boucle = false;
+        auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+        return LanceKalvimbra(*application, lancementProgramme);
     }
 
     DialoguesScriptes dialogues;
