@@ -36,9 +36,7 @@ TEST(ErreurDuMoteur, LaFenetreLeDitEtRedevientDisponible) {
     options.systeme = &systeme;
     auto fenetre = CreeFenetrePrincipale(options);
     ASSERT_NE(fenetre, nullptr);
-    Controle<QComboBox>(*fenetre, "Combo1")->setEditText(QStringLiteral("vue %Num%"));
-    ASSERT_TRUE(
-        Controle<ListeDossiers>(*fenetre, "Dir1")->definitDossier(environnement.dossierPhotos()));
+    ASSERT_NO_FATAL_FAILURE(OuvreLesPhotos(*fenetre, environnement));
     auto* Command1 = Controle<QPushButton>(*fenetre, "Command1");
 
     Command1->click();

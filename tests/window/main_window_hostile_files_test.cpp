@@ -125,9 +125,7 @@ protected:
         options.systeme = &systeme;
         fenetre = CreeFenetrePrincipale(options);
         ASSERT_NE(fenetre, nullptr);
-        Controle<QComboBox>(*fenetre, "Combo1")->setEditText(QStringLiteral("vue %Num%"));
-        ASSERT_TRUE(Controle<ListeDossiers>(*fenetre, "Dir1")
-                        ->definitDossier(environnement.dossierPhotos()));
+        ASSERT_NO_FATAL_FAILURE(OuvreLesPhotos(*fenetre, environnement));
         File1 = Controle<VueListeFichiers>(*fenetre, "File1");
         ASSERT_EQ(File1->count(), 2);
         auto* Command1 = Controle<QPushButton>(*fenetre, "Command1");

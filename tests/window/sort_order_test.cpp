@@ -56,9 +56,7 @@ TEST_P(TriDesFichiers, LEntreeNumeroteDansSonOrdre) {
     options.systeme = &systeme;
     auto fenetre = CreeFenetrePrincipale(options);
     ASSERT_NE(fenetre, nullptr);
-    Controle<QComboBox>(*fenetre, "Combo1")->setEditText(QStringLiteral("vue %Num%"));
-    ASSERT_TRUE(
-        Controle<ListeDossiers>(*fenetre, "Dir1")->definitDossier(environnement.dossierPhotos()));
+    ASSERT_NO_FATAL_FAILURE(OuvreLesPhotos(*fenetre, environnement));
 
     auto* tri = Controle<QComboBox>(*fenetre, "cboTriFichiers");
     const int index = tri->findText(GetParam().libelle);

@@ -208,6 +208,13 @@ inline QStringList Lignes(const VueListeFichiers& liste) {
 
 // Where the tests of the run's buttons and of its report start: a window open on the photo
 // folder, which holds `photos` (written in that order), the template "vue %Num%" typed.
+// The tests' template "vue %Num%" typed, then the photo folder opened in the window.
+inline void OuvreLesPhotos(frmPrincipal& fenetre, const EnvironnementFenetre& environnement) {
+    Controle<QComboBox>(fenetre, "Combo1")->setEditText(QStringLiteral("vue %Num%"));
+    ASSERT_TRUE(
+        Controle<ListeDossiers>(fenetre, "Dir1")->definitDossier(environnement.dossierPhotos()));
+}
+
 class FenetreSurLesPhotos : public ::testing::Test {
 protected:
     void ouvreAvec(std::initializer_list<const char*> photos) {
@@ -215,9 +222,7 @@ protected:
             environnement.ajoutePhoto(QString::fromUtf8(photo));
         fenetre = CreeFenetrePrincipale(environnement.options());
         ASSERT_NE(fenetre, nullptr);
-        Controle<QComboBox>(*fenetre, "Combo1")->setEditText(QStringLiteral("vue %Num%"));
-        ASSERT_TRUE(Controle<ListeDossiers>(*fenetre, "Dir1")
-                        ->definitDossier(environnement.dossierPhotos()));
+        ASSERT_NO_FATAL_FAILURE(OuvreLesPhotos(*fenetre, environnement));
     }
 
     EnvironnementFenetre environnement;
