@@ -1,37 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/batch_rename.h"
 
+#include "engine/batch_rename_ends.h"
 #include "engine/new_name.h"
 #include "engine/undo_files.h"
-#include "support/files.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <span>
 
 namespace kalvimbra {
 
 namespace {
-
-const QString kConfirmation = QStringLiteral("Êtes-vous sûr(e) de renommer les fichiers ?");
-const QString kEcraserAnnulation =
-    QStringLiteral("Le fichier permettant d'annuler le renommage existe déjà.\r\n"
-                   "Si vous l'écrasez, le renommage précédent ne pourra plus être annulé.\r\n"
-                   "Souhaitez-vous l'écraser ?");
-const QString kAnnulationCreee =
-    QStringLiteral("Un fichier permettant d'annuler le renommage a été créé dans le répertoire "
-                   "des photos.\r\nIl se nomme ");
-// Beside the POSIX script, named first, the batch file for Windows.
-const QString kAnnulationsCreees =
-    QStringLiteral("Deux fichiers permettant d'annuler le renommage ont été créés dans le "
-                   "répertoire des photos.\r\nSur ce système, lancez %1 ; sous Windows, %2.");
-// The run went on in the folder it opened first, wherever it went meanwhile.
-const QString kDossierDeplace = QStringLiteral(
-    "Le dossier des photos a été déplacé pendant le renommage : il se trouve maintenant à %1.");
-const QString kDossierSupprime =
-    QStringLiteral("Le dossier des photos a été supprimé pendant le renommage.");
-const QString kDossierSupprimeAvecAnnulation = QStringLiteral(
-    "Le dossier des photos a été supprimé pendant le renommage, avec ses fichiers d'annulation.");
 
 // The reading threads the run asks for. Where the request leaves it to NombreFilsLecture, the
 // environment variable KALVIMBRA_FILS_LECTURE, when it holds a positive number, forces that many
@@ -119,7 +98,7 @@ public:
     // (on worker threads) and their order, the plan (its names made on worker threads too), the
     // plan applied one file after another, its end.
     void execute() {
-        if (!prepare())
+        if (!PrepareRenommage(demande_, dialogues_, systeme_, annulation_))
             return;
         const ContexteNommage contexte = ChargeEntrees(demande_, systeme_);
         const int fils =
@@ -139,37 +118,10 @@ public:
         PlanRenommage plan = PlanifieRenommage(contexte, faits, options, fils);
         EtatNoms etat(faits, options);
         applique(plan, etat, AvecDoublonDe(contexte, faits));
-        termine();
+        TermineRenommage(demande_, dossierTenu_, annulation_, resultat_, progression_, dialogues_);
     }
 
 private:
-    // The questions and the hold on the undo files; false when the run must not start.
-    bool prepare() {
-        if (!dialogues_.demandeOuiNon(kConfirmation))
-            return false;
-        // Held for the whole run, even by a run that does not write them: a run that writes
-        // them never works beside another run in the folder.
-        QString message;
-        if (!annulation_.tiens(demande_.fichierAnnulation, demande_.fichierAnnulation, message)) {
-            dialogues_.affiche(message, IconeMessage::Erreur);
-            return false;
-        }
-        if (const QString laissees = annulation_.reservationsLaissees(); !laissees.isEmpty())
-            dialogues_.affiche(laissees, IconeMessage::Avertissement);
-        if (demande_.fichierAnnulation && annulation_.existent() &&
-            !dialogues_.demandeOuiNon(kEcraserAnnulation))
-            return false;
-        // The POSIX script's lock where the flock command is missing: an undo is under way.
-        if (const QString verrou = MessageVerrouDuScript(systeme_, demande_.dossier);
-            !verrou.isEmpty()) {
-            dialogues_.affiche(verrou + QStringLiteral("\r\nRien n'a été renommé ; relancez le "
-                                                       "renommage quand elle sera terminée."),
-                               IconeMessage::Erreur);
-            return false;
-        }
-        return true;
-    }
-
     // The plan's groups in their order, each judged again against what the renames before it
     // really did: where every rename went as planned, that is the plan's own verdict. A stop asked
     // for is taken between two groups. Each entry is judged in place, and once its group is done
@@ -205,51 +157,6 @@ private:
             for (const EntreePlan& entree : groupes[suivant])
                 resultat_.fichiers.push_back({entree.ancien, {}, IssueFichier::NonTraite});
         }
-    }
-
-    void termine() {
-        // Where the folder is now: moved during the run, it has the renames and the undo files.
-        const QString actuel = dossierTenu_ ? dossierTenu_->cheminActuel() : demande_.dossier;
-        const bool deplace = !actuel.isEmpty() && actuel != demande_.dossier;
-        resultat_.dossierSupprime = actuel.isEmpty();
-        if (deplace) {
-            resultat_.dossierDeplace = actuel;
-            annulation_.deplaceVers(actuel);
-        }
-        // Undo files exist only where something was renamed.
-        const bool annulationEcrite = demande_.fichierAnnulation && annulation_.creees();
-        if (annulationEcrite) {
-            if (!actuel.isEmpty())
-                resultat_.fichierAnnulation = annulation_.cheminNomme();
-            resultat_.annulationRemplacee = annulation_.remplacees();
-        }
-        progression_.fichiersTraites(resultat_);
-
-        if (annulationEcrite) {
-            QString message;
-            if (!annulation_.termine(!resultat_.interrompu, message) && !actuel.isEmpty())
-                dialogues_.affiche(message, IconeMessage::Erreur);
-        }
-        if (actuel.isEmpty()) {
-            dialogues_.affiche(annulationEcrite ? kDossierSupprimeAvecAnnulation : kDossierSupprime,
-                               IconeMessage::Avertissement);
-            return;
-        }
-        const QString deplacement = deplace ? kDossierDeplace.arg(actuel) : QString();
-        if (!annulationEcrite) {
-            if (deplace)
-                dialogues_.affiche(deplacement, IconeMessage::Avertissement);
-            return;
-        }
-        const std::vector<NomNatif> noms = annulation_.noms();
-        QString annonce = noms.size() > 1
-                              ? kAnnulationsCreees.arg(PourLeShell(resultat_.fichierAnnulation),
-                                                       noms.back().texte())
-                              : kAnnulationCreee + resultat_.fichierAnnulation + ".";
-        if (deplace)
-            annonce += QStringLiteral("\r\n") + deplacement;
-        dialogues_.affiche(annonce,
-                           deplace ? IconeMessage::Avertissement : IconeMessage::Information);
     }
 
     // What became of one file: its issue, its new name and its report line (none for a file
@@ -481,17 +388,6 @@ ResultatRenommage RenommeFichiers(const DemandeRenommage& demande, Dialogues& di
     // The run is over: the folder is no longer held open, so that its volume can be unmounted.
     systeme.relacheDossier();
     return resultat;
-}
-
-QString LigneArret(const ResultatRenommage& resultat) {
-    const auto restants = std::count_if(
-        resultat.fichiers.begin(), resultat.fichiers.end(),
-        [](const ResultatFichier& fichier) { return fichier.issue == IssueFichier::NonTraite; });
-    if (restants == 0)
-        return {};
-    return QStringLiteral("Renommage arrêté : %1 fichier%2 non traité%2.")
-        .arg(restants)
-        .arg(restants > 1 ? QStringLiteral("s") : QString());
 }
 
 } // namespace kalvimbra
