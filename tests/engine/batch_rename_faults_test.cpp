@@ -8,6 +8,7 @@
 #include "common/disk_fixtures.h"
 #include "common/fake_dialogs.h"
 #include "common/fake_file_system.h"
+#include "common/fake_rename_run.h"
 #include "common/folder_snapshot.h"
 #include "engine/rename_fixture.h"
 
@@ -28,7 +29,7 @@ using test::ProgressionFactice;
 using test::SystemeFichiersFactice;
 using test::Texte;
 
-const QString kDossier = "/photos";
+const QString kDossier = test::kDossierFactice;
 const NomNatif kBat = NomNatif::depuisTexte(NomAnnulationBat);
 const NomNatif kSh = NomNatif::depuisTexte(NomAnnulationSh);
 
@@ -45,33 +46,9 @@ QByteArrayList LignesSh(const QByteArray& script) {
     return lignes.split('\n');
 }
 
-class RenommageFactice : public testing::Test {
+class RenommageFactice : public test::RenommageEnMemoire {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(donnees_.isValid());
-        ASSERT_TRUE(test::EcritCatalogue(catalogue()));
-        dialogues_.reponseParDefaut = true;
-    }
-
-    QString catalogue() const { return donnees_.filePath("Parametres.dat"); }
-
-    // The files, each with its own content, listed in this order.
-    void fichiers(const std::vector<QByteArray>& noms) {
-        for (const QByteArray& nom : noms) {
-            systeme_.ajouteFichier(kDossier, NomNatif{nom}, "contenu " + nom);
-            listes_.push_back({nom});
-        }
-    }
-
-    DemandeRenommage demande(bool annulation = true) {
-        DemandeRenommage d = test::Demande(kDossier, listes_, "<N>", catalogue());
-        d.fichierAnnulation = annulation;
-        return d;
-    }
-
-    ResultatRenommage lance(const DemandeRenommage& d) {
-        return RenommeFichiers(d, dialogues_, progression_, systeme_);
-    }
+    DemandeRenommage demande(bool annulation = true) const { return demandeDe("<N>", annulation); }
 
     std::vector<QByteArray> nomsDuDossier() const {
         std::vector<QByteArray> noms;
@@ -88,15 +65,6 @@ protected:
             contenus.insert(systeme_.contenu(kDossier, {nom}));
         return contenus;
     }
-
-    QByteArray sh() const { return systeme_.contenu(kDossier, kSh); }
-    QByteArray bat() const { return systeme_.contenu(kDossier, kBat); }
-
-    QTemporaryDir donnees_;
-    SystemeFichiersFactice systeme_;
-    DialoguesFactices dialogues_;
-    ProgressionFactice progression_;
-    std::vector<NomNatif> listes_;
 };
 
 TEST_F(RenommageFactice, RenommageRefuseSansLigneDAnnulationEtLaSuiteContinue) {

@@ -9,6 +9,7 @@
 #include "common/disk_fixtures.h"
 #include "common/fake_dialogs.h"
 #include "common/fake_file_system.h"
+#include "common/fake_rename_run.h"
 #include "common/folder_snapshot.h"
 #include "engine/rename_fixture.h"
 
@@ -31,7 +32,7 @@ using test::ProgressionFactice;
 using test::SystemeFichiersFactice;
 using test::Texte;
 
-const QString kDossier = "/photos";
+const QString kDossier = test::kDossierFactice;
 const NomNatif kBat = NomNatif::depuisTexte(NomAnnulationBat);
 const NomNatif kSh = NomNatif::depuisTexte(NomAnnulationSh);
 using test::kEcraser;
@@ -49,46 +50,16 @@ int LanceScript(const QString& dossier, QByteArray& sortie) {
     return test::LanceScriptSh(dossier + "/" + NomAnnulationSh, sortie);
 }
 
-class ReliabilityAnnulation : public testing::Test {
+class ReliabilityAnnulation : public test::RenommageEnMemoire {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(donnees_.isValid());
-        ASSERT_TRUE(test::EcritCatalogue(catalogue()));
-        dialogues_.reponseParDefaut = true;
-    }
-
-    QString catalogue() const { return donnees_.filePath("Parametres.dat"); }
-
-    void fichiers(const std::vector<QByteArray>& noms) {
-        for (const QByteArray& nom : noms) {
-            systeme_.ajouteFichier(kDossier, NomNatif{nom}, "contenu " + nom);
-            listes_.push_back({nom});
-        }
-    }
-
     void anciensFichiersAnnulation() {
         systeme_.ajouteFichier(kDossier, kSh, "ancien script");
         systeme_.ajouteFichier(kDossier, kBat, "ancien bat");
     }
 
-    DemandeRenommage demande(const QString& modele = "<N>", bool annulation = true) {
-        DemandeRenommage d = test::Demande(kDossier, listes_, modele, catalogue());
-        d.fichierAnnulation = annulation;
-        return d;
+    DemandeRenommage demande(const QString& modele = "<N>", bool annulation = true) const {
+        return demandeDe(modele, annulation);
     }
-
-    ResultatRenommage lance(const DemandeRenommage& d) {
-        return RenommeFichiers(d, dialogues_, progression_, systeme_);
-    }
-
-    QByteArray sh() const { return systeme_.contenu(kDossier, kSh); }
-    QByteArray bat() const { return systeme_.contenu(kDossier, kBat); }
-
-    QTemporaryDir donnees_;
-    SystemeFichiersFactice systeme_;
-    DialoguesFactices dialogues_;
-    ProgressionFactice progression_;
-    std::vector<NomNatif> listes_;
 };
 
 // --- The name length of the file system ---
