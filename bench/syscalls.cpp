@@ -65,45 +65,46 @@ private:
 class SystemeCompteur : public SystemeFichiersRelais {
 public:
     explicit SystemeCompteur(SystemeFichiers& reel) : SystemeFichiersRelais(reel) {}
-    bool existe(const QString& dossier, const NomNatif& nom) override {
+    bool existe(const CheminNatif& dossier, const NomNatif& nom) override {
         const bool oui = suivant().existe(dossier, nom);
         compte("existe", false);
         return oui;
     }
-    Resultat renommeSansEcraser(const QString& dossier, const NomNatif& ancien,
+    Resultat renommeSansEcraser(const CheminNatif& dossier, const NomNatif& ancien,
                                 const NomNatif& nouveau,
                                 const AvantReservation& avantReservation = {}) override {
         Resultat r = suivant().renommeSansEcraser(dossier, ancien, nouveau, avantReservation);
         compte("renommeSansEcraser", !r.ok());
         return r;
     }
-    DatesFichier dates(const QString& dossier, const NomNatif& nom) override {
+    DatesFichier dates(const CheminNatif& dossier, const NomNatif& nom) override {
         DatesFichier d = suivant().dates(dossier, nom);
         compte("dates", !d.ok);
         return d;
     }
-    QByteArray litDebut(const QString& dossier, const NomNatif& nom, qsizetype taille) override {
+    QByteArray litDebut(const CheminNatif& dossier, const NomNatif& nom,
+                        qsizetype taille) override {
         QByteArray octets = suivant().litDebut(dossier, nom, taille);
         compte("litDebut", octets.isEmpty());
         return octets;
     }
-    std::unique_ptr<SourceOctets> ouvre(const QString& dossier, const NomNatif& nom) override {
+    std::unique_ptr<SourceOctets> ouvre(const CheminNatif& dossier, const NomNatif& nom) override {
         auto source = suivant().ouvre(dossier, nom);
         compte("ouvre", !source);
         return source ? std::make_unique<SourceCompte>(std::move(source), comptes) : nullptr;
     }
-    std::unique_ptr<FichierAjout> creeFichierAjout(const QString& dossier, const NomNatif& nom,
+    std::unique_ptr<FichierAjout> creeFichierAjout(const CheminNatif& dossier, const NomNatif& nom,
                                                    bool executable, Resultat& erreur) override {
         auto fichier = suivant().creeFichierAjout(dossier, nom, executable, erreur);
         compte("creeFichierAjout", !fichier);
         return fichier ? std::make_unique<AjoutCompte>(std::move(fichier), comptes) : nullptr;
     }
-    std::vector<NomNatif> nomsDuDossier(const QString& dossier, Resultat& erreur) override {
+    std::vector<NomNatif> nomsDuDossier(const CheminNatif& dossier, Resultat& erreur) override {
         auto noms = suivant().nomsDuDossier(dossier, erreur);
         compte("nomsDuDossier", !erreur.ok());
         return noms;
     }
-    std::unique_ptr<DossierTenu> tiensDossier(const QString& dossier) override {
+    std::unique_ptr<DossierTenu> tiensDossier(const CheminNatif& dossier) override {
         auto tenu = suivant().tiensDossier(dossier);
         compte("tiensDossier", !tenu);
         return tenu;

@@ -61,7 +61,7 @@ void TermineRenommage(const DemandeRenommage& demande, const DossierTenu* dossie
                       FichiersAnnulation& annulation, ResultatRenommage& resultat,
                       Progression& progression, Dialogues& dialogues) {
     // Where the folder is now: moved during the run, it has the renames and the undo files.
-    const QString actuel = dossierTenu ? dossierTenu->cheminActuel() : demande.dossier;
+    const QString actuel = dossierTenu ? dossierTenu->cheminActuel().texte() : demande.dossier;
     const bool deplace = !actuel.isEmpty() && actuel != demande.dossier;
     resultat.dossierSupprime = actuel.isEmpty();
     if (deplace) {

@@ -43,10 +43,10 @@ public:
     std::vector<QByteArray> videsRetires;
     std::vector<QByteArray> retires;
 
-    bool existe(const QString&, const NomNatif& nom) override {
+    bool existe(const CheminNatif&, const NomNatif& nom) override {
         return fichiers.contains(nom.octets);
     }
-    Resultat renommeSansEcraser(const QString&, const NomNatif& ancien, const NomNatif& nouveau,
+    Resultat renommeSansEcraser(const CheminNatif&, const NomNatif& ancien, const NomNatif& nouveau,
                                 const AvantReservation& = {}) override {
         const auto source = fichiers.find(ancien.octets);
         if (source == fichiers.end())
@@ -59,24 +59,24 @@ public:
         renommes.emplace_back(ancien.octets, nouveau.octets);
         return {};
     }
-    DatesFichier dates(const QString&, const NomNatif&) override { return {}; }
-    QByteArray litDebut(const QString&, const NomNatif&, qsizetype) override { return {}; }
-    std::unique_ptr<SourceOctets> ouvre(const QString&, const NomNatif&) override {
+    DatesFichier dates(const CheminNatif&, const NomNatif&) override { return {}; }
+    QByteArray litDebut(const CheminNatif&, const NomNatif&, qsizetype) override { return {}; }
+    std::unique_ptr<SourceOctets> ouvre(const CheminNatif&, const NomNatif&) override {
         return nullptr;
     }
-    std::unique_ptr<FichierAjout> creeFichierAjout(const QString&, const NomNatif&, bool,
+    std::unique_ptr<FichierAjout> creeFichierAjout(const CheminNatif&, const NomNatif&, bool,
                                                    Resultat& erreur) override {
         erreur = {EROFS, QStringLiteral("lecture seule")};
         return nullptr;
     }
-    std::unique_ptr<FichierTenu> tiensFichier(const QString&, const NomNatif&, bool,
+    std::unique_ptr<FichierTenu> tiensFichier(const CheminNatif&, const NomNatif&, bool,
                                               Resultat& erreur) override {
         erreur = {EROFS, QStringLiteral("lecture seule")};
         return nullptr;
     }
-    qsizetype longueurMaximaleNom(const QString&) override { return 0; }
-    std::vector<NomNatif> nomsDuDossier(const QString&, Resultat&) override { return {}; }
-    QByteArray litFichierEntier(const QString&, const NomNatif& nom, qsizetype limite,
+    qsizetype longueurMaximaleNom(const CheminNatif&) override { return 0; }
+    std::vector<NomNatif> nomsDuDossier(const CheminNatif&, Resultat&) override { return {}; }
+    QByteArray litFichierEntier(const CheminNatif&, const NomNatif& nom, qsizetype limite,
                                 Resultat& erreur) override {
         const auto fichier = fichiers.find(nom.octets);
         if (fichier == fichiers.end()) {
@@ -90,7 +90,7 @@ public:
         erreur = {};
         return fichier->second;
     }
-    Resultat supprimeFichierVide(const QString&, const NomNatif& nom) override {
+    Resultat supprimeFichierVide(const CheminNatif&, const NomNatif& nom) override {
         const auto fichier = fichiers.find(nom.octets);
         if (fichier == fichiers.end())
             return {ENOENT, QStringLiteral("fichier introuvable")};
@@ -100,7 +100,7 @@ public:
         videsRetires.push_back(nom.octets);
         return {};
     }
-    Resultat supprimeFichier(const QString&, const NomNatif& nom) override {
+    Resultat supprimeFichier(const CheminNatif&, const NomNatif& nom) override {
         if (fichiers.erase(nom.octets) == 0)
             return {ENOENT, QStringLiteral("fichier introuvable")};
         retires.push_back(nom.octets);

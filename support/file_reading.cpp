@@ -3,7 +3,7 @@
 
 namespace kalvimbra {
 
-std::unique_ptr<SourceOctets> LectureFichiers::ouvreAvecDates(const QString& dossier,
+std::unique_ptr<SourceOctets> LectureFichiers::ouvreAvecDates(const CheminNatif& dossier,
                                                               const NomNatif& nom,
                                                               DatesFichier& dates,
                                                               bool& ouverture) {
@@ -12,7 +12,7 @@ std::unique_ptr<SourceOctets> LectureFichiers::ouvreAvecDates(const QString& dos
     return nullptr;
 }
 
-bool LectureFichiers::casseIgnoree(const QString&, const NomNatif&) {
+bool LectureFichiers::casseIgnoree(const CheminNatif&, const NomNatif&) {
 #if defined(Q_OS_WIN)
     return true;
 #else
@@ -20,7 +20,7 @@ bool LectureFichiers::casseIgnoree(const QString&, const NomNatif&) {
 #endif
 }
 
-bool LectureFichiers::estFichierOrdinaire(const QString& dossier, const NomNatif& nom) {
+bool LectureFichiers::estFichierOrdinaire(const CheminNatif& dossier, const NomNatif& nom) {
     return ouvre(dossier, nom) != nullptr;
 }
 

@@ -8,6 +8,7 @@
 
 #include "support/byte_source.h"
 #include "support/native_name.h"
+#include "support/native_path.h"
 
 #include <QDateTime>
 #include <QString>
@@ -40,33 +41,35 @@ public:
     virtual ~LectureFichiers() = default;
 
     // True when anything is at the name: a file, a folder, a dangling symbolic link.
-    virtual bool existe(const QString& dossier, const NomNatif& nom) = 0;
+    virtual bool existe(const CheminNatif& dossier, const NomNatif& nom) = 0;
     // True when the name is that of a regular file, not a symbolic link to one. This default,
     // for file systems that do not tell, asks ouvre.
-    virtual bool estFichierOrdinaire(const QString& dossier, const NomNatif& nom);
+    virtual bool estFichierOrdinaire(const CheminNatif& dossier, const NomNatif& nom);
     // True when the folder's file system takes `exemple`, a name of the folder with a letter in
     // it, in another case for that same file (FAT, exFAT, NTFS, a case-folding folder): names
     // that differ by case alone are one name there. This default says that case counts.
-    virtual bool casseIgnoree(const QString& dossier, const NomNatif& exemple);
-    virtual DatesFichier dates(const QString& dossier, const NomNatif& nom) = 0;
+    virtual bool casseIgnoree(const CheminNatif& dossier, const NomNatif& exemple);
+    virtual DatesFichier dates(const CheminNatif& dossier, const NomNatif& nom) = 0;
     // At most `taille` bytes from the start of the file, in one read; empty on any failure.
-    virtual QByteArray litDebut(const QString& dossier, const NomNatif& nom, qsizetype taille) = 0;
+    virtual QByteArray litDebut(const CheminNatif& dossier, const NomNatif& nom,
+                                qsizetype taille) = 0;
     // The regular file at the name, open for reads at any position until the object is gone:
     // one descriptor, its size from one status query of that descriptor. Null when nothing can
     // be opened there, or when it is no regular file (a folder, a FIFO, a device).
-    virtual std::unique_ptr<SourceOctets> ouvre(const QString& dossier, const NomNatif& nom) = 0;
+    virtual std::unique_ptr<SourceOctets> ouvre(const CheminNatif& dossier,
+                                                const NomNatif& nom) = 0;
     // ouvre and dates of one file with one status query: that of the descriptor opened (by the
     // name when nothing can be opened). `ouverture` tells that the opening was tried; this
     // default, for file systems that do not do both at once, gives the dates alone and leaves it
     // false, for the caller to call ouvre when it still needs the file.
-    virtual std::unique_ptr<SourceOctets> ouvreAvecDates(const QString& dossier,
+    virtual std::unique_ptr<SourceOctets> ouvreAvecDates(const CheminNatif& dossier,
                                                          const NomNatif& nom, DatesFichier& dates,
                                                          bool& ouverture);
     // The longest name, in bytes, that the folder's file system takes; 0 when it sets no limit
     // or does not tell.
-    virtual qsizetype longueurMaximaleNom(const QString& dossier) = 0;
+    virtual qsizetype longueurMaximaleNom(const CheminNatif& dossier) = 0;
     // Every name of the folder (files, folders, links, hidden ones included), unsorted.
-    virtual std::vector<NomNatif> nomsDuDossier(const QString& dossier, Resultat& erreur) = 0;
+    virtual std::vector<NomNatif> nomsDuDossier(const CheminNatif& dossier, Resultat& erreur) = 0;
     // True when existe, dates, litDebut and ouvre may be called from several threads at once (the
     // sources that ouvre gives are each used by one thread at a time; the other
     // operations are always called from one thread). A relay says false unless it says otherwise.

@@ -7,13 +7,13 @@
 
 namespace kalvimbra {
 
-std::unique_ptr<DossierTenu> SystemeFichiers::tiensDossier(const QString&) {
+std::unique_ptr<DossierTenu> SystemeFichiers::tiensDossier(const CheminNatif&) {
     return nullptr;
 }
 
 // The undo command's operations, for file systems that do not provide them.
 
-QByteArray SystemeFichiers::litFichierEntier(const QString&, const NomNatif&, qsizetype,
+QByteArray SystemeFichiers::litFichierEntier(const CheminNatif&, const NomNatif&, qsizetype,
                                              Resultat& erreur) {
     erreur = EchecSysteme(ENOSYS);
     return {};
@@ -24,20 +24,20 @@ std::unique_ptr<FichierAjout> FichierTenu::prolonge(Resultat& erreur) {
     return nullptr;
 }
 
-Resultat SystemeFichiers::supprimeFichierVide(const QString&, const NomNatif&) {
+Resultat SystemeFichiers::supprimeFichierVide(const CheminNatif&, const NomNatif&) {
     return EchecSysteme(ENOSYS);
 }
 
-Resultat SystemeFichiers::supprimeFichier(const QString&, const NomNatif&) {
+Resultat SystemeFichiers::supprimeFichier(const CheminNatif&, const NomNatif&) {
     return EchecSysteme(ENOSYS);
 }
 
-Resultat SystemeFichiers::remplaceFichier(const QString&, const NomNatif&, const QByteArray&,
+Resultat SystemeFichiers::remplaceFichier(const CheminNatif&, const NomNatif&, const QByteArray&,
                                           bool) {
     return EchecSysteme(ENOSYS);
 }
 
-bool SystemeFichiers::memeFichier(const QString&, const NomNatif&, const NomNatif&) {
+bool SystemeFichiers::memeFichier(const CheminNatif&, const NomNatif&, const NomNatif&) {
     return false;
 }
 

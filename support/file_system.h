@@ -8,6 +8,7 @@
 
 #include "support/file_reading.h"
 #include "support/native_name.h"
+#include "support/native_path.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -55,7 +56,7 @@ public:
     virtual ~DossierTenu() = default;
     // Where the held folder is now: the path it was held by while that path still leads to it,
     // the path the system gives for it when it was moved meanwhile, empty when it was removed.
-    virtual QString cheminActuel() const = 0;
+    virtual CheminNatif cheminActuel() const = 0;
 };
 
 // Called just before a rename reserves the new name with an empty file; false stops the rename
@@ -69,45 +70,46 @@ public:
     // when the new name is taken. Never copies. Where the file system allows neither a
     // no-replace rename nor a hard link, the new name is first reserved by an empty file, and
     // `avantReservation` is called just before (ECANCELED when it says no).
-    virtual Resultat renommeSansEcraser(const QString& dossier, const NomNatif& ancien,
+    virtual Resultat renommeSansEcraser(const CheminNatif& dossier, const NomNatif& ancien,
                                         const NomNatif& nouveau,
                                         const AvantReservation& avantReservation = {}) = 0;
     // Creates the file empty (or empties it), ready for appending; null with `erreur` set on
     // failure.
-    virtual std::unique_ptr<FichierAjout> creeFichierAjout(const QString& dossier,
+    virtual std::unique_ptr<FichierAjout> creeFichierAjout(const CheminNatif& dossier,
                                                            const NomNatif& nom, bool executable,
                                                            Resultat& erreur) = 0;
     // Takes the regular file at the name under a shared or exclusive lock, without changing it;
     // where nothing is at the name, a FichierTenu that is not present. Null with `erreur`:
     // EWOULDBLOCK when another process holds a lock that conflicts; EISDIR or EEXIST (with its
     // reason) when a folder, a link or a special file has the name.
-    virtual std::unique_ptr<FichierTenu> tiensFichier(const QString& dossier, const NomNatif& nom,
-                                                      bool exclusif, Resultat& erreur) = 0;
+    virtual std::unique_ptr<FichierTenu> tiensFichier(const CheminNatif& dossier,
+                                                      const NomNatif& nom, bool exclusif,
+                                                      Resultat& erreur) = 0;
     // Holds the folder open for a run: until the object returned is gone, every operation on
     // `dossier` works in the folder opened now, even when the path leads elsewhere meanwhile (the
     // folder moved while a question waited, another made in its place), and relacheDossier leaves
     // it open. Null where the file system keeps no folder open, when one is held already, or when
     // the folder cannot be opened (the operations then fail as they would without it).
-    virtual std::unique_ptr<DossierTenu> tiensDossier(const QString& dossier);
+    virtual std::unique_ptr<DossierTenu> tiensDossier(const CheminNatif& dossier);
     // Lets go of whatever is held open on the last folder used (so that its volume can be
     // unmounted); the next operation opens it again. Call it at the end of a run.
     virtual void relacheDossier() {}
 
     // For the undo command. The whole of a regular file (never a link, a FIFO or a device) of at
     // most `limite` bytes; a failure beyond ("fichier trop volumineux").
-    virtual QByteArray litFichierEntier(const QString& dossier, const NomNatif& nom,
+    virtual QByteArray litFichierEntier(const CheminNatif& dossier, const NomNatif& nom,
                                         qsizetype limite, Resultat& erreur);
     // Removes the name when it is an empty regular file (not a link); ENOTEMPTY otherwise.
-    virtual Resultat supprimeFichierVide(const QString& dossier, const NomNatif& nom);
+    virtual Resultat supprimeFichierVide(const CheminNatif& dossier, const NomNatif& nom);
     // Removes the name of a file or a link; never a folder.
-    virtual Resultat supprimeFichier(const QString& dossier, const NomNatif& nom);
+    virtual Resultat supprimeFichier(const CheminNatif& dossier, const NomNatif& nom);
     // Replaces the regular file at the name by one that holds `octets`, in one rename over it (a
     // file of the folder written first): a process stopped at any moment leaves the old file or
     // the new one.
-    virtual Resultat remplaceFichier(const QString& dossier, const NomNatif& nom,
+    virtual Resultat remplaceFichier(const CheminNatif& dossier, const NomNatif& nom,
                                      const QByteArray& octets, bool executable);
     // True when both names are links of one file (neither a symbolic link).
-    virtual bool memeFichier(const QString& dossier, const NomNatif& premier,
+    virtual bool memeFichier(const CheminNatif& dossier, const NomNatif& premier,
                              const NomNatif& second);
 };
 

@@ -251,7 +251,7 @@ public:
     // A DossierTenu it gave is gone before it.
     ~SystemeFichiersPosix() override { fermeDossier(); }
 
-    bool existe(const QString& dossier, const NomNatif& nom) override {
+    bool existe(const CheminNatif& dossier, const NomNatif& nom) override {
         if (!EstNomSimple(nom))
             return false;
         return litDans(dossier, [&nom](int fd) {
@@ -261,7 +261,7 @@ public:
     }
 
     // The name with the case of its ASCII letters turned over names the same file, or none.
-    bool casseIgnoree(const QString& dossier, const NomNatif& exemple) override {
+    bool casseIgnoree(const CheminNatif& dossier, const NomNatif& exemple) override {
         QByteArray inverse = exemple.octets;
         for (char& octet : inverse) {
             if (octet >= 'a' && octet <= 'z')
@@ -280,7 +280,7 @@ public:
         });
     }
 
-    bool estFichierOrdinaire(const QString& dossier, const NomNatif& nom) override {
+    bool estFichierOrdinaire(const CheminNatif& dossier, const NomNatif& nom) override {
         if (!EstNomSimple(nom))
             return false;
         return litDans(dossier, [&nom](int fd) {
@@ -290,7 +290,7 @@ public:
         });
     }
 
-    Resultat renommeSansEcraser(const QString& dossier, const NomNatif& ancien,
+    Resultat renommeSansEcraser(const CheminNatif& dossier, const NomNatif& ancien,
                                 const NomNatif& nouveau,
                                 const AvantReservation& avantReservation) override {
         if (!EstNomSimple(ancien) || !EstNomSimple(nouveau))
@@ -305,7 +305,7 @@ public:
         return RenommeSansEcraserDans(fd, ancien.octets, nouveau.octets, options);
     }
 
-    DatesFichier dates(const QString& dossier, const NomNatif& nom) override {
+    DatesFichier dates(const CheminNatif& dossier, const NomNatif& nom) override {
         if (!EstNomSimple(nom))
             return {};
         DatesFichier dates;
@@ -316,7 +316,8 @@ public:
         return dates;
     }
 
-    QByteArray litDebut(const QString& dossier, const NomNatif& nom, qsizetype taille) override {
+    QByteArray litDebut(const CheminNatif& dossier, const NomNatif& nom,
+                        qsizetype taille) override {
         if (!EstNomSimple(nom) || taille <= 0)
             return {};
         QByteArray octets;
@@ -332,11 +333,11 @@ public:
         return octets;
     }
 
-    std::unique_ptr<SourceOctets> ouvre(const QString& dossier, const NomNatif& nom) override {
+    std::unique_ptr<SourceOctets> ouvre(const CheminNatif& dossier, const NomNatif& nom) override {
         return ouvreDans(dossier, nom, nullptr);
     }
 
-    std::unique_ptr<SourceOctets> ouvreAvecDates(const QString& dossier, const NomNatif& nom,
+    std::unique_ptr<SourceOctets> ouvreAvecDates(const CheminNatif& dossier, const NomNatif& nom,
                                                  DatesFichier& dates, bool& ouverture) override {
         ouverture = true;
         dates = {};
@@ -350,7 +351,7 @@ public:
 
     bool lecturesSimultanees() const override { return true; }
 
-    std::unique_ptr<FichierAjout> creeFichierAjout(const QString& dossier, const NomNatif& nom,
+    std::unique_ptr<FichierAjout> creeFichierAjout(const CheminNatif& dossier, const NomNatif& nom,
                                                    bool executable, Resultat& erreur) override {
         erreur = Resultat::succes();
         if (!EstNomSimple(nom)) {
@@ -377,7 +378,7 @@ public:
         return std::make_unique<FichierAjoutPosix>(fd);
     }
 
-    std::unique_ptr<FichierTenu> tiensFichier(const QString& dossier, const NomNatif& nom,
+    std::unique_ptr<FichierTenu> tiensFichier(const CheminNatif& dossier, const NomNatif& nom,
                                               bool exclusif, Resultat& erreur) override {
         const std::lock_guard verrou(mutex_);
         const int dossierFd = ouvreDossier(dossier, false);
@@ -388,14 +389,14 @@ public:
         return TiensFichierDans(dossierFd, nom.octets, exclusif, erreur);
     }
 
-    qsizetype longueurMaximaleNom(const QString& dossier) override {
+    qsizetype longueurMaximaleNom(const CheminNatif& dossier) override {
         const std::lock_guard verrou(mutex_);
         const int fd = ouvreDossier(dossier, false);
         const long limite = fd < 0 ? -1 : fpathconf(fd, _PC_NAME_MAX);
         return limite > 0 ? qsizetype(limite) : 0;
     }
 
-    std::vector<NomNatif> nomsDuDossier(const QString& dossier, Resultat& erreur) override {
+    std::vector<NomNatif> nomsDuDossier(const CheminNatif& dossier, Resultat& erreur) override {
         erreur = Resultat::succes();
         const std::lock_guard verrou(mutex_);
         // A new run begins here: the folder is opened again from its path, unless it is held.
@@ -428,14 +429,13 @@ public:
         return noms;
     }
 
-    std::unique_ptr<DossierTenu> tiensDossier(const QString& dossier) override {
+    std::unique_ptr<DossierTenu> tiensDossier(const CheminNatif& dossier) override {
         const std::lock_guard verrou(mutex_);
         if (tenu_ >= 0)
             return nullptr;
         if (dossier == chemin_)
             fermeDossier(); // opened afresh: wherever the path leads now
-        const int fd =
-            open(OctetsDepuisTexte(dossier).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const int fd = open(dossier.natif(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (fd < 0)
             return nullptr;
         tenu_ = fd;
@@ -444,7 +444,7 @@ public:
             const std::lock_guard fin(mutex_);
             close(tenu_);
             tenu_ = -1;
-            cheminTenu_.clear();
+            cheminTenu_ = {};
         });
     }
 
@@ -456,7 +456,7 @@ public:
             regles_.reset();
     }
 
-    QByteArray litFichierEntier(const QString& dossier, const NomNatif& nom, qsizetype limite,
+    QByteArray litFichierEntier(const CheminNatif& dossier, const NomNatif& nom, qsizetype limite,
                                 Resultat& erreur) override {
         erreur = Resultat::succes();
         if (!EstNomSimple(nom)) {
@@ -490,7 +490,7 @@ public:
         return octets;
     }
 
-    Resultat supprimeFichierVide(const QString& dossier, const NomNatif& nom) override {
+    Resultat supprimeFichierVide(const CheminNatif& dossier, const NomNatif& nom) override {
         if (!EstNomSimple(nom))
             return EchecSysteme(EINVAL);
         const std::lock_guard verrou(mutex_);
@@ -505,7 +505,7 @@ public:
                                                                    : EchecSysteme(errno);
     }
 
-    Resultat supprimeFichier(const QString& dossier, const NomNatif& nom) override {
+    Resultat supprimeFichier(const CheminNatif& dossier, const NomNatif& nom) override {
         if (!EstNomSimple(nom))
             return EchecSysteme(EINVAL);
         const std::lock_guard verrou(mutex_);
@@ -515,8 +515,8 @@ public:
         return Resultat::succes();
     }
 
-    Resultat remplaceFichier(const QString& dossier, const NomNatif& nom, const QByteArray& octets,
-                             bool executable) override {
+    Resultat remplaceFichier(const CheminNatif& dossier, const NomNatif& nom,
+                             const QByteArray& octets, bool executable) override {
         if (!EstNomSimple(nom))
             return EchecSysteme(EINVAL);
         const std::lock_guard verrou(mutex_);
@@ -560,7 +560,7 @@ public:
         return Resultat::succes();
     }
 
-    bool memeFichier(const QString& dossier, const NomNatif& premier,
+    bool memeFichier(const CheminNatif& dossier, const NomNatif& premier,
                      const NomNatif& second) override {
         if (!EstNomSimple(premier) || !EstNomSimple(second))
             return false;
@@ -579,7 +579,7 @@ private:
     // for that path, under a shared lock, so that the reads of several threads run side by side;
     // otherwise on one opened now. A lookup that fails in a folder removed since it was opened is
     // tried once more in whatever folder now has the path, unless the folder is held.
-    template <typename Lecture> bool litDans(const QString& dossier, Lecture&& lecture) {
+    template <typename Lecture> bool litDans(const CheminNatif& dossier, Lecture&& lecture) {
         bool rouvre = false;
         {
             const std::shared_lock partage(mutex_);
@@ -605,7 +605,7 @@ private:
     }
 
     // The descriptor open for that path, the held one first; -1 when none is.
-    int ouvertPour(const QString& dossier) const {
+    int ouvertPour(const CheminNatif& dossier) const {
         if (tenu_ >= 0 && dossier == cheminTenu_)
             return tenu_;
         return fd_ >= 0 && dossier == chemin_ ? fd_ : -1;
@@ -615,7 +615,7 @@ private:
         if (fd_ >= 0)
             close(fd_);
         fd_ = -1;
-        chemin_.clear();
+        chemin_ = {};
     }
 
     // The local date-time of a file time, from the zone's rules read when the run began, or read
@@ -628,13 +628,13 @@ private:
     // The descriptor of the folder: the held one for its path; otherwise opened again when the
     // path differs from the last one, or when `rouvre`; -1 with errno set on failure.
     // Called under the exclusive lock of mutex_.
-    int ouvreDossier(const QString& chemin, bool rouvre) {
+    int ouvreDossier(const CheminNatif& chemin, bool rouvre) {
         if (tenu_ >= 0 && chemin == cheminTenu_)
             return tenu_;
         if (fd_ >= 0 && !rouvre && chemin == chemin_)
             return fd_;
         fermeDossier();
-        fd_ = open(OctetsDepuisTexte(chemin).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        fd_ = open(chemin.natif(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (fd_ >= 0)
             chemin_ = chemin;
         return fd_;
@@ -699,7 +699,7 @@ private:
 
     // ouvre's work; with `dates`, also the dates of the file opened, from the same status query
     // (left not ok when it cannot be opened).
-    std::unique_ptr<SourceOctets> ouvreDans(const QString& dossier, const NomNatif& nom,
+    std::unique_ptr<SourceOctets> ouvreDans(const CheminNatif& dossier, const NomNatif& nom,
                                             DatesFichier* dates) {
         if (!EstNomSimple(nom))
             return nullptr;
@@ -756,10 +756,10 @@ private:
     const EtapeRenommage premiere_;
     // Shared by the lookups on the open folder (existe, dates, litDebut), exclusive for the rest.
     std::shared_mutex mutex_;
-    QString chemin_;
+    CheminNatif chemin_;
     int fd_ = -1;
     // The folder held for a run (tiensDossier), by its path then.
-    QString cheminTenu_;
+    CheminNatif cheminTenu_;
     int tenu_ = -1;
     // The zone of the run, from nomsDuDossier to relacheDossier (past the end of a hold);
     // changed under the exclusive lock only, read under the shared one.

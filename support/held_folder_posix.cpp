@@ -5,7 +5,7 @@
 
 #include "support/held_folder_posix.h"
 
-#include "support/native_name.h"
+#include "support/native_path.h"
 
 #include <QByteArray>
 #include <climits>
@@ -20,30 +20,30 @@ namespace {
 
 class DossierTenuPosix final : public DossierTenu {
 public:
-    DossierTenuPosix(int fd, QString chemin, std::function<void()> lache)
+    DossierTenuPosix(int fd, CheminNatif chemin, std::function<void()> lache)
         : fd_(fd), chemin_(std::move(chemin)), lache_(std::move(lache)) {}
     ~DossierTenuPosix() override { lache_(); }
     DossierTenuPosix(const DossierTenuPosix&) = delete;
     DossierTenuPosix& operator=(const DossierTenuPosix&) = delete;
 
-    QString cheminActuel() const override { return CheminActuelDuDossier(fd_, chemin_); }
+    CheminNatif cheminActuel() const override { return CheminActuelDuDossier(fd_, chemin_); }
 
 private:
     const int fd_;
-    const QString chemin_;
+    const CheminNatif chemin_;
     const std::function<void()> lache_;
 };
 
 } // namespace
 
-std::unique_ptr<DossierTenu> NouveauDossierTenu(int fd, QString chemin,
+std::unique_ptr<DossierTenu> NouveauDossierTenu(int fd, CheminNatif chemin,
                                                 std::function<void()> lache) {
     return std::make_unique<DossierTenuPosix>(fd, std::move(chemin), std::move(lache));
 }
 
 // The path the system gives is taken only when it leads to that folder; where the system does
 // not tell, the folder is taken to be where it was.
-QString CheminActuelDuDossier(int fd, const QString& chemin) {
+CheminNatif CheminActuelDuDossier(int fd, const CheminNatif& chemin) {
     struct stat tenu;
     if (fstat(fd, &tenu) != 0)
         return chemin;
@@ -54,7 +54,7 @@ QString CheminActuelDuDossier(int fd, const QString& chemin) {
         return stat(octets.constData(), &etat) == 0 && etat.st_dev == tenu.st_dev &&
                etat.st_ino == tenu.st_ino;
     };
-    if (meneAuDossier(OctetsDepuisTexte(chemin)))
+    if (meneAuDossier(chemin.octets()))
         return chemin;
     QByteArray lien;
 #if defined(Q_OS_LINUX)
@@ -70,7 +70,7 @@ QString CheminActuelDuDossier(int fd, const QString& chemin) {
     lien.truncate(fcntl(fd, F_GETPATH, lien.data()) == 0 ? qsizetype(qstrlen(lien.constData()))
                                                          : 0);
 #endif
-    return !lien.isEmpty() && meneAuDossier(lien) ? TexteDepuisOctets(lien) : chemin;
+    return !lien.isEmpty() && meneAuDossier(lien) ? CheminNatif::depuisOctets(lien) : chemin;
 }
 
 } // namespace kalvimbra::posix

@@ -18,11 +18,11 @@ namespace kalvimbra::posix {
 
 // The hold of the folder open at `fd`, opened by the path `chemin`; `lache` runs when the hold
 // ends and closes `fd`.
-std::unique_ptr<DossierTenu> NouveauDossierTenu(int fd, QString chemin,
+std::unique_ptr<DossierTenu> NouveauDossierTenu(int fd, CheminNatif chemin,
                                                 std::function<void()> lache);
 
 // Where the folder open at `fd`, opened by the path `chemin`, is now (DossierTenu::cheminActuel).
-QString CheminActuelDuDossier(int fd, const QString& chemin);
+CheminNatif CheminActuelDuDossier(int fd, const CheminNatif& chemin);
 
 } // namespace kalvimbra::posix
 

@@ -249,14 +249,16 @@ int SystemeFichiersFactice::appels(const QString& debutLigne) const {
     return nombre;
 }
 
-bool SystemeFichiersFactice::existe(const QString& chemin, const NomNatif& nom) {
+bool SystemeFichiersFactice::existe(const CheminNatif& dossierNatif, const NomNatif& nom) {
+    const QString chemin = dossierNatif.texte();
     journal.push_back(QStringLiteral("existe ") + nom.texte());
     return contient(chemin, nom);
 }
 
-Resultat SystemeFichiersFactice::renommeSansEcraser(const QString& chemin, const NomNatif& ancien,
-                                                    const NomNatif& nouveau,
+Resultat SystemeFichiersFactice::renommeSansEcraser(const CheminNatif& dossierNatif,
+                                                    const NomNatif& ancien, const NomNatif& nouveau,
                                                     const AvantReservation& avantReservation) {
+    const QString chemin = dossierNatif.texte();
     journal.push_back(QStringLiteral("renomme %1 -> %2").arg(ancien.texte(), nouveau.texte()));
     if (avantRenommage)
         avantRenommage(chemin, ancien, nouveau);
@@ -284,7 +286,8 @@ Resultat SystemeFichiersFactice::renommeSansEcraser(const QString& chemin, const
     return Resultat::succes();
 }
 
-DatesFichier SystemeFichiersFactice::dates(const QString& chemin, const NomNatif& nom) {
+DatesFichier SystemeFichiersFactice::dates(const CheminNatif& dossierNatif, const NomNatif& nom) {
+    const QString chemin = dossierNatif.texte();
     journal.push_back(QStringLiteral("dates ") + nom.texte());
     if (echecPour(OperationFichier::Dates, nom))
         return {};
@@ -294,8 +297,9 @@ DatesFichier SystemeFichiersFactice::dates(const QString& chemin, const NomNatif
     return {true, trouve->modification, trouve->creation};
 }
 
-QByteArray SystemeFichiersFactice::litDebut(const QString& chemin, const NomNatif& nom,
+QByteArray SystemeFichiersFactice::litDebut(const CheminNatif& dossierNatif, const NomNatif& nom,
                                             qsizetype taille) {
+    const QString chemin = dossierNatif.texte();
     journal.push_back(QStringLiteral("litDebut ") + nom.texte());
     if (echecPour(OperationFichier::LitDebut, nom))
         return {};
@@ -305,8 +309,9 @@ QByteArray SystemeFichiersFactice::litDebut(const QString& chemin, const NomNati
     return trouve->contenu.left(taille);
 }
 
-std::unique_ptr<SourceOctets> SystemeFichiersFactice::ouvre(const QString& chemin,
+std::unique_ptr<SourceOctets> SystemeFichiersFactice::ouvre(const CheminNatif& dossierNatif,
                                                             const NomNatif& nom) {
+    const QString chemin = dossierNatif.texte();
     journal.push_back(QStringLiteral("ouvre ") + nom.texte());
     if (echecPour(OperationFichier::Ouvre, nom))
         return nullptr;
@@ -316,10 +321,10 @@ std::unique_ptr<SourceOctets> SystemeFichiersFactice::ouvre(const QString& chemi
     return std::make_unique<SourceOctetsFactice>(*this, nom, trouve->contenu);
 }
 
-std::unique_ptr<FichierAjout> SystemeFichiersFactice::creeFichierAjout(const QString& chemin,
-                                                                       const NomNatif& nom,
-                                                                       bool executable,
-                                                                       Resultat& erreur) {
+std::unique_ptr<FichierAjout>
+SystemeFichiersFactice::creeFichierAjout(const CheminNatif& dossierNatif, const NomNatif& nom,
+                                         bool executable, Resultat& erreur) {
+    const QString chemin = dossierNatif.texte();
     journal.push_back(QStringLiteral("cree ") + nom.texte());
     if (std::optional<Resultat> echec = echecPour(OperationFichier::CreeFichierAjout, nom)) {
         erreur = *echec;
@@ -335,9 +340,10 @@ std::unique_ptr<FichierAjout> SystemeFichiersFactice::creeFichierAjout(const QSt
     return std::make_unique<FichierAjoutFactice>(*this, chemin, nom);
 }
 
-std::unique_ptr<FichierTenu> SystemeFichiersFactice::tiensFichier(const QString& chemin,
+std::unique_ptr<FichierTenu> SystemeFichiersFactice::tiensFichier(const CheminNatif& dossierNatif,
                                                                   const NomNatif& nom,
                                                                   bool exclusif, Resultat& erreur) {
+    const QString chemin = dossierNatif.texte();
     journal.push_back(QStringLiteral("tiens ") + nom.texte());
     if (std::optional<Resultat> echec = echecPour(OperationFichier::Tiens, nom)) {
         erreur = *echec;
@@ -359,12 +365,13 @@ std::unique_ptr<FichierTenu> SystemeFichiersFactice::tiensFichier(const QString&
     return std::make_unique<FichierTenuFactice>(*this, chemin, nom, present != nullptr, exclusif);
 }
 
-qsizetype SystemeFichiersFactice::longueurMaximaleNom(const QString&) {
+qsizetype SystemeFichiersFactice::longueurMaximaleNom(const CheminNatif&) {
     return longueurMaximale;
 }
 
-std::vector<NomNatif> SystemeFichiersFactice::nomsDuDossier(const QString& chemin,
+std::vector<NomNatif> SystemeFichiersFactice::nomsDuDossier(const CheminNatif& dossierNatif,
                                                             Resultat& erreur) {
+    const QString chemin = dossierNatif.texte();
     journal.push_back(QStringLiteral("noms ") + chemin);
     if (std::optional<Resultat> echec = echecPour(OperationFichier::NomsDuDossier, {})) {
         erreur = *echec;

@@ -88,20 +88,20 @@ public:
     std::vector<QString> journal;
     int appels(const QString& debutLigne) const; // journal lines that begin with the text
 
-    bool existe(const QString& dossier, const NomNatif& nom) override;
-    Resultat renommeSansEcraser(const QString& dossier, const NomNatif& ancien,
+    bool existe(const CheminNatif& dossier, const NomNatif& nom) override;
+    Resultat renommeSansEcraser(const CheminNatif& dossier, const NomNatif& ancien,
                                 const NomNatif& nouveau,
                                 const AvantReservation& avantReservation = {}) override;
-    std::unique_ptr<FichierTenu> tiensFichier(const QString& dossier, const NomNatif& nom,
+    std::unique_ptr<FichierTenu> tiensFichier(const CheminNatif& dossier, const NomNatif& nom,
                                               bool exclusif, Resultat& erreur) override;
-    qsizetype longueurMaximaleNom(const QString& dossier) override;
-    DatesFichier dates(const QString& dossier, const NomNatif& nom) override;
-    QByteArray litDebut(const QString& dossier, const NomNatif& nom, qsizetype taille) override;
+    qsizetype longueurMaximaleNom(const CheminNatif& dossier) override;
+    DatesFichier dates(const CheminNatif& dossier, const NomNatif& nom) override;
+    QByteArray litDebut(const CheminNatif& dossier, const NomNatif& nom, qsizetype taille) override;
     // The file's content when it is opened: a later change of the file is not seen.
-    std::unique_ptr<SourceOctets> ouvre(const QString& dossier, const NomNatif& nom) override;
-    std::unique_ptr<FichierAjout> creeFichierAjout(const QString& dossier, const NomNatif& nom,
+    std::unique_ptr<SourceOctets> ouvre(const CheminNatif& dossier, const NomNatif& nom) override;
+    std::unique_ptr<FichierAjout> creeFichierAjout(const CheminNatif& dossier, const NomNatif& nom,
                                                    bool executable, Resultat& erreur) override;
-    std::vector<NomNatif> nomsDuDossier(const QString& dossier, Resultat& erreur) override;
+    std::vector<NomNatif> nomsDuDossier(const CheminNatif& dossier, Resultat& erreur) override;
 
     // For the appending file: the injected failure of Ajoute or Ferme, if any, and the journal.
     std::optional<Resultat> echecPour(OperationFichier operation, const NomNatif& nom);

@@ -384,7 +384,7 @@ public:
     SystemeAvecCrochet() : SystemeFichiersRelais(SystemeFichiersLocal()) {}
     std::function<void(const NomNatif& nouveau)> avantRenommage;
 
-    Resultat renommeSansEcraser(const QString& d, const NomNatif& a, const NomNatif& n,
+    Resultat renommeSansEcraser(const CheminNatif& d, const NomNatif& a, const NomNatif& n,
                                 const AvantReservation& reservation = {}) override {
         if (avantRenommage)
             avantRenommage(n);

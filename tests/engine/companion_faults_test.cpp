@@ -35,7 +35,7 @@ public:
     SystemeSurveille() : SystemeFichiersRelais(SystemeFichiersLocal()) {}
     std::function<std::optional<Resultat>(const NomNatif& ancien, const NomNatif& nouveau)> avant;
 
-    Resultat renommeSansEcraser(const QString& dossier, const NomNatif& ancien,
+    Resultat renommeSansEcraser(const CheminNatif& dossier, const NomNatif& ancien,
                                 const NomNatif& nouveau,
                                 const AvantReservation& avantReservation = {}) override {
         if (avant) {
@@ -210,8 +210,8 @@ TEST(GroupeSansLigneDAnnulation, UnRetourRefuseArreteLeGroupe) {
     const ResultatRenommage resultat = RenommeFichiers(demande, dialogues, progression, systeme);
 
     EXPECT_EQ(resultat.rapport, QStringList{"a.jpg -> 1.JPG"});
-    EXPECT_TRUE(systeme.existe("/photos", NomNatif{"a.xmp"}));
-    EXPECT_TRUE(systeme.existe("/photos", NomNatif{"b.jpg"}));
+    EXPECT_TRUE(systeme.existe(QStringLiteral("/photos"), NomNatif{"a.xmp"}));
+    EXPECT_TRUE(systeme.existe(QStringLiteral("/photos"), NomNatif{"b.jpg"}));
     EXPECT_EQ(LigneArret(resultat), Texte("Renommage arrêté : 2 fichiers non traités."));
     ASSERT_FALSE(dialogues.messages().empty());
     EXPECT_TRUE(dialogues.messages().front().contains(

@@ -51,7 +51,7 @@ struct CasGroupes {
 class SystemeSansCasse : public SystemeFichiersRelais {
 public:
     SystemeSansCasse() : SystemeFichiersRelais(SystemeFichiersLocal()) {}
-    bool casseIgnoree(const QString&, const NomNatif&) override { return true; }
+    bool casseIgnoree(const CheminNatif&, const NomNatif&) override { return true; }
 };
 
 class GroupesSurDisque : public testing::TestWithParam<CasGroupes> {

@@ -176,45 +176,46 @@ public:
     using SystemeFichiersRelais::SystemeFichiersRelais;
     std::set<QString> dossiers;
 
-    bool existe(const QString& dossier, const NomNatif& nom) override {
-        dossiers.insert(dossier);
+    bool existe(const CheminNatif& dossier, const NomNatif& nom) override {
+        dossiers.insert(dossier.texte());
         return SystemeFichiersRelais::existe(dossier, nom);
     }
-    Resultat renommeSansEcraser(const QString& dossier, const NomNatif& ancien,
+    Resultat renommeSansEcraser(const CheminNatif& dossier, const NomNatif& ancien,
                                 const NomNatif& nouveau,
                                 const AvantReservation& avantReservation = {}) override {
-        dossiers.insert(dossier);
+        dossiers.insert(dossier.texte());
         return SystemeFichiersRelais::renommeSansEcraser(dossier, ancien, nouveau,
                                                          avantReservation);
     }
-    DatesFichier dates(const QString& dossier, const NomNatif& nom) override {
-        dossiers.insert(dossier);
+    DatesFichier dates(const CheminNatif& dossier, const NomNatif& nom) override {
+        dossiers.insert(dossier.texte());
         return SystemeFichiersRelais::dates(dossier, nom);
     }
-    QByteArray litDebut(const QString& dossier, const NomNatif& nom, qsizetype taille) override {
-        dossiers.insert(dossier);
+    QByteArray litDebut(const CheminNatif& dossier, const NomNatif& nom,
+                        qsizetype taille) override {
+        dossiers.insert(dossier.texte());
         return SystemeFichiersRelais::litDebut(dossier, nom, taille);
     }
-    std::unique_ptr<SourceOctets> ouvre(const QString& dossier, const NomNatif& nom) override {
-        dossiers.insert(dossier);
+    std::unique_ptr<SourceOctets> ouvre(const CheminNatif& dossier, const NomNatif& nom) override {
+        dossiers.insert(dossier.texte());
         return SystemeFichiersRelais::ouvre(dossier, nom);
     }
-    std::unique_ptr<FichierAjout> creeFichierAjout(const QString& dossier, const NomNatif& nom,
+    std::unique_ptr<FichierAjout> creeFichierAjout(const CheminNatif& dossier, const NomNatif& nom,
                                                    bool executable, Resultat& erreur) override {
-        dossiers.insert(dossier);
+        dossiers.insert(dossier.texte());
         return SystemeFichiersRelais::creeFichierAjout(dossier, nom, executable, erreur);
     }
-    std::unique_ptr<FichierTenu> tiensFichier(const QString& dossier, const NomNatif& nom,
+    std::unique_ptr<FichierTenu> tiensFichier(const CheminNatif& dossier, const NomNatif& nom,
                                               bool exclusif, Resultat& erreur) override {
-        dossiers.insert(dossier);
+        dossiers.insert(dossier.texte());
         return SystemeFichiersRelais::tiensFichier(dossier, nom, exclusif, erreur);
     }
-    qsizetype longueurMaximaleNom(const QString& dossier) override {
-        dossiers.insert(dossier);
+    qsizetype longueurMaximaleNom(const CheminNatif& dossier) override {
+        dossiers.insert(dossier.texte());
         return SystemeFichiersRelais::longueurMaximaleNom(dossier);
     }
-    std::vector<NomNatif> nomsDuDossier(const QString& dossier, Resultat& erreur) override {
-        dossiers.insert(dossier);
+    std::vector<NomNatif> nomsDuDossier(const CheminNatif& dossier, Resultat& erreur) override {
+        dossiers.insert(dossier.texte());
         return SystemeFichiersRelais::nomsDuDossier(dossier, erreur);
     }
 };

@@ -235,7 +235,7 @@ public:
     using SystemeFichiersRelais::SystemeFichiersRelais;
     std::function<void()> pendantLecture;
 
-    std::vector<NomNatif> nomsDuDossier(const QString& dossier, Resultat& erreur) override {
+    std::vector<NomNatif> nomsDuDossier(const CheminNatif& dossier, Resultat& erreur) override {
         if (pendantLecture)
             pendantLecture();
         return SystemeFichiersRelais::nomsDuDossier(dossier, erreur);
@@ -428,7 +428,7 @@ public:
             std::thread(std::exchange(autreRun, nullptr)).join();
     }
 
-    Resultat renommeSansEcraser(const QString& d, const NomNatif& a, const NomNatif& n,
+    Resultat renommeSansEcraser(const CheminNatif& d, const NomNatif& a, const NomNatif& n,
                                 const AvantReservation& reservation = {}) override {
         lanceAutreRun();
         return SystemeFichiersRelais::renommeSansEcraser(d, a, n, reservation);

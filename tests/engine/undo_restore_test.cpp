@@ -303,7 +303,7 @@ class ArretApresReservation : public SystemeFichiersRelais {
 public:
     using SystemeFichiersRelais::SystemeFichiersRelais;
     QString dossier;
-    Resultat renommeSansEcraser(const QString&, const NomNatif&, const NomNatif& nouveau,
+    Resultat renommeSansEcraser(const CheminNatif&, const NomNatif&, const NomNatif& nouveau,
                                 const AvantReservation& avant) override {
         // As the file system does: the callback, when there is one, then the placeholder.
         if (avant && !avant())
@@ -424,7 +424,7 @@ class IntrusAvantLeRenommage : public SystemeFichiersRelais {
 public:
     IntrusAvantLeRenommage(const QString& dossier)
         : SystemeFichiersRelais(SystemeFichiersLocal()), dossier_(dossier) {}
-    Resultat renommeSansEcraser(const QString& dossier, const NomNatif& ancien,
+    Resultat renommeSansEcraser(const CheminNatif& dossier, const NomNatif& ancien,
                                 const NomNatif& nouveau,
                                 const AvantReservation& avantReservation = {}) override {
         EcritFichier(dossier_, nouveau.octets, "intrus");

@@ -20,7 +20,7 @@ public:
     SystemeQuiLeve() : SystemeFichiersRelais(SystemeFichiersLocal()) {}
     bool leve = true;
 
-    Resultat renommeSansEcraser(const QString& d, const NomNatif& a, const NomNatif& n,
+    Resultat renommeSansEcraser(const CheminNatif& d, const NomNatif& a, const NomNatif& n,
                                 const AvantReservation& avant = {}) override {
         if (leve)
             throw KalvimbraError("Panne du disque.");

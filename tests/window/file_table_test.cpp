@@ -230,7 +230,7 @@ public:
     SystemeRetenu() : SystemeFichiersRelais(*propre) {}
     ~SystemeRetenu() override { libere(); }
 
-    std::vector<NomNatif> nomsDuDossier(const QString& dossier, Resultat& erreur) override {
+    std::vector<NomNatif> nomsDuDossier(const CheminNatif& dossier, Resultat& erreur) override {
         {
             std::unique_lock verrou(mutex_);
             ++attentes_;

@@ -107,7 +107,7 @@ public:
     SystemeDossierIllisible() : SystemeFichiersRelais(SystemeFichiersLocal()) {}
     bool illisible = false;
 
-    std::vector<NomNatif> nomsDuDossier(const QString& d, Resultat& e) override {
+    std::vector<NomNatif> nomsDuDossier(const CheminNatif& d, Resultat& e) override {
         if (illisible) {
             e = {EACCES, QStringLiteral("accès refusé")};
             return {};

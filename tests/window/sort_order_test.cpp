@@ -22,7 +22,7 @@ public:
     SystemeDatesCreation() : SystemeFichiersRelais(SystemeFichiersLocal()) {}
     std::map<QByteArray, QDateTime> creations;
 
-    DatesFichier dates(const QString& dossier, const NomNatif& nom) override {
+    DatesFichier dates(const CheminNatif& dossier, const NomNatif& nom) override {
         DatesFichier lues = SystemeFichiersRelais::dates(dossier, nom);
         if (const auto trouvee = creations.find(nom.octets); trouvee != creations.end())
             lues.creation = trouvee->second;
