@@ -2,7 +2,6 @@
 #include "engine/date_picture.h"
 
 #include "support/files.h"
-#include "support/locale.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -211,10 +210,6 @@ ReglagesRegionaux::ReglagesRegionaux(const QLocale& locale_) : locale(locale_) {
     formatHeure = FormatHeureSansFuseau(locale.timeFormat(QLocale::LongFormat));
 }
 
-ReglagesRegionaux ReglagesRegionaux::Courants() {
-    return ReglagesRegionaux(LocaleUtilisateur());
-}
-
 ImageDateHeure::ImageDateHeure() : elements_{{Code::DateHeureComplete, {}}} {}
 
 ImageDateHeure::ImageDateHeure(const QString& motif) {
@@ -222,10 +217,6 @@ ImageDateHeure::ImageDateHeure(const QString& motif) {
         elements_.push_back({Code::DateHeureComplete, {}});
     else
         elements_ = Compilateur(motif).compile(douzeHeures_);
-}
-
-QString ImageDateHeure::ecrit(const QDateTime& dateHeure) const {
-    return ecrit(dateHeure, ReglagesRegionaux::Courants());
 }
 
 QString ImageDateHeure::ecrit(const QDateTime& dateHeure, const ReglagesRegionaux& regional) const {
@@ -336,10 +327,6 @@ QString ImageDateHeure::ecrit(const QDateTime& dateHeure, const ReglagesRegionau
         }
     }
     return resultat;
-}
-
-QString FormateDateHeure(const QDateTime& dateHeure, const QString& motif) {
-    return ImageDateHeure(motif).ecrit(dateHeure);
 }
 
 } // namespace kalvimbra

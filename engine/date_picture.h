@@ -49,10 +49,6 @@ namespace kalvimbra {
 struct ReglagesRegionaux {
     explicit ReglagesRegionaux(const QLocale& locale);
 
-    // The settings of LocaleUtilisateur() now. A run takes them once (ModelePrepare); this is for
-    // the forms of one call.
-    static ReglagesRegionaux Courants();
-
     QLocale locale;
     QString separateurDate;
     QString separateurHeure;
@@ -72,7 +68,6 @@ public:
     explicit ImageDateHeure(const QString& motif);
 
     QString ecrit(const QDateTime& dateHeure, const ReglagesRegionaux& regional) const;
-    QString ecrit(const QDateTime& dateHeure) const; // with ReglagesRegionaux::Courants()
 
     enum class Code {
         Texte,
@@ -115,9 +110,5 @@ private:
     std::vector<Element> elements_;
     bool douzeHeures_ = false;
 };
-
-// Writes `dateHeure` with `motif` under the user's locale (compiles the picture each time). No
-// caller in the program: the expansion compiles each picture once (ImageDateHeure) instead.
-QString FormateDateHeure(const QDateTime& dateHeure, const QString& motif);
 
 } // namespace kalvimbra

@@ -4,6 +4,7 @@
 
 #include "common/engine_fixtures.h"
 #include "engine/date_picture.h"
+#include "kept/date_formatting.h"
 
 #include <gtest/gtest.h>
 
@@ -144,14 +145,13 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<CasLocale>& info) { return std::string(info.param.nom); });
 
 TEST(ImageDateHeure, LaLocaleEstRelueQuandElleChange) {
-    const ImageDateHeure image(QStringLiteral("mmmm"));
     {
         LocaleImposee locale(test::LocaleFrancaise());
-        EXPECT_EQ(image.ecrit(kSamedi), QStringLiteral("novembre"));
+        EXPECT_EQ(FormateDateHeure(kSamedi, QStringLiteral("mmmm")), QStringLiteral("novembre"));
     }
     {
         LocaleImposee locale(test::LocaleAmericaine());
-        EXPECT_EQ(image.ecrit(kSamedi), QStringLiteral("November"));
+        EXPECT_EQ(FormateDateHeure(kSamedi, QStringLiteral("mmmm")), QStringLiteral("November"));
     }
 }
 
@@ -184,10 +184,11 @@ TEST_P(ChampsSeuls, LocalAndUtcWriteTheSame) {
         QStringLiteral("d dd ddd dddd ddddd dddddd w ww m mm mmm mmmm q y yy yyyy "
                        "h hh n nn s ss ttttt c hh:mm AM/PM");
     const ImageDateHeure image(motif);
+    const ReglagesRegionaux regional(test::LocaleFrancaise());
     const QDateTime locale(GetParam().date, GetParam().heure);
     const QDateTime utc(GetParam().date, GetParam().heure, Qt::UTC);
-    EXPECT_EQ(image.ecrit(locale), image.ecrit(utc));
-    EXPECT_EQ(ImageDateHeure().ecrit(locale), ImageDateHeure().ecrit(utc));
+    EXPECT_EQ(image.ecrit(locale, regional), image.ecrit(utc, regional));
+    EXPECT_EQ(ImageDateHeure().ecrit(locale, regional), ImageDateHeure().ecrit(utc, regional));
 }
 
 INSTANTIATE_TEST_SUITE_P(
