@@ -459,12 +459,12 @@ int CommandeRenommer(const QStringList& arguments, Terminal& terminal) {
         [](const ResultatFichier& fichier) { return fichier.issue == IssueFichier::Renomme; });
     if (resultat.interrompu && renommes && !resultat.fichierAnnulation.isEmpty() &&
         ScriptPosixDisponible)
-        EcritLigne(
-            terminal.erreurs,
-            QStringLiteral("Pour rendre leurs noms aux fichiers déjà renommés : "
-                           "kalvimbra-cli undo %1")
-                .arg(EchappeControles(PourLeShell(
-                    resultat.dossierDeplace.isEmpty() ? dossier : resultat.dossierDeplace))));
+        EcritLigne(terminal.erreurs,
+                   QStringLiteral("Pour rendre leurs noms aux fichiers déjà renommés : "
+                                  "kalvimbra-cli undo %1")
+                       .arg(EchappeControles(PourLeShell(resultat.dossierDeplace.estVide()
+                                                             ? dossier
+                                                             : resultat.dossierDeplace.texte()))));
     return CodeSortieRenommage(resultat, demande.fichiers.size());
 }
 

@@ -19,7 +19,7 @@
 namespace kalvimbra {
 
 struct DemandeRenommage {
-    QString dossier;                // the folder of the file list, as the file system is given it
+    CheminNatif dossier;            // the folder of the file list
     std::vector<NomNatif> fichiers; // the listed names, in the list's order
     ReglagesModele reglages;        // the template and its options
     TriFichiers tri = TriFichiers::ParNom;
@@ -57,7 +57,7 @@ struct ResultatRenommage {
     std::vector<ResultatFichier> fichiers; // in processing order
     QString fichierAnnulation;             // full path of the script named to the user, if any
     // Where the folder is now, when it was moved during the run (which went on in it).
-    QString dossierDeplace;
+    CheminNatif dossierDeplace;
     // The folder was removed during the run (what is at its path now is another folder).
     bool dossierSupprime = false;
     bool annulationRemplacee = false; // the undo files replaced those of an earlier run

@@ -61,9 +61,9 @@ void TermineRenommage(const DemandeRenommage& demande, const DossierTenu* dossie
                       FichiersAnnulation& annulation, ResultatRenommage& resultat,
                       Progression& progression, Dialogues& dialogues) {
     // Where the folder is now: moved during the run, it has the renames and the undo files.
-    const QString actuel = dossierTenu ? dossierTenu->cheminActuel().texte() : demande.dossier;
-    const bool deplace = !actuel.isEmpty() && actuel != demande.dossier;
-    resultat.dossierSupprime = actuel.isEmpty();
+    const CheminNatif actuel = dossierTenu ? dossierTenu->cheminActuel() : demande.dossier;
+    const bool deplace = !actuel.estVide() && actuel != demande.dossier;
+    resultat.dossierSupprime = actuel.estVide();
     if (deplace) {
         resultat.dossierDeplace = actuel;
         annulation.deplaceVers(actuel);
@@ -71,7 +71,7 @@ void TermineRenommage(const DemandeRenommage& demande, const DossierTenu* dossie
     // Undo files exist only where something was renamed.
     const bool annulationEcrite = demande.fichierAnnulation && annulation.creees();
     if (annulationEcrite) {
-        if (!actuel.isEmpty())
+        if (!actuel.estVide())
             resultat.fichierAnnulation = annulation.cheminNomme();
         resultat.annulationRemplacee = annulation.remplacees();
     }
@@ -79,15 +79,15 @@ void TermineRenommage(const DemandeRenommage& demande, const DossierTenu* dossie
 
     if (annulationEcrite) {
         QString message;
-        if (!annulation.termine(!resultat.interrompu, message) && !actuel.isEmpty())
+        if (!annulation.termine(!resultat.interrompu, message) && !actuel.estVide())
             dialogues.affiche(message, IconeMessage::Erreur);
     }
-    if (actuel.isEmpty()) {
+    if (actuel.estVide()) {
         dialogues.affiche(annulationEcrite ? kDossierSupprimeAvecAnnulation : kDossierSupprime,
                           IconeMessage::Avertissement);
         return;
     }
-    const QString deplacement = deplace ? kDossierDeplace.arg(actuel) : QString();
+    const QString deplacement = deplace ? kDossierDeplace.arg(actuel.texte()) : QString();
     if (!annulationEcrite) {
         if (deplace)
             dialogues.affiche(deplacement, IconeMessage::Avertissement);

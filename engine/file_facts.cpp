@@ -57,7 +57,7 @@ int NombreFilsLecture(int demande, std::size_t nombreFichiers) {
     return int(std::clamp<std::size_t>(nombreFichiers, 1, std::size_t(fils)));
 }
 
-std::vector<FaitsListe> RassembleFaits(const ContexteNommage& contexte, const QString& dossier,
+std::vector<FaitsListe> RassembleFaits(const ContexteNommage& contexte, const CheminNatif& dossier,
                                        const std::vector<NomNatif>& fichiers, TriFichiers tri,
                                        int fils,
                                        const std::function<void(const QString&)>& message) {

@@ -43,7 +43,7 @@ int NombreFilsLecture(int demande, std::size_t nombreFichiers);
 // when the file system takes no simultaneous reads). With the sort by shot date, each file's
 // message is given to `message` here, on the calling thread, in list order and once every file
 // before it has been read.
-std::vector<FaitsListe> RassembleFaits(const ContexteNommage& contexte, const QString& dossier,
+std::vector<FaitsListe> RassembleFaits(const ContexteNommage& contexte, const CheminNatif& dossier,
                                        const std::vector<NomNatif>& fichiers, TriFichiers tri,
                                        int fils,
                                        const std::function<void(const QString&)>& message = {});

@@ -175,10 +175,10 @@ std::vector<qint32> TagsDemandes(const ContexteNommage& contexte) {
 
 // The shot date without its message: the answer and the message it calls for, from the file opened
 // (a file that could not be opened, null here, has no shot date), with the texts of `tags`.
-ReponseCliche LitDateCliche(const ContexteNommage& contexte, const QString& dossier,
+ReponseCliche LitDateCliche(const ContexteNommage& contexte, const CheminNatif& dossier,
                             const NomNatif& Nom, std::unique_ptr<SourceOctets> fichier,
                             std::span<const qint32> tags = {}) {
-    const QString chemin = AjouteSeparateur(dossier) + Nom.texte();
+    const QString chemin = AjouteSeparateur(dossier.texte()) + Nom.texte();
     ReponseCliche reponse{kChampsParDefaut, {}, SourceDateCliche::Aucune, {}};
     if (!fichier)
         return reponse;
@@ -273,7 +273,8 @@ CleFaits CleFaitsDe(const ContexteNommage& contexte) {
             reglages.SansDate, contexte.heureFilm};
 }
 
-FaitsLus LitFaits(const ContexteNommage& contexte, const QString& dossier, const NomNatif& Nom) {
+FaitsLus LitFaits(const ContexteNommage& contexte, const CheminNatif& dossier,
+                  const NomNatif& Nom) {
     LectureFichiers& systeme = contexte.systeme;
     FaitsLus faits;
     // The dates and the opening of the file from one status query, where the file system can.

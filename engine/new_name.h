@@ -93,7 +93,7 @@ CleFaits CleFaitsDe(const ContexteNommage& contexte);
 // a date that does not exist). Years 100 to 9999 are accepted. A local time that falls into a
 // daylight-saving gap keeps the photo's own fields: build sort keys from them (CleDateHeure), not
 // from a QDateTime's toString() or comparisons.
-FaitsLus LitFaits(const ContexteNommage& contexte, const QString& dossier, const NomNatif& Nom);
+FaitsLus LitFaits(const ContexteNommage& contexte, const CheminNatif& dossier, const NomNatif& Nom);
 
 // The example file's facts (FaitsExemple) as the naming options make a photo's: its number is
 // the first number, and its shot date is shifted as LitFaits shifts one of its camera's.

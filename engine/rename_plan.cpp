@@ -50,7 +50,7 @@ void Refuse(EntreePlan& entree, const QString& raison) {
 
 } // namespace
 
-FaitsPlan LitFaitsPlan(const ContexteNommage& contexte, const QString& dossier,
+FaitsPlan LitFaitsPlan(const ContexteNommage& contexte, const CheminNatif& dossier,
                        const std::vector<NomNatif>& fichiers, TriFichiers tri, int fils,
                        const std::function<void(const QString&)>& montre) {
     LectureFichiers& systeme = contexte.systeme;
@@ -60,7 +60,7 @@ FaitsPlan LitFaitsPlan(const ContexteNommage& contexte, const QString& dossier,
     Resultat erreur;
     plan.nomsDuDossier = systeme.nomsDuDossier(dossier, erreur);
     if (!erreur.ok()) {
-        plan.erreur = QStringLiteral("Impossible de lire le dossier ") + dossier + " : " +
+        plan.erreur = QStringLiteral("Impossible de lire le dossier ") + dossier.texte() + " : " +
                       erreur.raison + ".";
         plan.nomsDuDossier.clear();
         return plan;
@@ -283,7 +283,7 @@ void EtatNoms::jugeCompagnon(EntreePlan& compagnon) {
 
 AvecDoublonDe::AvecDoublonDe(const ContexteNommage& contexte, const FaitsPlan& faits)
     : contexte_(ContexteDuPlan(contexte, faits)), faits_(faits),
-      Repert_(AjouteSeparateur(faits.dossier)) {}
+      Repert_(AjouteSeparateur(faits.dossier.texte())) {}
 
 EtatNoms::AvecDoublon AvecDoublonDe::pour(const EntreePlan& entree) const {
     return [this, &entree](const QString& doublon) {
@@ -337,7 +337,7 @@ PlanRenommage PlanifieRenommage(const ContexteNommage& contexte, const FaitsPlan
     plan.messagesFaits = faits.messagesFaits;
     if (!faits.ok())
         return plan;
-    const QString Repert = AjouteSeparateur(faits.dossier);
+    const QString Repert = AjouteSeparateur(faits.dossier.texte());
     const ContexteNommage nommage = ContexteDuPlan(contexte, faits);
     plan.entrees = EntreesDuPlan(faits);
     // The sort by shot date has shown each file's message while the facts were read.

@@ -70,7 +70,7 @@ enum class IssueFichier {
 
 // What is read of a folder for a plan, and kept while only the template or its options change.
 struct FaitsPlan {
-    QString dossier;                       // as the file system is given it
+    CheminNatif dossier;                   // as the file system is given it
     std::vector<NomNatif> fichiers;        // the listed names, in the list's order
     std::vector<FaitsListe> faits;         // at each file's place in the list
     std::vector<qsizetype> ordre;          // the places in the list, in the order of numbering
@@ -90,7 +90,7 @@ struct FaitsPlan {
 // calling thread with each shot-date message of the sort by shot date, at the moment a reading
 // of one file after another would come to it (a run shows them then). contexte.dialogues is not
 // used.
-FaitsPlan LitFaitsPlan(const ContexteNommage& contexte, const QString& dossier,
+FaitsPlan LitFaitsPlan(const ContexteNommage& contexte, const CheminNatif& dossier,
                        const std::vector<NomNatif>& fichiers, TriFichiers tri, int fils,
                        const std::function<void(const QString&)>& montre = {});
 
@@ -100,7 +100,7 @@ FaitsPlan LitFaitsPlan(const ContexteNommage& contexte, const QString& dossier,
 void RegroupeFaits(FaitsPlan& faits, LectureFichiers& systeme);
 // Whether the file system of `dossier` takes names that differ by case alone for one name, asked
 // with the first of `fichiers` that has an ASCII letter (false when none has).
-bool CasseIgnoreeDans(LectureFichiers& systeme, const QString& dossier,
+bool CasseIgnoreeDans(LectureFichiers& systeme, const CheminNatif& dossier,
                       const std::vector<NomNatif>& fichiers);
 
 // The running number's place (rang) of each listed file, at its place in the list: that of its

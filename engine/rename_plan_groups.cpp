@@ -8,7 +8,7 @@
 
 namespace kalvimbra {
 
-bool CasseIgnoreeDans(LectureFichiers& systeme, const QString& dossier,
+bool CasseIgnoreeDans(LectureFichiers& systeme, const CheminNatif& dossier,
                       const std::vector<NomNatif>& fichiers) {
     // Two of the names that differ by case alone are two names of the folder: its file system
     // tells them apart, whatever the probe says (two hard links named so look like one file).

@@ -22,19 +22,19 @@ constexpr qsizetype kTailleMaxLue = 256 * 1024 * 1024;
 
 } // namespace
 
-QString MessageVerrouDuScript(SystemeFichiers& systeme, const QString& dossier) {
+QString MessageVerrouDuScript(SystemeFichiers& systeme, const CheminNatif& dossier) {
     if (!systeme.existe(dossier, NomNatif::depuisTexte(NomVerrouSh)))
         return {};
     return MessageVerrouDuScript(dossier);
 }
 
-QString MessageVerrouDuScript(const QString& dossier) {
+QString MessageVerrouDuScript(const CheminNatif& dossier) {
     return QStringLiteral("Une annulation est en cours dans ce dossier : le dossier %1 existe "
                           "(s'il reste d'une annulation arrêtée, retirez-le).")
-        .arg(AjouteSeparateur(dossier) + NomVerrouSh);
+        .arg(AjouteSeparateur(dossier.texte()) + NomVerrouSh);
 }
 
-FichiersAnnulation::FichiersAnnulation(SystemeFichiers& systeme, QString dossier)
+FichiersAnnulation::FichiersAnnulation(SystemeFichiers& systeme, CheminNatif dossier)
     : systeme_(systeme), dossier_(std::move(dossier)) {
     if (ScriptPosixDisponible)
         fichiers_.push_back({NomNatif::depuisTexte(NomAnnulationSh), true, nullptr, nullptr});
@@ -228,7 +228,7 @@ bool FichiersAnnulation::ajoutePour(bool posix, const QByteArray& ligne, QString
 }
 
 QString FichiersAnnulation::chemin(const Fichier& fichier) const {
-    return AjouteSeparateur(dossier_) + fichier.nom.texte();
+    return AjouteSeparateur(dossier_.texte()) + fichier.nom.texte();
 }
 
 void FichiersAnnulation::ferme() {

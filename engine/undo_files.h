@@ -21,20 +21,20 @@ inline constexpr const char* NomVerrouSh = "Annuler renommage.verrou";
 
 // While the POSIX script holds its lock folder in `dossier`, the message that says so (the
 // program honours it as the script honours the program's flock); empty otherwise.
-QString MessageVerrouDuScript(SystemeFichiers& systeme, const QString& dossier);
+QString MessageVerrouDuScript(SystemeFichiers& systeme, const CheminNatif& dossier);
 // The same message, for a run that found the lock folder among the folder's names.
-QString MessageVerrouDuScript(const QString& dossier);
+QString MessageVerrouDuScript(const CheminNatif& dossier);
 
 class FichiersAnnulation {
 public:
-    FichiersAnnulation(SystemeFichiers& systeme, QString dossier);
+    FichiersAnnulation(SystemeFichiers& systeme, CheminNatif dossier);
 
     std::vector<NomNatif> noms() const;
 
     // The script named to the user: the one this system can run.
     QString cheminNomme() const;
     // The folder was moved during the run: its files are named from where it is now.
-    void deplaceVers(QString dossier) { dossier_ = std::move(dossier); }
+    void deplaceVers(CheminNatif dossier) { dossier_ = std::move(dossier); }
 
     // At the start of a run: takes the undo files that are there, exclusively for a run that
     // writes them, shared for one that does not. False, with the message, when another run holds
@@ -99,7 +99,7 @@ private:
     void ferme();
 
     SystemeFichiers& systeme_;
-    QString dossier_;
+    CheminNatif dossier_;
     std::vector<Fichier> fichiers_;
     bool creees_ = false;
 };

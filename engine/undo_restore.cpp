@@ -28,7 +28,7 @@ public:
     using EnregistreReservation =
         std::function<bool(const NomNatif& reservation, const NomNatif& pour)>;
 
-    DossierRestaure(SystemeFichiers& systeme, QString dossier, bool simulation,
+    DossierRestaure(SystemeFichiers& systeme, CheminNatif dossier, bool simulation,
                     EnregistreReservation enregistre = {})
         : systeme_(systeme), dossier_(std::move(dossier)), simulation_(simulation),
           enregistre_(std::move(enregistre)) {}
@@ -101,7 +101,7 @@ private:
     }
 
     SystemeFichiers& systeme_;
-    QString dossier_;
+    CheminNatif dossier_;
     bool simulation_;
     EnregistreReservation enregistre_;
     QSet<QByteArray> apparus_;
@@ -239,10 +239,10 @@ QByteArray ScriptReduit(const std::vector<RenommageEnregistre>& reservations,
 }
 
 // RestaureNoms in the folder held for it.
-ResultatRestauration RestaureDans(SystemeFichiers& systeme, const QString& dossier,
+ResultatRestauration RestaureDans(SystemeFichiers& systeme, const CheminNatif& dossier,
                                   bool simulation) {
     ResultatRestauration resultat;
-    const QString chemin = AjouteSeparateur(dossier) + QString::fromUtf8(NomAnnulationSh);
+    const QString chemin = AjouteSeparateur(dossier.texte()) + QString::fromUtf8(NomAnnulationSh);
     const NomNatif nomScript = NomNatif::depuisTexte(QString::fromUtf8(NomAnnulationSh));
     // A rename of this folder holds the script under flock for its whole length: the undo waits
     // for no one and refuses while it goes on. Held until the undo is over.
@@ -352,7 +352,7 @@ ResultatRestauration RestaureDans(SystemeFichiers& systeme, const QString& dossi
 
 } // namespace
 
-ResultatRestauration RestaureNoms(SystemeFichiers& systeme, const QString& dossier,
+ResultatRestauration RestaureNoms(SystemeFichiers& systeme, const CheminNatif& dossier,
                                   bool simulation) {
     ResultatRestauration resultat;
     {

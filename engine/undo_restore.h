@@ -26,7 +26,7 @@ struct ResultatRestauration {
 
 // Undoes the last run in `dossier`. With `simulation`, changes nothing and gives the lines the
 // real undo would give. Both undo files are removed only when every name came back.
-ResultatRestauration RestaureNoms(SystemeFichiers& systeme, const QString& dossier,
+ResultatRestauration RestaureNoms(SystemeFichiers& systeme, const CheminNatif& dossier,
                                   bool simulation);
 
 } // namespace kalvimbra

@@ -118,9 +118,9 @@ void frmPrincipal::RafraichitListeFichiers() {
 // A folder moved during the run is opened where it is now, its report kept (it is this folder's);
 // a removed one leaves nothing listed, since the folder now at its old path is another.
 void frmPrincipal::SuitLesPhotos(const ResultatRenommage& resultat) {
-    if (!resultat.dossierDeplace.isEmpty()) {
+    if (!resultat.dossierDeplace.estVide()) {
         const bool bloque = Dir1->blockSignals(true);
-        const bool ouvert = Dir1->definitDossier(resultat.dossierDeplace);
+        const bool ouvert = Dir1->definitDossier(resultat.dossierDeplace.texte());
         Dir1->blockSignals(bloque);
         if (!ouvert) {
             VideListeFichiers();

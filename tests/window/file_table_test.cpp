@@ -183,7 +183,7 @@ TEST_P(FaitsDuTableau, SontGardesQuandSeulsLesNomsChangent) {
     demande.dossier = environnement.dossierPhotos();
     demande.fichiers = {NomNatif::depuisTexte(QStringLiteral("a.jpg"))};
     demande.reglages.Modele = QStringLiteral("%DateCliche% %Num%");
-    demande.reglages.Dossier = demande.dossier;
+    demande.reglages.Dossier = environnement.dossierPhotos();
     demande.reglages.CheminParametres = CheminNatif::depuisTexte(environnement.cheminParametres());
     const PlanCalcule premier = CalculePlan(demande, nullptr, SystemeFichiersLocal());
     ASSERT_TRUE(premier.faitsRelus);
