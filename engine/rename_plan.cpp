@@ -105,23 +105,6 @@ std::vector<qsizetype> OrdreDeNumerotation(const std::vector<FaitsListe>& faits)
     return ordre;
 }
 
-const EntreePlan* PlanRenommage::entreeDe(qsizetype position) const {
-    for (const EntreePlan& entree : entrees) {
-        if (entree.position == position)
-            return &entree;
-    }
-    return nullptr;
-}
-
-QStringList PlanRenommage::rapport() const {
-    QStringList lignes;
-    for (const EntreePlan& entree : entrees) {
-        if (entree.issue != IssueFichier::NonTraite)
-            lignes.append(entree.ligne);
-    }
-    return lignes;
-}
-
 QStringList PlanRenommage::messages() const {
     QStringList tous = messagesFaits;
     for (const EntreePlan& entree : entrees) {

@@ -142,10 +142,6 @@ struct PlanRenommage {
     QString erreur; // the message that stops the run at the entry marked `arrete`; the entries
                     // after it are NonTraite
 
-    // The entry of the file at `position` in the list; null when there is none.
-    const EntreePlan* entreeDe(qsizetype position) const;
-    // The report lines, in order (an entry not reached has none).
-    QStringList rapport() const;
     // Every message the run shows, in its order: the facts' messages, then each entry's message
     // at its turn, and the error that stops it.
     QStringList messages() const;

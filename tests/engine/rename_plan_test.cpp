@@ -5,6 +5,7 @@
 
 #include "common/engine_fixtures.h"
 #include "common/fake_file_system.h"
+#include "common/plan_queries.h"
 #include "engine/batch_rename.h"
 #include "engine/rename_plan.h"
 #include "engine/undo_script.h"
@@ -89,7 +90,7 @@ TEST_P(ReglesDeCollision, RapportDuPlan) {
 
     const PlanRenommage plan = Plan(faits, cas.modele, cas.avecAnnulation);
 
-    EXPECT_EQ(plan.rapport(), cas.rapport);
+    EXPECT_EQ(test::RapportDuPlan(plan), cas.rapport);
     EXPECT_TRUE(plan.erreur.isEmpty());
     // Every entry names its file, its place in the list and its place in the order.
     ASSERT_EQ(plan.entrees.size(), cas.listes.size());
@@ -97,7 +98,7 @@ TEST_P(ReglesDeCollision, RapportDuPlan) {
         const EntreePlan& entree = plan.entrees[rang];
         EXPECT_EQ(entree.rang, qint32(rang));
         EXPECT_EQ(entree.ancien, faits.fichiers[std::size_t(entree.position)]);
-        EXPECT_EQ(plan.entreeDe(entree.position), &entree);
+        EXPECT_EQ(test::EntreeDuPlan(plan, entree.position), &entree);
     }
 }
 
@@ -239,10 +240,11 @@ TEST(PlanRefait, UnAutreModeleSurLesMemesFaitsNeLitRien) {
     const PlanRenommage second =
         PlanifieRenommage(ContexteDe("<Nom> <Num>", 2, systeme), faits, {}, 4);
 
-    EXPECT_EQ(premier.rapport(), (QStringList{"a.jpg -> 1.JPG", "b.jpg -> 2.JPG"}));
-    EXPECT_EQ(second.rapport(), (QStringList{"a.jpg -> a 1.JPG", "b.jpg -> b 2.JPG"}));
-    EXPECT_EQ(second.entreeDe(0)->ancien.texte(), "b.jpg"); // the list's first, numbered 2
-    EXPECT_EQ(second.entreeDe(0)->rang, 1);
+    EXPECT_EQ(test::RapportDuPlan(premier), (QStringList{"a.jpg -> 1.JPG", "b.jpg -> 2.JPG"}));
+    EXPECT_EQ(test::RapportDuPlan(second), (QStringList{"a.jpg -> a 1.JPG", "b.jpg -> b 2.JPG"}));
+    EXPECT_EQ(test::EntreeDuPlan(second, 0)->ancien.texte(),
+              "b.jpg"); // the list's first, numbered 2
+    EXPECT_EQ(test::EntreeDuPlan(second, 0)->rang, 1);
     EXPECT_EQ(systeme.journal.size(), lectures) << "a plan reads nothing";
 }
 
@@ -276,7 +278,7 @@ TEST(PlanArrete, CatalogueIllisible) {
     EXPECT_EQ(plan.entrees[0].issue, IssueFichier::NonTraite);
     EXPECT_EQ(plan.entrees[1].issue, IssueFichier::NonTraite);
     EXPECT_EQ(plan.erreur, "illisible");
-    EXPECT_TRUE(plan.rapport().isEmpty());
+    EXPECT_TRUE(test::RapportDuPlan(plan).isEmpty());
     EXPECT_EQ(plan.messages(), QStringList{"illisible"});
 }
 

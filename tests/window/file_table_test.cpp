@@ -4,6 +4,7 @@
 
 #include "common/exif_builder.h"
 #include "common/file_system_relay.h"
+#include "common/plan_queries.h"
 #include "engine/rename_plan.h"
 #include "support/file_system_posix.h"
 #include "window/folder_controls.h"
@@ -84,7 +85,7 @@ TEST_P(TableauDuPlan, MontreLePlanEtLeRenommageLeSuit) {
     RegroupeFaits(faits, SystemeFichiersLocal());
     const PlanRenommage plan = PlanifieRenommage(contexte, faits, {}, 1);
     for (int ligne = 0; ligne < File1->count(); ++ligne) {
-        const EntreePlan* entree = plan.entreeDe(ligne);
+        const EntreePlan* entree = test::EntreeDuPlan(plan, ligne);
         ASSERT_NE(entree, nullptr);
         EXPECT_EQ(File1->modele().entree(ligne)->ligne, entree->ligne) << ligne;
     }
