@@ -4,14 +4,12 @@
 #include "exif/container_readers.h"
 #include "exif/file_ranges.h"
 #include "exif/number_patterns.h"
-#include "support/file_byte_source.h"
 #include "support/files.h"
 #include "support/ini_file.h"
 #include "support/program_folder.h"
 
 #include <algorithm>
 #include <iterator>
-#include <limits>
 
 namespace kalvimbra {
 
@@ -28,94 +26,10 @@ const QString& cheminIniParDefaut() {
 
 clsEXIF::clsEXIF() : m_iniPath(cheminIniParDefaut()) {}
 
-clsEXIF::clsEXIF(const QString& iniPath) : m_iniPath(iniPath) {}
-
 clsEXIF::clsEXIF(std::shared_ptr<const IniFile> reglesAffichage)
     : m_reglesAffichage(std::move(reglesAffichage)) {
     if (!m_reglesAffichage)
         m_reglesAffichage = std::make_shared<const IniFile>();
-}
-
-QString clsEXIF::ImageFile() const {
-    return m_imageFile;
-}
-
-void clsEXIF::setImageFile(const QString& chemin) {
-    m_imageFile = chemin;
-    try {
-        m_readStatus = ReadMetaInfo(chemin);
-    } catch (...) {
-        m_readStatus = StatutLecture::Echec;
-    }
-}
-
-namespace {
-
-// The bytes of a file already in memory, read without a copy: the reading ends before the call
-// that made the source returns.
-class SourceEnMemoire final : public SourceOctets {
-public:
-    explicit SourceEnMemoire(QByteArrayView fichier) : fichier_(fichier) {}
-    qint64 taille() const override { return fichier_.size(); }
-    QByteArray lit(qint64 position, qsizetype nombre) override {
-        if (position < 0 || nombre <= 0 || position >= fichier_.size())
-            return {};
-        const QByteArrayView octets =
-            fichier_.sliced(position, std::min<qint64>(nombre, fichier_.size() - position));
-        return QByteArray::fromRawData(octets.data(), octets.size());
-    }
-
-private:
-    QByteArrayView fichier_;
-};
-
-// A file whose first bytes were read, and whose further bytes `suite` reads as longer starts of
-// the file. Its size is not known. A read from the start asks `suite` for exactly its bytes (a
-// JPEG's Exif segment); one further on for at least twice the longest start read yet, kept, so
-// that a walk over many chunks reads the file a few times only.
-class SourceDebut final : public SourceOctets {
-public:
-    SourceDebut(QByteArrayView debut, const exif::LectureDebut& suite)
-        : debut_(debut), suite_(suite) {}
-    qint64 taille() const override { return std::numeric_limits<qint64>::max(); }
-    QByteArray lit(qint64 position, qsizetype nombre) override {
-        if (position < 0 || nombre <= 0)
-            return {};
-        if (position + nombre <= debut_.size())
-            return Tranche(debut_, position, nombre);
-        if (position == 0)
-            return suite_(nombre);
-        if (position + nombre > lus_.size() && lus_.size() >= demande_) {
-            demande_ = std::max<qint64>(position + nombre, 2 * std::max(demande_, debut_.size()));
-            lus_ = suite_(demande_);
-        }
-        // A copy: lus_ is replaced by a longer start when one is read.
-        return position < lus_.size() ? lus_.mid(position, nombre) : QByteArray();
-    }
-
-private:
-    static QByteArray Tranche(QByteArrayView octets, qint64 position, qint64 nombre) {
-        const QByteArrayView tranche =
-            octets.sliced(position, std::min<qint64>(nombre, octets.size() - position));
-        return QByteArray::fromRawData(tranche.data(), tranche.size());
-    }
-
-    QByteArrayView debut_;
-    const exif::LectureDebut& suite_;
-    QByteArray lus_;
-    qint64 demande_ = 0;
-};
-
-} // namespace
-
-void clsEXIF::setImageBytes(const QString& nom, QByteArrayView fichier) {
-    m_imageFile = nom;
-    try {
-        SourceEnMemoire source(fichier);
-        m_readStatus = ReadFile(fichier, source);
-    } catch (...) {
-        m_readStatus = StatutLecture::Echec;
-    }
 }
 
 void clsEXIF::setImageSource(const QString& nom, SourceOctets& fichier) {
@@ -126,34 +40,6 @@ void clsEXIF::setImageSource(const QString& nom, SourceOctets& fichier) {
     } catch (...) {
         m_readStatus = StatutLecture::Echec;
     }
-}
-
-qint32 clsEXIF::MetaInfoSeul(const QString& nom, QByteArrayView fichier, qint32 tag,
-                             QString& valeur) {
-    m_imageFile = nom;
-    try {
-        SourceEnMemoire source(fichier);
-        m_readStatus = ReadFile(fichier, source, {&tag, 1});
-    } catch (...) {
-        m_readStatus = StatutLecture::Echec;
-    }
-    return MetaInfo(tag, valeur);
-}
-
-void clsEXIF::ReadTags(const QString& nom, QByteArrayView debutFichier,
-                       const exif::LectureDebut& suite, std::initializer_list<qint32> tags) {
-    m_imageFile = nom;
-    try {
-        SourceDebut source(debutFichier, suite);
-        m_readStatus = ReadFile(debutFichier, source, {tags.begin(), tags.size()});
-    } catch (...) {
-        m_readStatus = StatutLecture::Echec;
-    }
-}
-
-void clsEXIF::ReadTags(const QString& nom, QByteArrayView debutFichier, SourceOctets& fichier,
-                       std::initializer_list<qint32> tags) {
-    ReadTags(nom, debutFichier, fichier, std::span<const qint32>(tags.begin(), tags.size()));
 }
 
 void clsEXIF::ReadTags(const QString& nom, QByteArrayView debutFichier, SourceOctets& fichier,
@@ -193,23 +79,8 @@ QString clsEXIF::GetTagName(qint32 tag) const {
     return QStringLiteral("Tag #") + QString::number(tag);
 }
 
-QString clsEXIF::ListInfo() const {
-    if (m_readStatus == StatutLecture::SansExif)
-        return QStringLiteral("File is not in EXIF format.");
-    if (m_readStatus == StatutLecture::Echec)
-        return QStringLiteral("Could not open the file.");
-    QString liste;
-    for (const ExifEntry& entree : m_entries)
-        liste += entree.TagName + QStringLiteral(": ") + entree.Text + QStringLiteral("\r\n");
-    return liste;
-}
-
 StatutLecture clsEXIF::Statut() const {
     return m_readStatus;
-}
-
-exif::Conteneur clsEXIF::Container() const {
-    return m_conteneur;
 }
 
 QString clsEXIF::IniPath() const {
@@ -218,20 +89,6 @@ QString clsEXIF::IniPath() const {
 
 const std::vector<ExifEntry>& clsEXIF::Entries() const {
     return m_entries;
-}
-
-StatutLecture clsEXIF::ReadMetaInfo(const QString& chemin) {
-    SourceOctetsFichier fichier(CheminNatif::depuisTexte(chemin));
-    if (fichier.absente())
-        return StatutLecture::Echec; // missing
-    if (!fichier.ouverte())
-        return StatutLecture::SansExif; // a file that could not be read holds no EXIF block
-    if (fichier.taille() < 1)
-        return StatutLecture::Echec; // empty
-    const QByteArray debut = fichier.lit(0, TailleFenetre);
-    if (debut.isEmpty())
-        return StatutLecture::SansExif;
-    return ReadFile(debut, fichier);
 }
 
 StatutLecture clsEXIF::ReadFile(QByteArrayView debutFichier, SourceOctets& fichier,

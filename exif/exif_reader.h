@@ -76,21 +76,25 @@ struct ExifEntry {
     QString Text;        // the display text, after the rules of exif.ini
 };
 
+// The members marked "(kept/)" are defined in kept/exif_reader_members.cpp: no program calls
+// them (the programs read a file once, already open: setImageSource, ReadTags over a
+// SourceOctets), and only the tests, the fuzz targets and the benchmark link them.
 class clsEXIF {
 public:
     static constexpr qint64 TailleFenetre = exif::TailleFenetre;
 
     clsEXIF(); // IniPath: the data folder's "exif.ini"
-    // The display rules are read from the file at each reading that needs them.
+    // The display rules are read from the file at each reading that needs them (kept/).
     explicit clsEXIF(const QString& iniPath);
     // The display rules already read, once for a whole run or command (IniPath is then empty).
     explicit clsEXIF(std::shared_ptr<const IniFile> reglesAffichage);
 
-    QString ImageFile() const;
+    QString ImageFile() const; // (kept/)
     // Stores the path, then reads the file's first 4096 bytes in one read and decodes them (and
-    // the rest of its Exif segment where they do not suffice, see above).
+    // the rest of its Exif segment where they do not suffice, see above) (kept/).
     void setImageFile(const QString& chemin);
-    // The same reading on the bytes of a file already in memory; ImageFile() becomes `nom`.
+    // The same reading on the bytes of a file already in memory; ImageFile() becomes `nom`
+    // (kept/).
     void setImageBytes(const QString& nom, QByteArrayView fichier);
     // The same reading on a file already open.
     void setImageSource(const QString& nom, SourceOctets& fichier);
@@ -101,28 +105,30 @@ public:
     // ExifOffset entries alone (value faults stay inside their entry), so the other entries are
     // only checked, not decoded. The status, the byte order, the text and the number are those
     // of the full reading; Entries() then holds only the entries decoded (the ExifOffset entries
-    // of IFD0 and the first entry of `tag`), so that MetaInfo(tag) still answers alike.
+    // of IFD0 and the first entry of `tag`), so that MetaInfo(tag) still answers alike (kept/).
     qint32 MetaInfoSeul(const QString& nom, QByteArrayView fichier, qint32 tag, QString& valeur);
     // The reading of MetaInfoSeul for several tags at once, on a file whose first bytes were read
     // (`debutFichier`, at most 4096 are used) and whose further bytes `suite` reads when the
     // answers need them: afterwards MetaInfo of each of `tags` answers as after setImageFile. The
     // file's size is not known this way: a JPEG's reading does not need it, a container that
-    // bounds its boxes by the file's end may answer otherwise; give the open file instead.
+    // bounds its boxes by the file's end may answer otherwise; give the open file instead
+    // (kept/).
     void ReadTags(const QString& nom, QByteArrayView debutFichier, const exif::LectureDebut& suite,
                   std::initializer_list<qint32> tags);
-    // The same on a file already open, whose first bytes (at most 4096) were read from it.
+    // The same on a file already open, whose first bytes (at most 4096) were read from it
+    // (kept/).
     void ReadTags(const QString& nom, QByteArrayView debutFichier, SourceOctets& fichier,
                   std::initializer_list<qint32> tags);
     // The same for a list of tags made at run time (a whole reading when it holds more than 64).
     void ReadTags(const QString& nom, QByteArrayView debutFichier, SourceOctets& fichier,
                   std::span<const qint32> tags);
     QString GetTagName(qint32 tag) const;
-    QString ListInfo() const;
+    QString ListInfo() const; // (kept/)
 
     StatutLecture Statut() const;
     // The status as clsEXIF's number: 0 read, 1 no EXIF block, 2 failure.
     quint8 ReadStatus() const { return quint8(Statut()); }
-    // The container that the last reading recognised (JPEG before any reading).
+    // The container that the last reading recognised (JPEG before any reading) (kept/).
     exif::Conteneur Container() const;
     QString IniPath() const;
     // The entries of the last reading that found a block, in reading order: IFD0, then the Exif
@@ -138,7 +144,7 @@ private:
     // A decoding never fails the reading: the structure is checked before (ValueBytes).
     enum class Decodage { Lu, ValeurFautive };
 
-    StatutLecture ReadMetaInfo(const QString& chemin);
+    StatutLecture ReadMetaInfo(const QString& chemin); // setImageFile's reading (kept/)
     // The reading of a file: its first bytes (`debutFichier`), then, where they do not suffice,
     // its Exif segment read with `suite`. `seulTags`: decode only what MetaInfo of these tags
     // needs (see MetaInfoSeul); every entry when empty.
