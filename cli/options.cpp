@@ -199,13 +199,20 @@ CheminNatif DossierDonneesChoisi(const QCommandLineParser& analyseur) {
         AjouteSeparateur(CheminAbsolu(analyseur.value(QStringLiteral("data-dir")))));
 }
 
-bool VerifieDossierPhotos(const QString& dossier, Terminal& terminal) {
+CheminNatif DossierDesPhotos(const QString& argument) {
+    const QString absolu = CheminAbsolu(argument);
+    const QString reel = CheminReel(absolu);
+    return CheminNatif::depuisTexte(QDir::toNativeSeparators(reel.isEmpty() ? absolu : reel));
+}
+
+bool VerifieDossierPhotos(const CheminNatif& dossier, Terminal& terminal) {
     const GenreChemin genre = GenreDuChemin(dossier);
     if (genre == GenreChemin::Dossier)
         return true;
+    const QString texte = dossier.texte();
     EcritLigne(terminal.erreurs, genre == GenreChemin::Absent
-                                     ? QStringLiteral("Dossier %1 inexistant !").arg(dossier)
-                                     : QStringLiteral("%1 n'est pas un dossier.").arg(dossier));
+                                     ? QStringLiteral("Dossier %1 inexistant !").arg(texte)
+                                     : QStringLiteral("%1 n'est pas un dossier.").arg(texte));
     return false;
 }
 

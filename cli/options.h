@@ -51,9 +51,13 @@ int ErreurUtilisation(Terminal& terminal, const QString& commande, const QString
 // current folder, or the program's data folder.
 CheminNatif DossierDonneesChoisi(const QCommandLineParser& analyseur);
 
+// The photo folder that an argument names: made absolute from the current folder, then its real
+// path when it has one, so that the messages name it plainly.
+CheminNatif DossierDesPhotos(const QString& argument);
+
 // True when the photo folder is a folder; otherwise writes "Dossier <path> inexistant !" or
 // "<path> n'est pas un dossier." on the error stream.
-bool VerifieDossierPhotos(const QString& dossier, Terminal& terminal);
+bool VerifieDossierPhotos(const CheminNatif& dossier, Terminal& terminal);
 
 // The start-up check of the data files `noms` (FichierDonneesManquant): true when all are there;
 // otherwise writes "Fichier <path> inexistant !" for the first one missing on the error stream.

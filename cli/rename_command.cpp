@@ -11,7 +11,6 @@
 #include "support/folder_listing.h"
 #include "support/program_folder.h"
 
-#include <QDir>
 #include <algorithm>
 #include <optional>
 
@@ -190,7 +189,7 @@ bool ModeleAssezPrecis(const CatalogueLu& catalogue, const ReglagesModele& regla
 
 // The folder's files as the window's list shows them; nullopt (after a message) when the folder
 // cannot be listed.
-std::optional<std::vector<NomNatif>> FichiersDuDossier(const QString& dossier,
+std::optional<std::vector<NomNatif>> FichiersDuDossier(const CheminNatif& dossier,
                                                        const QString& filtre, Terminal& terminal) {
     if (!VerifieDossierPhotos(dossier, terminal))
         return std::nullopt;
@@ -198,19 +197,12 @@ std::optional<std::vector<NomNatif>> FichiersDuDossier(const QString& dossier,
     QString raison;
     std::vector<NomNatif> fichiers = ListeFichiers(dossier, filtre, &lu, &raison);
     if (!lu) {
-        EcritLigne(terminal.erreurs,
-                   QStringLiteral("Impossible de lire le dossier %1 : %2.").arg(dossier, raison));
+        EcritLigne(
+            terminal.erreurs,
+            QStringLiteral("Impossible de lire le dossier %1 : %2.").arg(dossier.texte(), raison));
         return std::nullopt;
     }
     return fichiers;
-}
-
-// The folder as the user named it, made absolute; the real path when it exists, so that the
-// messages name it plainly.
-QString DossierDesPhotos(const QString& argument) {
-    const QString absolu = CheminAbsolu(argument);
-    const QString reel = CheminReel(absolu);
-    return QDir::toNativeSeparators(reel.isEmpty() ? absolu : reel);
 }
 
 } // namespace
@@ -408,10 +400,10 @@ int CommandeRenommer(const QStringList& arguments, Terminal& terminal) {
     if (!modele)
         return SortieRienFait;
 
-    const QString dossier = DossierDesPhotos(positionnels.first());
+    const CheminNatif dossier = DossierDesPhotos(positionnels.first());
     DemandeRenommage demande;
     demande.reglages =
-        ReglagesDesOptions(analyseur, optionsNommage, *modele, dossier, cheminParametres);
+        ReglagesDesOptions(analyseur, optionsNommage, *modele, dossier.texte(), cheminParametres);
     demande.reglages.heureFilm = *heureFilm;
     // The command reads the catalogue once: for this judgement and for the run.
     const CatalogueLu catalogue = LitCatalogue(cheminParametres);
@@ -462,9 +454,9 @@ int CommandeRenommer(const QStringList& arguments, Terminal& terminal) {
         EcritLigne(terminal.erreurs,
                    QStringLiteral("Pour rendre leurs noms aux fichiers déjà renommés : "
                                   "kalvimbra-cli undo %1")
-                       .arg(EchappeControles(PourLeShell(resultat.dossierDeplace.estVide()
-                                                             ? dossier
-                                                             : resultat.dossierDeplace.texte()))));
+                       .arg(EchappeControles(PourLeShell(
+                           (resultat.dossierDeplace.estVide() ? dossier : resultat.dossierDeplace)
+                               .texte()))));
     return CodeSortieRenommage(resultat, demande.fichiers.size());
 }
 

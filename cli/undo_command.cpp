@@ -4,9 +4,6 @@
 #include "cli/command_line.h"
 #include "engine/undo_restore.h"
 #include "support/file_system.h"
-#include "support/files.h"
-
-#include <QDir>
 
 namespace kalvimbra {
 
@@ -46,10 +43,8 @@ int CommandeAnnuler(const QStringList& arguments, Terminal& terminal) {
             terminal, commande.nom,
             QStringLiteral("Argument inattendu : « %1 ».").arg(positionnels.at(1)));
 
-    // Named as the rename command names it: absolute, then its real path when it has one.
-    const QString absolu = CheminAbsolu(positionnels.first());
-    const QString reel = CheminReel(absolu);
-    const QString dossier = QDir::toNativeSeparators(reel.isEmpty() ? absolu : reel);
+    // Named as the rename command names it.
+    const CheminNatif dossier = DossierDesPhotos(positionnels.first());
     if (!VerifieDossierPhotos(dossier, terminal))
         return SortieRienFait;
     const ResultatRestauration resultat =

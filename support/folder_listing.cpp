@@ -77,8 +77,8 @@ bool EstFichierOrdinaire(int dossierFd, const dirent& entree) {
 
 // Calls `chaque` with the open folder's descriptor and every entry but "." and ".."; 0 on
 // success, otherwise the error number.
-template <class Chaque> int ParcourtDossier(const QString& dossier, Chaque&& chaque) {
-    const int fd = open(OctetsDepuisTexte(dossier).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+template <class Chaque> int ParcourtDossier(const CheminNatif& dossier, Chaque&& chaque) {
+    const int fd = open(dossier.natif(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return errno;
     DIR* flux = fdopendir(fd);
@@ -136,7 +136,7 @@ bool CorrespondAuFiltre(const QString& nom, const QString& filtre) {
 #ifdef Q_OS_UNIX
 // Raw names from readdir: QDir drops names that are not valid UTF-8. The entry type spares a
 // stat for every plain file; links and unknown types are looked up, following links.
-std::vector<NomNatif> ListeFichiers(const QString& dossier, const QString& filtre, bool* ok,
+std::vector<NomNatif> ListeFichiers(const CheminNatif& dossier, const QString& filtre, bool* ok,
                                     QString* raison) {
     if (ok)
         *ok = false;
@@ -165,7 +165,7 @@ std::vector<NomNatif> ListeFichiers(const QString& dossier, const QString& filtr
     return noms;
 }
 
-std::vector<NomNatif> ListeSousDossiers(const QString& dossier, bool* ok, QString* raison) {
+std::vector<NomNatif> ListeSousDossiers(const CheminNatif& dossier, bool* ok, QString* raison) {
     if (ok)
         *ok = false;
     std::vector<Entree> entrees;

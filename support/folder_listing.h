@@ -4,6 +4,7 @@
 // The files of a folder as the file list shows them.
 
 #include "support/native_name.h"
+#include "support/native_path.h"
 
 #include <QString>
 #include <vector>
@@ -32,12 +33,12 @@ private:
 // hidden ones (a name beginning with ".") left out, sorted by name with case ignored. The names
 // are the raw ones the system gives. `ok` is false when the folder cannot be read, and `raison`
 // then says why ("permission refusée", ...).
-std::vector<NomNatif> ListeFichiers(const QString& dossier, const QString& filtre,
+std::vector<NomNatif> ListeFichiers(const CheminNatif& dossier, const QString& filtre,
                                     bool* ok = nullptr, QString* raison = nullptr);
 
 // The subfolders of the folder (a link to a folder counts), hidden ones left out, sorted by name
 // with case ignored, as raw names; `ok` and `raison` as for ListeFichiers.
-std::vector<NomNatif> ListeSousDossiers(const QString& dossier, bool* ok = nullptr,
+std::vector<NomNatif> ListeSousDossiers(const CheminNatif& dossier, bool* ok = nullptr,
                                         QString* raison = nullptr);
 
 } // namespace kalvimbra

@@ -130,7 +130,8 @@ bool ListeDossiers::definitDossier(const QString& chemin, bool ouverture, QStrin
     const QString nouveau = QDir::toNativeSeparators(QDir::cleanPath(
         QDir::isAbsolutePath(chemin) ? chemin : QDir::current().absoluteFilePath(chemin)));
     bool lu = false;
-    const std::vector<NomNatif> sousDossiers = ListeSousDossiers(nouveau, &lu, raison);
+    const std::vector<NomNatif> sousDossiers =
+        ListeSousDossiers(CheminNatif::depuisTexte(nouveau), &lu, raison);
     if (!lu)
         return false;
 

@@ -6,6 +6,7 @@
 // as raw bytes).
 
 #include "support/native_name.h"
+#include "support/native_path.h"
 #include "window/file_table.h"
 
 #include <QComboBox>
@@ -42,6 +43,8 @@ public:
     explicit ListeDossiers(QWidget* parent = nullptr);
 
     QString dossier() const { return dossier_; }
+    // The folder shown, as the system names it.
+    CheminNatif chemin() const { return CheminNatif::depuisTexte(dossier_); }
     // Shows the folder; false, and nothing changed, when it cannot be read. Emits dossierChange
     // when the folder is another one than before, or always when `ouverture` (the user opened
     // it with a double click or Enter, which opens the folder shown too).

@@ -149,7 +149,7 @@ frmPrincipal::frmPrincipal(OptionsFenetre options) : options_(std::move(options)
     if (Drive1->findText(lecteur) < 0)
         Drive1->addItem(lecteur);
     Drive1->setCurrentIndex(Drive1->findText(lecteur));
-    dossierFichiers_ = Dir1->dossier();
+    dossierFichiers_ = Dir1->chemin();
     AfficheChemin();
     setAcceptDrops(true);
 
@@ -186,7 +186,8 @@ void frmPrincipal::relieControles() {
     Image1->installEventFilter(this);
     connect(retailleApercu_, &QTimer::timeout, this, [this] {
         if (const int position = File1->currentRow(); position >= 0 && Image1->isVisible())
-            AfficheImage(AjouteSeparateur(dossierFichiers_) + NomDeLigne(*File1, position).texte());
+            AfficheImage(AjouteSeparateur(dossierFichiers_.texte()) +
+                         NomDeLigne(*File1, position).texte());
     });
     connect(Combo1, &QComboBox::editTextChanged, this, &frmPrincipal::Combo1_Click);
     for (QCheckBox* boite : {SansAccent, SansEspa, RemplTexte, HeureLocaleVideos})

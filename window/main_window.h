@@ -142,7 +142,7 @@ private:
 
     void CacheImage();
     void MontreImage();
-    bool ChargeListeFichiers(const QString& dossier);
+    bool ChargeListeFichiers(const CheminNatif& dossier);
     void AfficheNombreFichiers();
     void AfficheGroupeApercu();
     bool RelitListeFichiers();
@@ -187,7 +187,7 @@ private:
     MontreMessageDate montreMessageDate_;
     CheminNatif donnees_; // the data folder, named once from options_.dossierDonnees
     CheminNatif CheminParametres_;
-    QString dossierFichiers_;                    // the folder File1 lists
+    CheminNatif dossierFichiers_;                // the folder File1 lists
     QString filtreFichiers_;                     // the filter File1 applies
     QFileSystemWatcher* surveillance_ = nullptr; // the folder File1 lists
     QTimer* relectureDossier_ = nullptr;         // a burst of changes gives one refill

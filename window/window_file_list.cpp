@@ -37,8 +37,8 @@ QString TexteNombreFichiers(int nombre, qsizetype associes) {
 
 } // namespace
 
-bool frmPrincipal::ChargeListeFichiers(const QString& dossier) {
-    if (dossier.isEmpty()) // no folder since its removal: nothing to read again
+bool frmPrincipal::ChargeListeFichiers(const CheminNatif& dossier) {
+    if (dossier.estVide()) // no folder since its removal: nothing to read again
         return false;
     bool ok = false;
     const std::vector<NomNatif> noms = ListeFichiers(dossier, filtreFichiers_, &ok);
@@ -47,7 +47,7 @@ bool frmPrincipal::ChargeListeFichiers(const QString& dossier) {
     RemplitListeFichiers(*File1, noms);
     rangs_.clear();
     dossierFichiers_ = dossier;
-    SurveilleDossier(dossier);
+    SurveilleDossier(dossier.texte());
     AfficheNombreFichiers();
     ActualiseAnnulation();
     ArmeTableau();
@@ -128,7 +128,7 @@ void frmPrincipal::SuitLesPhotos(const ResultatRenommage& resultat) {
         }
         MontreDossier();
         AjouteDossierRecent(Dir1->dossier());
-        dossierFichiers_ = Dir1->dossier();
+        dossierFichiers_ = Dir1->chemin();
     } else if (resultat.dossierSupprime) {
         VideListeFichiers();
         return;
@@ -140,7 +140,7 @@ void frmPrincipal::VideListeFichiers() {
     relectureDossier_->stop();
     if (const QStringList surveilles = surveillance_->directories(); !surveilles.isEmpty())
         surveillance_->removePaths(surveilles);
-    dossierFichiers_.clear();
+    dossierFichiers_ = {};
     RemplitListeFichiers(*File1, {});
     rangs_.clear();
     AfficheNombreFichiers();

@@ -79,7 +79,7 @@ QString TexteDatePriseVue(const FaitsLus& faits) {
 
 ReglagesModele frmPrincipal::reglagesModele() const {
     ReglagesModele reglages = ModeleDesReglages(LitControles(controlesReglages()));
-    reglages.Dossier = dossierFichiers_;
+    reglages.Dossier = dossierFichiers_.texte();
     reglages.CheminParametres = CheminParametres_;
     return reglages;
 }
@@ -159,8 +159,8 @@ void frmPrincipal::Drive1_Change() {
     // ready; moving runs the folder change.
     if (LecteurDuDossier(Dir1->dossier()) != lecteur && !Dir1->definitDossier(lecteur))
         return;
-    if (dossierFichiers_ != Dir1->dossier())
-        ChargeListeFichiers(Dir1->dossier());
+    if (dossierFichiers_ != Dir1->chemin())
+        ChargeListeFichiers(Dir1->chemin());
 }
 
 // The drive list and the path field show the folder of Dir1.
@@ -176,7 +176,7 @@ void frmPrincipal::MontreDossier() {
 
 void frmPrincipal::Dir1_Change() {
     MontreDossier();
-    if (!ChargeListeFichiers(Dir1->dossier()))
+    if (!ChargeListeFichiers(Dir1->chemin()))
         return;
     List1->clear(); // the report was another folder's
     if (File1->count() != 0) {
@@ -207,7 +207,7 @@ void frmPrincipal::File1_Click(bool nouvelleSelection) {
         DatePriseVue->clear();
         return;
     }
-    const QString Repert = AjouteSeparateur(dossierFichiers_);
+    const QString Repert = AjouteSeparateur(dossierFichiers_.texte());
     const NomNatif nom = NomDeLigne(*File1, position);
     NomAncien->setText(nom.texteAffiche());
     Devient->setText(QStringLiteral("devient :"));

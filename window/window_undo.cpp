@@ -29,7 +29,7 @@ const QString kAnnulationPartielle =
 void frmPrincipal::ActualiseAnnulation() {
     const QByteArray debut = DebutAnnulationSh();
     const NomNatif script = NomNatif::depuisTexte(QString::fromUtf8(NomAnnulationSh));
-    Command3->setEnabled(!renommageEnCours_ && !dossierFichiers_.isEmpty() &&
+    Command3->setEnabled(!renommageEnCours_ && !dossierFichiers_.estVide() &&
                          systeme_->litDebut(dossierFichiers_, script, debut.size()) == debut);
     // The listing leaves nothing of the folder open.
     systeme_->relacheDossier();
