@@ -97,6 +97,29 @@ QStringList NouveauDossier(const QString& dossier, int n) {
     return noms;
 }
 
+// The times of one row and, round by round, the floor measured on the same copy right before.
+struct Tours {
+    std::vector<double> temps;
+    std::vector<double> planchers;
+
+    void ajoute(double t, double plancher) {
+        temps.push_back(t);
+        planchers.push_back(plancher);
+    }
+
+    // Not measured when any round failed (a negative time).
+    Rangee resume() const {
+        const auto negatif = [](double v) { return v < 0; };
+        if (temps.empty() || std::any_of(temps.begin(), temps.end(), negatif) ||
+            std::any_of(planchers.begin(), planchers.end(), negatif))
+            return {};
+        std::vector<double> ratios;
+        for (std::size_t i = 0; i < temps.size(); ++i)
+            ratios.push_back(planchers[i] > 0 ? temps[i] / planchers[i] : NAN);
+        return {Mediane(temps), Mediane(planchers), Mediane(ratios)};
+    }
+};
+
 } // namespace
 
 MesuresRenommage MesureRenommage(const ParametresBanc& p, int n) {
@@ -106,9 +129,9 @@ MesuresRenommage MesureRenommage(const ParametresBanc& p, int n) {
         m.erreur = p.erreurCatalogue;
         return m;
     }
-    std::vector<double> planchers, lectures, commandes, simulations, jheads, deuxCoeurs;
-    std::vector<double> quatreCoeurs, nomsSansAnnulation, avecTz;
-    std::vector<double> planchersFroids, commandesFroides;
+    std::vector<double> planchers, lectures, planchersFroids;
+    Tours commandes, simulations, jheads, deuxCoeurs, quatreCoeurs, nomsSansAnnulation, avecTz;
+    Tours commandesFroides;
     const bool grand = n == 10000;
     for (int r = 0; r < RepetitionsPour(n, p.repetitions); ++r) {
         const QString dossier = QString("%1/renommage-%2-%3").arg(p.racine).arg(n).arg(r);
@@ -118,24 +141,30 @@ MesuresRenommage MesureRenommage(const ParametresBanc& p, int n) {
             break;
         }
         lectures.push_back(PlancherLecture(dossier, noms));
-        simulations.push_back(LanceCommande(dossier, noms, p.catalogue, true, m.erreur));
+        simulations.ajoute(LanceCommande(dossier, noms, p.catalogue, true, m.erreur),
+                           lectures.back());
         planchers.push_back(PlancherRenommage(dossier, noms));
         AnnulePlancherRenommage(dossier, noms);
         VideCachesEcriture(dossier);
-        commandes.push_back(LanceCommande(dossier, noms, p.catalogue, false, m.erreur));
+        commandes.ajoute(LanceCommande(dossier, noms, p.catalogue, false, m.erreur),
+                         planchers.back());
         SupprimeDossier(dossier);
         if (!m.erreur.isEmpty())
             break;
-        if (n <= 10000 && !NouveauDossier(dossier, n).isEmpty()) {
-            jheads.push_back(LanceJhead(dossier, noms));
-            SupprimeDossier(dossier);
-        }
-        const auto surCopie = [&](std::vector<double>& temps, auto&& mesure) {
+        // Each row on a fresh copy, after the floor has renamed its photos and back, as the
+        // first copy's command: the row and its floor in the same state of the folder, a moment
+        // apart.
+        const auto surCopie = [&](Tours& tours, auto&& mesure) {
             if (!m.erreur.isEmpty() || NouveauDossier(dossier, n).isEmpty())
                 return;
-            temps.push_back(mesure());
+            const double plancher = PlancherRenommage(dossier, noms);
+            AnnulePlancherRenommage(dossier, noms);
+            VideCachesEcriture(dossier);
+            tours.ajoute(mesure(), plancher);
             SupprimeDossier(dossier);
         };
+        if (n <= 10000)
+            surCopie(jheads, [&] { return LanceJhead(dossier, noms); });
         const auto commande = [&] {
             return LanceCommande(dossier, noms, p.catalogue, false, m.erreur);
         };
@@ -156,8 +185,8 @@ MesuresRenommage MesureRenommage(const ParametresBanc& p, int n) {
                 planchersFroids.push_back(PlancherRenommage(dossier, noms));
                 AnnulePlancherRenommage(dossier, noms);
                 VideCachesLecture(dossier);
-                commandesFroides.push_back(
-                    LanceCommande(dossier, noms, p.catalogue, false, m.erreur));
+                commandesFroides.ajoute(LanceCommande(dossier, noms, p.catalogue, false, m.erreur),
+                                        planchersFroids.back());
             } else {
                 m.noteFroid = "the page cache could not be dropped (needs root)";
             }
@@ -168,70 +197,56 @@ MesuresRenommage MesureRenommage(const ParametresBanc& p, int n) {
     }
     if (!m.erreur.isEmpty())
         return m;
-    const auto mediane = [](const std::vector<double>& valeurs) {
-        const bool mesure = !valeurs.empty() && std::none_of(valeurs.begin(), valeurs.end(),
-                                                             [](double v) { return v < 0; });
-        return mesure ? Mediane(valeurs) : -1.0;
-    };
     m.plancher = Mediane(planchers);
     m.plancherLecture = Mediane(lectures);
-    m.commande = Mediane(commandes);
-    m.simulation = Mediane(simulations);
-    m.jhead = mediane(jheads);
-    m.deuxCoeurs = mediane(deuxCoeurs);
-    m.quatreCoeurs = mediane(quatreCoeurs);
-    m.nomSansAnnulation = mediane(nomsSansAnnulation);
-    m.avecTz = mediane(avecTz);
-    m.plancherFroid = mediane(planchersFroids);
-    m.commandeFroide = mediane(commandesFroides);
+    m.commande = commandes.resume();
+    m.simulation = simulations.resume();
+    m.jhead = jheads.resume();
+    m.deuxCoeurs = deuxCoeurs.resume();
+    m.quatreCoeurs = quatreCoeurs.resume();
+    m.nomSansAnnulation = nomsSansAnnulation.resume();
+    m.avecTz = avecTz.resume();
+    m.plancherFroid = planchersFroids.empty() ? -1 : Mediane(planchersFroids);
+    m.commandeFroide = commandesFroides.resume();
     if (grand && !p.froid && m.noteFroid.isEmpty())
         m.noteFroid = "measured by the full run only";
     return m;
 }
 
 void AjouteLignes(const MesuresRenommage& m, Rapport& rapport) {
-    const auto ratio = [](double temps, double plancher) {
-        return temps < 0 || plancher <= 0 ? NAN : temps / plancher;
-    };
     const QString nomPlancher = "open+read+close+rename";
     const QString nomLecture = "open+read+close";
+    const auto rangee = [&](const QString& figure, const Rangee& r, const QString& plancher,
+                            const QString& absente) {
+        rapport.lignes.push_back({figure, m.n, r.temps, r.mesuree() ? r.ratio : NAN, plancher,
+                                  !m.erreur.isEmpty() ? m.erreur
+                                  : r.mesuree()       ? QString()
+                                                      : absente});
+    };
     rapport.lignes.push_back({"floor: open, read 4096, close, no-replace rename", m.n, m.plancher,
                               1.0, nomPlancher, m.erreur});
     rapport.lignes.push_back({"read-only floor: open, read 4096, close", m.n, m.plancherLecture,
                               1.0, nomLecture, m.erreur});
-    rapport.lignes.push_back({"rename command, shot-date sort, undo files", m.n, m.commande,
-                              m.commande / m.plancher, nomPlancher, m.erreur});
-    rapport.lignes.push_back({"the same as a dry run", m.n, m.simulation,
-                              m.simulation / m.plancherLecture, nomLecture, m.erreur});
+    rangee("rename command, shot-date sort, undo files", m.commande, nomPlancher, {});
+    rangee("the same as a dry run", m.simulation, nomLecture, {});
     if (m.n <= 10000) {
-        rapport.lignes.push_back(
-            {"jhead -n (renames by EXIF date), the same kind of folder", m.n, m.jhead,
-             ratio(m.jhead, m.plancher), nomPlancher,
-             m.jhead < 0 ? QString("jhead not installed (Debian package jhead)") : QString()});
+        rangee("jhead -n (renames by EXIF date), the same kind of folder", m.jhead, nomPlancher,
+               "jhead not installed (Debian package jhead)");
     }
     if (m.n != 10000)
         return;
-    rapport.lignes.push_back({"rename command on 4 processors (as taskset -c 0-3)", m.n,
-                              m.quatreCoeurs, ratio(m.quatreCoeurs, m.plancher), nomPlancher,
-                              m.quatreCoeurs < 0 ? QString("fewer than 4 processors") : QString()});
-    rapport.lignes.push_back({"rename command on 2 processors (as taskset -c 0,1)", m.n,
-                              m.deuxCoeurs, ratio(m.deuxCoeurs, m.plancher), nomPlancher,
-                              m.deuxCoeurs < 0 ? QString("fewer than 2 processors") : QString()});
-    rapport.lignes.push_back(
-        {"name sort, no undo files, on 4 processors", m.n, m.nomSansAnnulation,
-         ratio(m.nomSansAnnulation, m.plancher), nomPlancher,
-         m.nomSansAnnulation < 0 ? QString("fewer than 4 processors") : QString()});
-    rapport.lignes.push_back({"rename command with TZ=Europe/Paris set",
-                              m.n,
-                              m.avecTz,
-                              ratio(m.avecTz, m.plancher),
-                              nomPlancher,
-                              {}});
+    rangee("rename command on 4 processors (as taskset -c 0-3)", m.quatreCoeurs, nomPlancher,
+           "fewer than 4 processors");
+    rangee("rename command on 2 processors (as taskset -c 0,1)", m.deuxCoeurs, nomPlancher,
+           "fewer than 2 processors");
+    rangee("name sort, no undo files, on 4 processors", m.nomSansAnnulation, nomPlancher,
+           "fewer than 4 processors");
+    rangee("rename command with TZ=Europe/Paris set", m.avecTz, nomPlancher, {});
     rapport.lignes.push_back({"cold floor: the same, page cache dropped before", m.n,
-                              m.plancherFroid, ratio(m.plancherFroid, m.plancherFroid),
-                              "cold floor", m.noteFroid});
-    rapport.lignes.push_back({"rename command, page cache dropped before", m.n, m.commandeFroide,
-                              ratio(m.commandeFroide, m.plancherFroid), "cold floor", m.noteFroid});
+                              m.plancherFroid, m.plancherFroid < 0 ? NAN : 1.0, "cold floor",
+                              m.noteFroid});
+    rangee("rename command, page cache dropped before", m.commandeFroide, "cold floor",
+           m.noteFroid);
 }
 
 } // namespace kalvimbra::bench

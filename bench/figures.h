@@ -7,6 +7,7 @@
 #include "bench/report.h"
 
 #include <QString>
+#include <cmath>
 
 namespace kalvimbra::bench {
 
@@ -19,21 +20,31 @@ struct ParametresBanc {
     bool froid = false;      // also measure with the page cache dropped (root only)
 };
 
-// Medians in seconds of one size of the rename command and its floors.
+// One rename row: the median of its times in seconds, the median of the floors (open, read 4096,
+// close, no-replace rename, or without the rename for a dry run) measured on the same copies of
+// the folder right before it, and the median of each round's time over that round's floor.
+struct Rangee {
+    double temps = -1; // negative when not measured
+    double plancher = -1;
+    double ratio = NAN;
+    bool mesuree() const { return temps >= 0; }
+};
+
+// One size of the rename command and its floors.
 struct MesuresRenommage {
     int n = 0;
-    double plancher = -1;        // open, read 4096, close, no-replace rename
+    double plancher = -1;        // open, read 4096, close, no-replace rename: the first copies'
     double plancherLecture = -1; // open, read 4096, close
-    double commande = -1;        // the whole command, sorted by shot date, undo files on
-    double simulation = -1;      // the same as a dry run
-    double jhead = -1;           // jhead renaming the same kind of folder by date, where installed
-    double deuxCoeurs = -1;      // the command on two processors (10,000 photos only)
-    double quatreCoeurs = -1;    // the command on four processors (10,000 photos only)
-    double nomSansAnnulation = -1; // name sort, no undo files, four processors (10,000 only)
-    double avecTz = -1;            // the command with TZ=Europe/Paris (10,000 photos only)
-    double plancherFroid = -1;     // the floor, page cache dropped before it (10,000 photos only)
-    double commandeFroide = -1;    // the command, page cache dropped before it
-    QString noteFroid;             // why the cold figures are missing
+    Rangee commande;             // the whole command, sorted by shot date, undo files on
+    Rangee simulation;           // the same as a dry run, to the read-only floor
+    Rangee jhead;                // jhead renaming the same kind of folder by date, where installed
+    Rangee deuxCoeurs;           // the command on two processors (10,000 photos only)
+    Rangee quatreCoeurs;         // the command on four processors (10,000 photos only)
+    Rangee nomSansAnnulation;    // name sort, no undo files, four processors (10,000 only)
+    Rangee avecTz;               // the command with TZ=Europe/Paris (10,000 photos only)
+    double plancherFroid = -1;   // the floor, page cache dropped before it (10,000 photos only)
+    Rangee commandeFroide;       // the command, page cache dropped before it, to the cold floor
+    QString noteFroid;           // why the cold figures are missing
     QString erreur;
 };
 

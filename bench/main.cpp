@@ -34,6 +34,7 @@ struct Options {
     bool garde = false;
     bool conteneurs = false;
     bool tableau = false;
+    bool renommage = false;
     int repetitions = 0;
     QString sortie;
     QString notes;
@@ -52,6 +53,8 @@ Options LitOptions(const QApplication& application) {
                                         "Only the figures of the container kinds (10,000 files).");
     const QCommandLineOption tableau("table",
                                      "Only the figures of the table of new names (10,000 files).");
+    const QCommandLineOption renommage(
+        "rename", "Only the rename figures of 10,000 photos and their targets (no cold rows).");
     const QCommandLineOption repetitions("repetitions", "Repetitions of every rename figure.",
                                          "count");
     const QCommandLineOption sortie("output", "The Markdown file to write.", "file");
@@ -60,8 +63,8 @@ Options LitOptions(const QApplication& application) {
     const QCommandLineOption notes("notes", "Markdown appended to the output (hand-kept notes).",
                                    "file");
     const QCommandLineOption dossier("dir", "Where to make the temporary photo folders.", "folder");
-    analyseur.addOptions({rapide, sansAppels, garde, conteneurs, tableau, repetitions, sortie,
-                          catalogue, notes, dossier});
+    analyseur.addOptions({rapide, sansAppels, garde, conteneurs, tableau, renommage, repetitions,
+                          sortie, catalogue, notes, dossier});
     analyseur.process(application);
     Options o;
     o.rapide = analyseur.isSet(rapide);
@@ -69,6 +72,7 @@ Options LitOptions(const QApplication& application) {
     o.garde = analyseur.isSet(garde);
     o.conteneurs = analyseur.isSet(conteneurs);
     o.tableau = analyseur.isSet(tableau);
+    o.renommage = analyseur.isSet(renommage);
     o.repetitions = analyseur.value(repetitions).toInt();
     o.sortie = analyseur.value(sortie);
     o.notes = analyseur.value(notes);
@@ -79,7 +83,8 @@ Options LitOptions(const QApplication& application) {
 }
 
 // --sonde FOLDER N MODE --catalogue FILE: the probe run that strace watches (MODE "commande",
-// "simulation", "aucune"; "prepare" only writes the N photos into FOLDER, for profiling by hand).
+// "simulation", "aucune"; "nom", the name sort without undo files, and "prepare", which only
+// writes the N photos into FOLDER, for profiling by hand).
 int Sonde(int argc, char** argv) {
     QCoreApplication application(argc, argv);
     const QStringList args = application.arguments();
@@ -112,7 +117,7 @@ int Banc(const Options& o) {
     ParametresBanc p;
     p.racine = temporaire.path();
     p.repetitions = o.repetitions;
-    p.froid = !o.rapide;
+    p.froid = !o.rapide && !o.renommage;
     p.catalogue = LitJetons(o.catalogue, p.erreurCatalogue);
     if (!p.erreurCatalogue.isEmpty())
         Annonce("Catalogue : " + p.erreurCatalogue);
@@ -131,6 +136,14 @@ int Banc(const Options& o) {
     if (o.tableau) {
         Annonce("table of new names, 10,000 photos...");
         mesures.tableau = MesureTableau(p, 10000, rapport);
+        std::fputs(TableTerminal(rapport).toUtf8().constData(), stdout);
+        return 0;
+    }
+    if (o.renommage) {
+        Annonce("rename command, 10,000 photos...");
+        mesures.renommage[10000] = MesureRenommage(p, 10000);
+        AjouteLignes(mesures.renommage[10000], rapport);
+        JugeObjectifs(mesures, rapport);
         std::fputs(TableTerminal(rapport).toUtf8().constData(), stdout);
         return 0;
     }

@@ -92,7 +92,10 @@ QString Markdown(const Rapport& rapport) {
           QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm") +
           ". Every time is the median of several repetitions; every ratio is to a floor measured "
           "in the same run on the same folder: the bare system calls, with every path built "
-          "beforehand. The photos are 16x16 JPEGs with a camera-like EXIF block (22 entries, the "
+          "beforehand. Each rename row runs on a copy of its own, right after that floor renamed "
+          "the copy's photos and back, and its ratio is the median over the rounds of its time "
+          "over that floor's; the floor rows show the floors of the rounds' first copies. The "
+          "photos are 16x16 JPEGs with a camera-like EXIF block (22 entries, the "
           "shot date in DateTimeDigitized), written into a fresh folder, in the page cache "
           "(warm) but for the cold-cache rows, their shot dates shuffled against their names. "
           "The jhead rows are that peer measured in this same run, where it is installed.\n\n"

@@ -361,8 +361,12 @@ int LanceSonde(const QString& dossier, int n, const QString& mode, const QString
         return 2;
     // The request holds the names, as a front end's does; the benchmark's own list of them is
     // let go before the run, so that the peak memory is the run's.
-    const DemandeRenommage demande =
+    DemandeRenommage demande =
         DemandeParDateCliche(dossier, NomsPhotos(n), jetons, mode == "simulation");
+    if (mode == "nom") { // the name sort without undo files
+        demande.tri = TriFichiers::ParNom;
+        demande.fichierAnnulation = false;
+    }
     if (mode == "aucune")
         return 0;
     DialoguesOui dialogues;

@@ -38,9 +38,10 @@ void NoteTempsPropre(const Mesures& m, Rapport& rapport) {
                                      "calls it makes beyond the floor's. Dry run: %5 per file, "
                                      "the read-only floor %6.")
                                  .arg(n)
-                                 .arg(Duree(r.commande / n), Duree(r.plancher / n),
-                                      Duree((r.commande - r.plancher) / n), Duree(r.simulation / n),
-                                      Duree(r.plancherLecture / n));
+                                 .arg(Duree(r.commande.temps / n), Duree(r.commande.plancher / n),
+                                      Duree((r.commande.temps - r.commande.plancher) / n),
+                                      Duree(r.simulation.temps / n),
+                                      Duree(r.simulation.plancher / n));
     }
 }
 
@@ -50,41 +51,35 @@ void JugeObjectifs(const Mesures& m, Rapport& rapport) {
     auto& o = rapport.objectifs;
     const int coeurs = ProcesseursDisponibles();
     const QString surCoeurs = QString(" (%1 processors here)").arg(coeurs);
-    const auto mesure = [](double temps) { return temps >= 0; };
-    const auto auPlancher = [&](double temps) {
-        return dix && mesure(temps) ? temps / dix->plancher : NAN;
+    // Each row's ratio to the floors of its own copies.
+    const auto rangee = [&](const QString& quoi, const QString& cible, const Rangee* r,
+                            double plafond) {
+        o.push_back(Juge(quoi, cible, r ? r->ratio : NAN, plafond, r && r->mesuree()));
     };
-    const auto mesureSur = [&](double temps) { return dix != nullptr && mesure(temps); };
-    o.push_back(Juge("rename command, 10,000 photos, shot-date sort, both undo files, every "
-                     "processor",
-                     "≤ 1.15× the floor on 4 processors or more" + surCoeurs,
-                     dix ? auPlancher(dix->commande) : NAN, coeurs >= 4 ? 1.15 : INFINITY,
-                     dix != nullptr));
-    o.push_back(Juge("the same on 4 processors", "≤ 1.15× the floor",
-                     dix ? auPlancher(dix->quatreCoeurs) : NAN, 1.15,
-                     dix && mesure(dix->quatreCoeurs)));
-    o.push_back(Juge("the same on 2 processors", "≤ 1.30× the floor",
-                     dix ? auPlancher(dix->deuxCoeurs) : NAN, 1.30,
-                     dix && mesure(dix->deuxCoeurs)));
-    o.push_back(Juge("name sort, no undo files, 10,000 photos, 4 processors", "≤ 1.05× the floor",
-                     dix ? auPlancher(dix->nomSansAnnulation) : NAN, 1.05,
-                     dix && mesure(dix->nomSansAnnulation)));
-    // Every rename row against jhead: the slowest of them.
+    rangee("rename command, 10,000 photos, shot-date sort, both undo files, every processor",
+           "≤ 1.15× the floor on 4 processors or more" + surCoeurs, dix ? &dix->commande : nullptr,
+           coeurs >= 4 ? 1.15 : INFINITY);
+    rangee("the same on 4 processors", "≤ 1.15× the floor", dix ? &dix->quatreCoeurs : nullptr,
+           1.15);
+    rangee("the same on 2 processors", "≤ 1.30× the floor", dix ? &dix->deuxCoeurs : nullptr, 1.30);
+    rangee("name sort, no undo files, 10,000 photos, 4 processors", "≤ 1.05× the floor",
+           dix ? &dix->nomSansAnnulation : nullptr, 1.05);
+    // Every rename row against jhead, each as its ratio to its own floors: the slowest of them.
     double plusLent = NAN;
-    if (dix && mesure(dix->jhead)) {
+    if (dix && dix->jhead.mesuree()) {
         plusLent = 0;
-        for (const double temps :
-             {dix->commande, dix->quatreCoeurs, dix->deuxCoeurs, dix->nomSansAnnulation})
-            plusLent = mesure(temps) ? std::max(plusLent, temps / dix->jhead) : plusLent;
+        for (const Rangee* r :
+             {&dix->commande, &dix->quatreCoeurs, &dix->deuxCoeurs, &dix->nomSansAnnulation})
+            plusLent = r->mesuree() ? std::max(plusLent, r->ratio / dix->jhead.ratio) : plusLent;
     }
-    o.push_back(
-        Juge("every rename row against jhead renaming by date, 10,000 photos",
-             "ahead of jhead (< 1× its time)", plusLent, 0.999, mesureSur(dix ? dix->jhead : -1),
-             std::isnan(plusLent) ? QString() : Fois(plusLent) + " jhead's time, the slowest"));
-    o.push_back(Juge("dry run, 10,000 photos",
-                     "≤ 0.5× the read-only floor on 4 processors or more" + surCoeurs,
-                     dix ? dix->simulation / dix->plancherLecture : NAN,
-                     coeurs >= 4 ? 0.5 : INFINITY, dix != nullptr));
+    o.push_back(Juge("every rename row against jhead renaming by date, 10,000 photos",
+                     "ahead of jhead (< 1× its time)", plusLent, 0.999, dix && dix->jhead.mesuree(),
+                     std::isnan(plusLent)
+                         ? QString()
+                         : Fois(plusLent) + " jhead's, the slowest (each to its own floors)"));
+    rangee("dry run, 10,000 photos",
+           "≤ 0.5× the read-only floor on 4 processors or more" + surCoeurs,
+           dix ? &dix->simulation : nullptr, coeurs >= 4 ? 0.5 : INFINITY);
     const qint64 plafondFutex = qint64(m.appels.fils) * 10;
     o.push_back(
         Juge(QString("futex calls, rename command on %L1 photos, %2 reading threads, TZ unset")
@@ -102,22 +97,22 @@ void JugeObjectifs(const Mesures& m, Rapport& rapport) {
                                    .arg(m.memoire.commande * 1.048576, 0, 'f', 1)
                                    .arg(m.memoire.sansCommande * 1.048576, 0, 'f', 1)
                              : QString()));
-    o.push_back(Juge(
-        "rename command, cold cache (page cache dropped before each run)", "≤ 0.7× the cold floor",
-        dix && mesure(dix->commandeFroide) ? dix->commandeFroide / dix->plancherFroid : NAN, 0.7,
-        dix && mesure(dix->commandeFroide) && mesure(dix->plancherFroid)));
+    rangee("rename command, cold cache (page cache dropped before each run)",
+           "≤ 0.7× the cold floor", dix ? &dix->commandeFroide : nullptr, 0.7);
     const auto lineaire = [&](double grand, double petit, double plancherGrand,
                               double plancherPetit) {
         return Fois(grand / petit) + " (its floor: " + Fois(plancherGrand / plancherPetit) + ")";
     };
     o.push_back(Juge("rename command linear in N: 100,000 against 10,000 photos", "≤ 10.5×",
-                     dix && cent ? cent->commande / dix->commande : NAN, 10.5, dix && cent,
-                     dix && cent
-                         ? lineaire(cent->commande, dix->commande, cent->plancher, dix->plancher)
-                         : QString()));
+                     dix && cent ? cent->commande.temps / dix->commande.temps : NAN, 10.5,
+                     dix && cent,
+                     dix && cent ? lineaire(cent->commande.temps, dix->commande.temps,
+                                            cent->plancher, dix->plancher)
+                                 : QString()));
     o.push_back(Juge("dry run linear in N: 100,000 against 10,000 photos", "≤ 10.5×",
-                     dix && cent ? cent->simulation / dix->simulation : NAN, 10.5, dix && cent,
-                     dix && cent ? lineaire(cent->simulation, dix->simulation,
+                     dix && cent ? cent->simulation.temps / dix->simulation.temps : NAN, 10.5,
+                     dix && cent,
+                     dix && cent ? lineaire(cent->simulation.temps, dix->simulation.temps,
                                             cent->plancherLecture, dix->plancherLecture)
                                  : QString()));
     const bool listeMesuree = m.liste.n >= 100000 && m.liste.erreur.isEmpty();
