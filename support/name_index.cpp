@@ -1,36 +1,91 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/name_index.h"
 
-#include "support/text.h"
-
+#include <QHashFunctions>
+#include <QVarLengthArray>
+#include <algorithm>
 #include <cstring>
 
 namespace kalvimbra {
 
 namespace {
 
-// The folded key of a name: MajusculesSimples of its text, where a byte that is not part of valid
-// UTF-8 is a character of its own that no case mapping changes; the text gives back the bytes,
-// so two names share a key only when they differ by case alone. For an ASCII name, whose text
-// is its bytes and whose upper case is that of ASCII, without the two conversions.
-QString ClePliee(const NomNatif& nom) {
-    const QByteArray& octets = nom.octets;
-    if (!EstAscii(octets))
-        return MajusculesSimples(nom.texte());
-    QString cle(octets.size(), Qt::Uninitialized);
-    QChar* sortie = cle.data();
-    for (const char octet : octets)
-        *sortie++ = QChar(char16_t(octet >= 'a' && octet <= 'z' ? octet - 'a' + 'A' : octet));
-    return cle;
+// A folded name, built on the stack for a lookup.
+using Cle = QVarLengthArray<char, 256>;
+
+// Begins a key whose characters are not all ASCII, so that no such key has the bytes of one that
+// is (those bytes are all below 0x80).
+constexpr char kCleLarge = char(0xFF);
+
+// The folded key of a name, in `cle`: MajusculesSimples of its text, where a byte that is not
+// part of valid UTF-8 is the character U+DC00 + the byte (as NomNatif::texte gives it), which no
+// case mapping changes; so two names share a key exactly when their folded texts are equal. The
+// key is one byte a character where every folded character is ASCII; otherwise kCleLarge, then
+// the two bytes of each UTF-16 unit. An ASCII name is folded without decoding it.
+void PlieNom(QByteArrayView octets, Cle& cle) {
+    cle.clear();
+    if (EstAscii(octets)) {
+        cle.resize(octets.size());
+        char* sortie = cle.data();
+        for (const char octet : octets)
+            *sortie++ = octet >= 'a' && octet <= 'z' ? char(octet - 'a' + 'A') : octet;
+        return;
+    }
+    QVarLengthArray<char16_t, 256> unites;
+    bool ascii = true;
+    const auto ajoute = [&](char16_t unite) {
+        const char16_t pliee = QChar(unite).toUpper().unicode();
+        ascii = ascii && pliee < 0x80;
+        unites.push_back(pliee);
+    };
+    const auto* debut = reinterpret_cast<const uchar*>(octets.data());
+    for (qsizetype i = 0; i < octets.size();) {
+        const uchar* o = debut + i;
+        const qsizetype longueur = LongueurSequenceUtf8(octets.sliced(i));
+        switch (longueur) {
+        case 0:
+            ajoute(char16_t(0xDC00 + o[0]));
+            i += 1;
+            continue;
+        case 1:
+            ajoute(o[0]);
+            break;
+        case 2:
+            ajoute(char16_t(((o[0] & 0x1F) << 6) | (o[1] & 0x3F)));
+            break;
+        case 3:
+            ajoute(char16_t(((o[0] & 0x0F) << 12) | ((o[1] & 0x3F) << 6) | (o[2] & 0x3F)));
+            break;
+        default: {
+            const char32_t point = char32_t(((o[0] & 0x07) << 18) | ((o[1] & 0x3F) << 12) |
+                                            ((o[2] & 0x3F) << 6) | (o[3] & 0x3F));
+            ajoute(QChar::highSurrogate(point));
+            ajoute(QChar::lowSurrogate(point));
+        }
+        }
+        i += longueur;
+    }
+    if (ascii) {
+        cle.resize(unites.size());
+        for (qsizetype k = 0; k < unites.size(); ++k)
+            cle[k] = char(unites[k]);
+        return;
+    }
+    const auto taille = std::size_t(unites.size()) * sizeof(char16_t);
+    cle.resize(qsizetype(1 + taille));
+    cle[0] = kCleLarge;
+    std::memcpy(cle.data() + 1, unites.data(), taille);
 }
 
-bool RetireUn(QHash<QString, int>& table, const QString& cle) {
-    const auto trouve = table.find(cle);
-    if (trouve == table.end())
-        return false;
-    if (--trouve.value() == 0)
-        table.erase(trouve);
-    return true;
+quint32 Empreinte(const Cle& cle) {
+    return quint32(qHashBits(cle.data(), std::size_t(cle.size()), QHashSeed::globalSeed()));
+}
+
+std::size_t PuissanceDeDeuxAuMoins(std::size_t minimum) {
+    std::size_t taille = 16;
+    while (taille < minimum)
+        taille *= 2;
+    return taille;
 }
 
 } // namespace
@@ -52,23 +107,81 @@ bool EstNomSimple(const NomNatif& nom) {
 }
 
 IndexNoms::IndexNoms(const std::vector<NomNatif>& noms) {
-    noms_.reserve(qsizetype(noms.size()));
+    // Room for as many names again: a run adds each new name.
+    table_.assign(PuissanceDeDeuxAuMoins(noms.size() * 4), 0);
+    entrees_.reserve(noms.size());
+    std::size_t octets = 0;
+    for (const NomNatif& nom : noms)
+        octets += std::size_t(nom.octets.size());
+    cles_.reserve(octets);
     for (const NomNatif& nom : noms)
         ajoute(nom);
 }
 
+qsizetype IndexNoms::cherche(QByteArrayView cle, quint32 empreinte, std::size_t& place) const {
+    const std::size_t masque = table_.size() - 1;
+    for (place = empreinte & masque;; place = (place + 1) & masque) {
+        const quint32 numero = table_[place];
+        if (numero == 0)
+            return -1;
+        const Entree& entree = entrees_[numero - 1];
+        if (entree.empreinte == empreinte && entree.longueur == std::size_t(cle.size()) &&
+            std::memcmp(cles_.data() + entree.debut, cle.data(), std::size_t(cle.size())) == 0)
+            return qsizetype(numero - 1);
+    }
+}
+
+void IndexNoms::agrandit() {
+    table_.assign(std::max<std::size_t>(16, table_.size() * 2), 0);
+    const std::size_t masque = table_.size() - 1;
+    for (std::size_t numero = 0; numero < entrees_.size(); ++numero) {
+        std::size_t place = entrees_[numero].empreinte & masque;
+        while (table_[place] != 0)
+            place = (place + 1) & masque;
+        table_[place] = quint32(numero + 1);
+    }
+}
+
 bool IndexNoms::occupe(const NomNatif& nom) const {
-    return noms_.contains(ClePliee(nom));
+    if (taille_ == 0)
+        return false;
+    Cle cle;
+    PlieNom(nom.octets, cle);
+    std::size_t place = 0;
+    const qsizetype numero = cherche(QByteArrayView(cle.data(), cle.size()), Empreinte(cle), place);
+    return numero >= 0 && entrees_[std::size_t(numero)].nombre > 0;
 }
 
 void IndexNoms::ajoute(const NomNatif& nom) {
-    ++noms_[ClePliee(nom)];
+    // At most half the table's places taken, so that a search ends soon on a free one.
+    if ((entrees_.size() + 1) * 2 > table_.size())
+        agrandit();
+    Cle cle;
+    PlieNom(nom.octets, cle);
+    const quint32 empreinte = Empreinte(cle);
+    std::size_t place = 0;
+    const qsizetype numero = cherche(QByteArrayView(cle.data(), cle.size()), empreinte, place);
     ++taille_;
+    if (numero >= 0) {
+        ++entrees_[std::size_t(numero)].nombre;
+        return;
+    }
+    entrees_.push_back({empreinte, quint32(cles_.size()), quint32(cle.size()), 1});
+    cles_.insert(cles_.end(), cle.begin(), cle.end());
+    table_[place] = quint32(entrees_.size());
 }
 
 void IndexNoms::retire(const NomNatif& nom) {
-    if (RetireUn(noms_, ClePliee(nom)))
-        --taille_;
+    if (taille_ == 0)
+        return;
+    Cle cle;
+    PlieNom(nom.octets, cle);
+    std::size_t place = 0;
+    const qsizetype numero = cherche(QByteArrayView(cle.data(), cle.size()), Empreinte(cle), place);
+    if (numero < 0 || entrees_[std::size_t(numero)].nombre == 0)
+        return;
+    --entrees_[std::size_t(numero)].nombre;
+    --taille_;
 }
 
 } // namespace kalvimbra

@@ -7,7 +7,7 @@
 #include "support/native_name.h"
 
 #include <QByteArray>
-#include <QHash>
+#include <QByteArrayView>
 #include <QString>
 #include <vector>
 
@@ -21,6 +21,12 @@ bool EstNomSimple(const NomNatif& nom);
 // A multiset of a folder's names, compared with case ignored (MajusculesSimples). A name that is
 // not valid UTF-8 is compared by its bytes, with the valid parts of it case-folded, so that two
 // such names never collide merely because both show as U+FFFD.
+//
+// Its layout: each folded name once, in one buffer (a byte a character where every folded
+// character is ASCII, two otherwise), an entry per folded name (where its key lies, its hash,
+// how many names of the folder fold to it) and an open-addressing table of entry numbers. A
+// lookup folds the name into a buffer on the stack: nothing is allocated but when a new folded
+// name comes in. An entry whose count falls to zero stays, to be counted again.
 class IndexNoms {
 public:
     IndexNoms() = default;
@@ -35,7 +41,20 @@ public:
     qsizetype taille() const { return taille_; }
 
 private:
-    QHash<QString, int> noms_; // folded text -> count
+    struct Entree {
+        quint32 empreinte = 0; // hash of the key
+        quint32 debut = 0;     // of its key in cles_
+        quint32 longueur = 0;  // of its key, in bytes
+        qint32 nombre = 0;     // names of the folder that fold to it
+    };
+
+    // The entry of the key, or -1; `place` is where the table holds it, or where it would go.
+    qsizetype cherche(QByteArrayView cle, quint32 empreinte, std::size_t& place) const;
+    void agrandit();
+
+    std::vector<char> cles_;      // the folded names, one after another
+    std::vector<Entree> entrees_; // in the order their keys came
+    std::vector<quint32> table_;  // entry number + 1; 0: a free place
     qsizetype taille_ = 0;
 };
 

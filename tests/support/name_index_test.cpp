@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/name_index.h"
 
+#include "support/text.h"
+
 #include <gtest/gtest.h>
 
 namespace kalvimbra {
@@ -135,6 +137,80 @@ TEST(IndexNomsAscii, MatchesEveryPairOfCharactersAsTheDecodingPath) {
         accentue.retire({nom.toUpper() + "\xC3\x89"});
         EXPECT_EQ(ascii.taille(), accentue.taille()) << premier;
     }
+}
+
+// The folded form the index compares, spelt with the text functions: MajusculesSimples of the
+// name's text, its bytes that are not UTF-8 standing as characters of their own.
+QString PliageAttendu(const QByteArray& octets) {
+    return MajusculesSimples(TexteDepuisOctets(octets));
+}
+
+// Every name made of two pieces against every other: found exactly when the folded texts are
+// equal. The pieces mix ASCII, letters whose upper case is ASCII (dotless i, long s), others
+// that keep theirs (sharp s) or change plane (micro sign, y with diaeresis), a byte-order mark,
+// a character beyond U+FFFF, a character whose UTF-8 bytes read as ASCII letters would not, and
+// bytes that are not UTF-8 (alone, cut short, overlong, an encoded surrogate).
+TEST(IndexNoms, FindsANameExactlyWhenTheFoldedTextsAreEqual) {
+    const std::vector<QByteArray> morceaux = {"a",
+                                              "A",
+                                              "ab",
+                                              "AB",
+                                              "i",
+                                              "I",
+                                              "s",
+                                              "S",
+                                              ".jpg",
+                                              ".JPG",
+                                              "\xc4\xb1",
+                                              "\xc5\xbf",
+                                              "\xc3\x9f",
+                                              "\xc2\xb5",
+                                              "\xce\x9c",
+                                              "\xc3\xbf",
+                                              "\xc5\xb8",
+                                              "\xc3\xa9",
+                                              "\xc3\x89",
+                                              "\xef\xbb\xbf",
+                                              "\xf0\x90\x90\xa8",
+                                              "\xe4\x89\x81",
+                                              "\xff",
+                                              "\xe9",
+                                              "\xc3",
+                                              "\xc0\xaf",
+                                              "\xed\xa0\x80",
+                                              "\xef\xbf\xbd"};
+    std::vector<QByteArray> noms;
+    for (const QByteArray& premier : morceaux) {
+        for (const QByteArray& second : morceaux)
+            noms.push_back(premier + second);
+    }
+    for (const QByteArray& nom : noms) {
+        const IndexNoms index({NomNatif{nom}});
+        const QString plie = PliageAttendu(nom);
+        for (const QByteArray& autre : noms) {
+            ASSERT_EQ(index.occupe({autre}), PliageAttendu(autre) == plie)
+                << nom.toHex().constData() << " " << autre.toHex().constData();
+        }
+    }
+}
+
+// Names added and removed past the first sizes of the table: each is found while it is counted
+// there, whichever came first.
+TEST(IndexNoms, KeepsEveryNameAsItGrows) {
+    IndexNoms index;
+    const auto nom = [](int i) {
+        return NomNatif{QByteArray(i % 3 ? "IMG_" : "\xc3\xa9t\xc3\xa9_") + QByteArray::number(i) +
+                        (i % 2 ? ".jpg" : ".JPG")};
+    };
+    for (int i = 0; i < 5000; ++i)
+        index.ajoute(nom(i));
+    for (int i = 0; i < 5000; i += 2)
+        index.retire(nom(i));
+    for (int i = 0; i < 5000; i += 4)
+        index.ajoute(nom(i));
+    for (int i = 0; i < 5000; ++i)
+        ASSERT_EQ(index.occupe(nom(i)), i % 2 == 1 || i % 4 == 0) << i;
+    EXPECT_EQ(index.taille(), 2500 + 1250);
 }
 
 TEST(EstNomSimpleAscii, RefusesSeparatorsAndNulAnywhere) {
