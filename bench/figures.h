@@ -95,11 +95,13 @@ struct MesuresTableau {
 };
 MesuresTableau MesureTableau(const ParametresBanc& p, int n, Rapport& rapport);
 
-// The peak memory of a probe run of the command on `n` photos, and of one that does everything
-// but the command (start, catalogue, list), in MiB: the probe's own VmHWM, its maximum resident
-// set since its exec.
+// The peak memory, in MiB, of `kalvimbra-cli rename` on `n` photos (its maximum resident set, as
+// /usr/bin/time gives it); beside it, that of a probe run of the same command in this benchmark's
+// process, and of one that does everything but the command (start, catalogue, the request's
+// names): the probe's own VmHWM, its maximum resident set since its exec.
 struct MesuresMemoire {
     int n = 0;
+    double cli = -1;
     double commande = -1;
     double sansCommande = -1;
     QString erreur;

@@ -35,6 +35,7 @@ struct Options {
     bool conteneurs = false;
     bool tableau = false;
     bool renommage = false;
+    bool memoire = false;
     int repetitions = 0;
     QString sortie;
     QString notes;
@@ -55,6 +56,8 @@ Options LitOptions(const QApplication& application) {
                                      "Only the figures of the table of new names (10,000 files).");
     const QCommandLineOption renommage(
         "rename", "Only the rename figures of 10,000 photos and their targets (no cold rows).");
+    const QCommandLineOption memoire("memory",
+                                     "Only the figures of the peak memory (100,000 photos).");
     const QCommandLineOption repetitions("repetitions", "Repetitions of every rename figure.",
                                          "count");
     const QCommandLineOption sortie("output", "The Markdown file to write.", "file");
@@ -63,8 +66,8 @@ Options LitOptions(const QApplication& application) {
     const QCommandLineOption notes("notes", "Markdown appended to the output (hand-kept notes).",
                                    "file");
     const QCommandLineOption dossier("dir", "Where to make the temporary photo folders.", "folder");
-    analyseur.addOptions({rapide, sansAppels, garde, conteneurs, tableau, renommage, repetitions,
-                          sortie, catalogue, notes, dossier});
+    analyseur.addOptions({rapide, sansAppels, garde, conteneurs, tableau, renommage, memoire,
+                          repetitions, sortie, catalogue, notes, dossier});
     analyseur.process(application);
     Options o;
     o.rapide = analyseur.isSet(rapide);
@@ -73,6 +76,7 @@ Options LitOptions(const QApplication& application) {
     o.conteneurs = analyseur.isSet(conteneurs);
     o.tableau = analyseur.isSet(tableau);
     o.renommage = analyseur.isSet(renommage);
+    o.memoire = analyseur.isSet(memoire);
     o.repetitions = analyseur.value(repetitions).toInt();
     o.sortie = analyseur.value(sortie);
     o.notes = analyseur.value(notes);
@@ -146,6 +150,15 @@ int Banc(const Options& o) {
         JugeObjectifs(mesures, rapport);
         std::fputs(TableTerminal(rapport).toUtf8().constData(), stdout);
         return 0;
+    }
+    if (o.memoire) {
+        Annonce("peak memory, 100,000 photos...");
+        const MesuresMemoire m = MesureMemoire(p, 100000);
+        std::printf("kalvimbra-cli rename: %.1f MB; the probe: %.1f MB, %.1f MB of it before the "
+                    "run%s%s\n",
+                    m.cli * 1.048576, m.commande * 1.048576, m.sansCommande * 1.048576,
+                    m.erreur.isEmpty() ? "" : "; ", m.erreur.toUtf8().constData());
+        return m.erreur.isEmpty() ? 0 : 1;
     }
     for (const int n : o.rapide ? std::vector{1000, 10000} : std::vector{1000, 10000, 100000}) {
         Annonce(QString("rename command, %L1 photos...").arg(n));

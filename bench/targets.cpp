@@ -90,10 +90,13 @@ void JugeObjectifs(const Mesures& m, Rapport& rapport) {
     o.push_back(Juge("system calls per file, rename command, beyond a run without it",
                      "reported (the floor makes 4)", m.appels.parFichier, INFINITY,
                      m.appels.parFichier >= 0, QString::number(m.appels.parFichier, 'f', 2)));
-    const bool memoire = m.memoire.erreur.isEmpty() && m.memoire.commande > 0;
-    o.push_back(Juge("peak memory, rename command, 100,000 photos (the probe's VmHWM)", "≤ 45 MB",
-                     m.memoire.commande * 1.048576, 45, memoire,
-                     memoire ? QString("%1 MB (%2 MB without the command)")
+    const bool memoire = m.memoire.erreur.isEmpty() && m.memoire.cli > 0;
+    o.push_back(Juge("peak memory, kalvimbra-cli rename, 100,000 photos (its maximum resident set, "
+                     "/usr/bin/time)",
+                     "≤ 45 MB", m.memoire.cli * 1.048576, 45, memoire,
+                     memoire ? QString("%1 MB (the benchmark's probe: %2 MB, %3 MB of it before "
+                                       "the run)")
+                                   .arg(m.memoire.cli * 1.048576, 0, 'f', 1)
                                    .arg(m.memoire.commande * 1.048576, 0, 'f', 1)
                                    .arg(m.memoire.sansCommande * 1.048576, 0, 'f', 1)
                              : QString()));

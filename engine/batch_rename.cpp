@@ -77,8 +77,9 @@ void MontreApercu(const DemandeRenommage& demande, Progression& progression,
             resultat.fichiers.push_back({entree.ancien, {}, IssueFichier::NonTraite});
             continue;
         }
-        resultat.rapport.append(entree.ligne);
-        progression.ligneRapport(entree.ligne);
+        const QString ligne = entree.ligneRapport();
+        resultat.rapport.append(ligne);
+        progression.ligneRapport(ligne);
         resultat.fichiers.push_back({entree.ancien, entree.nouveau, entree.issue});
         progression.avance(static_cast<int>(resultat.fichiers.size()), total);
     }
@@ -165,14 +166,17 @@ private:
         NomNatif ancien;
         NomNatif nouveau;
         IssueFichier issue = IssueFichier::NonTraite;
-        QString ligne;
+        QString ligne;   // made from the names for a file renamed, when empty
         QString message; // the error shown once the group's lines are given
     };
 
     void ajoute(const Sortie& sortie) {
         if (sortie.issue != IssueFichier::NonTraite) {
-            resultat_.rapport.append(sortie.ligne);
-            progression_.ligneRapport(sortie.ligne);
+            const QString ligne = sortie.issue == IssueFichier::Renomme && sortie.ligne.isEmpty()
+                                      ? LigneRenomme(sortie.ancien, sortie.nouveau)
+                                      : sortie.ligne;
+            resultat_.rapport.append(ligne);
+            progression_.ligneRapport(ligne);
         }
         resultat_.fichiers.push_back({sortie.ancien, sortie.nouveau, sortie.issue});
     }

@@ -9,6 +9,7 @@
 #include "engine/file_facts.h"
 #include "engine/rename_plan.h"
 #include "engine/renaming.h"
+#include "engine/report_lines.h"
 #include "engine/sort_orders.h"
 #include "support/file_system.h"
 #include "support/native_name.h"
@@ -53,7 +54,7 @@ struct ClicheFichier {
 struct ResultatRenommage {
     bool lance = false;      // false: stopped before anything (empty list, No, undo files unusable)
     bool interrompu = false; // stopped by the user or by an undo file that could not be written
-    QStringList rapport;     // the report lines, in processing order
+    LignesRapport rapport;   // the report lines, in processing order
     std::vector<ResultatFichier> fichiers; // in processing order
     QString fichierAnnulation;             // full path of the script named to the user, if any
     // Where the folder is now, when it was moved during the run (which went on in it).

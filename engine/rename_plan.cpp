@@ -105,6 +105,16 @@ std::vector<qsizetype> OrdreDeNumerotation(const std::vector<FaitsListe>& faits)
     return ordre;
 }
 
+QString LigneRenomme(const NomNatif& ancien, const NomNatif& nouveau) {
+    return ancien.texte() + QStringLiteral(" -> ") + nouveau.texte();
+}
+
+QString EntreePlan::ligneRapport() const {
+    if (issue == IssueFichier::Renomme && ligne.isEmpty())
+        return LigneRenomme(ancien, nouveau);
+    return ligne;
+}
+
 QStringList PlanRenommage::messages() const {
     QStringList tous = messagesFaits;
     for (const EntreePlan& entree : entrees) {
@@ -203,7 +213,7 @@ void EtatNoms::jugePrincipal(EntreePlan& entree, const AvecDoublon& avecDoublon,
         return;
     }
     entree.issue = IssueFichier::Renomme;
-    entree.ligne = Nom.texte() + " -> " + entree.nouveau.texte();
+    entree.ligne.clear();
 }
 
 bool EtatNoms::libre(const NomNatif& nouveau, const NomNatif& ancien) const {
@@ -260,7 +270,7 @@ void EtatNoms::jugeCompagnon(EntreePlan& compagnon) {
         compagnon.ligne = LigneExisteDeja(compagnon);
     } else {
         compagnon.issue = IssueFichier::Renomme;
-        compagnon.ligne = Nom.texte() + " -> " + compagnon.nouveau.texte();
+        compagnon.ligne.clear();
     }
 }
 

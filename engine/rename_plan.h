@@ -18,7 +18,8 @@
 //   genere    what the template gave: the new base name, or why there is none
 //   nouvelleBase  the base of `nouveau`: genere's, with a Doublon suffix where one was taken
 //   issue     the verdict: renamed, already so named, name taken, not found, refused, not reached
-//   ligne     the report line of that verdict ("a.jpg -> 1.JPG", "1 existe déjà !", ...)
+//   ligne     the report line of that verdict ("1 existe déjà !", ...); ligneRapport() makes
+//             the line of a file renamed ("a.jpg -> 1.JPG")
 //   message   the shot-date message shown when its turn comes (empty when there is none)
 //
 // and, for the whole run, the shot-date messages shown while the facts are read (sort by shot
@@ -125,11 +126,20 @@ struct EntreePlan {
     // by shot date has not shown it already (once per file, and only where the date matters).
     QString messageLu;
     IssueFichier issue = IssueFichier::NonTraite;
+    // The report line of a verdict other than Renomme (that one is made when it is shown, from
+    // the names: a run of 100,000 files holds no line per file).
     QString ligne;
     QString message;
     bool arrete = false;   // its name could not be made for a reason that stops the run
     bool tropLong = false; // refused: the new name is longer than the file system takes
+
+    // The report line of its verdict: `ligne`, or for a file to be renamed "A -> B.EXT"; empty
+    // for a file not reached.
+    QString ligneRapport() const;
 };
+
+// "A -> B.EXT": the report line of a file renamed.
+QString LigneRenomme(const NomNatif& ancien, const NomNatif& nouveau);
 
 struct OptionsPlan {
     bool avecAnnulation = false; // the run writes the undo files: their names are not free

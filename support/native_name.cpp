@@ -105,11 +105,18 @@ QString TexteDepuisOctets(QByteArrayView octets) {
 
 QByteArray OctetsDepuisTexte(QStringView texte) {
     qsizetype premier = 0;
-    while (premier < texte.size() && !EstEchappeSeul(texte, premier))
-        ++premier;
-    if (premier == texte.size())
-        return texte.toUtf8();
+    bool ascii = true;
+    for (; premier < texte.size() && !EstEchappeSeul(texte, premier); ++premier)
+        ascii = ascii && texte[premier].unicode() < 0x80;
+    // A name is kept for the whole run: its bytes take no more room than they need (toUtf8
+    // reserves three bytes a character).
+    if (premier == texte.size() && ascii && !texte.isEmpty())
+        return texte.toLatin1();
     QByteArray octets = texte.first(premier).toUtf8();
+    if (premier == texte.size()) {
+        octets.squeeze();
+        return octets;
+    }
     qsizetype debut = premier;
     for (qsizetype i = premier; i < texte.size(); ++i) {
         if (!EstEchappeSeul(texte, i))
@@ -119,6 +126,7 @@ QByteArray OctetsDepuisTexte(QStringView texte) {
         debut = i + 1;
     }
     octets += texte.sliced(debut).toUtf8();
+    octets.squeeze();
     return octets;
 }
 

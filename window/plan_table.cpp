@@ -147,8 +147,8 @@ QString ModelePlan::infobulle(int ligne) const {
     if (!e)
         return {};
     QStringList lignes;
-    if (!e->ligne.isEmpty())
-        lignes.append(TexteAffichable(e->ligne));
+    if (const QString rapport = e->ligneRapport(); !rapport.isEmpty())
+        lignes.append(TexteAffichable(rapport));
     else if (e->arrete || e->issue == IssueFichier::NonTraite)
         lignes.append(QStringLiteral("Le renommage s'arrêterait avant ce fichier : ") +
                       TexteAffichable(plan_.erreur.isEmpty() ? e->genere.erreur : plan_.erreur));

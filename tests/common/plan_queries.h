@@ -15,7 +15,7 @@ inline QStringList RapportDuPlan(const PlanRenommage& plan) {
     QStringList lignes;
     for (const EntreePlan& entree : plan.entrees) {
         if (entree.issue != IssueFichier::NonTraite)
-            lignes.append(entree.ligne);
+            lignes.append(entree.ligneRapport());
     }
     return lignes;
 }

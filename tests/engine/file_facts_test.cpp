@@ -107,7 +107,7 @@ protected:
         const ResultatRenommage resultat =
             RenommeFichiers(demande, dialogues, progression, SystemeFichiersLocal());
 
-        trace.rapport = resultat.rapport;
+        trace.rapport = resultat.rapport.lignes();
         for (const ResultatFichier& fichier : resultat.fichiers)
             trace.issues.emplace_back(fichier.ancien.octets, fichier.issue);
         for (const auto& echange : dialogues.echanges())

@@ -83,7 +83,7 @@ protected:
             RenommeFichiers(demande, dialogues_, progression, systeme_);
         EXPECT_TRUE(dialogues_.echanges().empty()) << "a dry run shows nothing";
         messages_ = resultat.messages;
-        return resultat.rapport;
+        return resultat.rapport.lignes();
     }
 
     test::SystemeFichiersFactice systeme_;

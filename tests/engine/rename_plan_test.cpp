@@ -213,7 +213,7 @@ TEST(OrdreDuPlan, LesClesEgalesGardentLOrdreDeLaListe) {
     ASSERT_EQ(plan.entrees.size(), noms.size());
     for (std::size_t rang = 0; rang < noms.size(); ++rang)
         EXPECT_EQ(plan.entrees[rang].ancien.texte(), noms[rang]);
-    EXPECT_EQ(plan.entrees[134].ligne, "IMG_0135.jpg -> 135.JPG");
+    EXPECT_EQ(plan.entrees[134].ligneRapport(), "IMG_0135.jpg -> 135.JPG");
 }
 
 // Keys compare with case ignored; among keys that differ, the earliest first, whatever the list.
