@@ -6,8 +6,30 @@
 #include <QDir>
 #include <QFileDevice>
 #include <QFileInfo>
+#include <cerrno>
 
 namespace kalvimbra {
+
+namespace {
+
+// What the path tells of a failure that its error does not name, `dossier` being the folder that
+// holds it; `ouverture` when it was the open that failed.
+QString RaisonSelonLeChemin(const CheminNatif& chemin, const CheminNatif& dossier, bool ouverture) {
+    const GenreChemin genre = GenreDuChemin(chemin);
+    if (genre == GenreChemin::Absent && FichierExiste(chemin))
+        return QStringLiteral("lien symbolique sans cible");
+    if (genre == GenreChemin::Absent)
+        return GenreDuChemin(dossier) == GenreChemin::Dossier
+                   ? QStringLiteral("fichier introuvable")
+                   : QStringLiteral("dossier introuvable");
+    if (genre == GenreChemin::Dossier)
+        return QStringLiteral("c'est un dossier");
+    if (ouverture)
+        return QStringLiteral("ouverture impossible (accès refusé ou fichier verrouillé)");
+    return QStringLiteral("erreur inconnue");
+}
+
+} // namespace
 
 QString RaisonEchecFichier(const QFileDevice& fichier, const QString& chemin) {
     switch (fichier.error()) {
@@ -23,18 +45,18 @@ QString RaisonEchecFichier(const QFileDevice& fichier, const QString& chemin) {
         break;
     }
     // From the exact bytes of the path, as the file was opened.
-    const GenreChemin genre = GenreDuChemin(chemin);
-    if (genre == GenreChemin::Absent && FichierExiste(chemin))
-        return QStringLiteral("lien symbolique sans cible");
-    if (genre == GenreChemin::Absent)
-        return GenreDuChemin(QFileInfo(chemin).absolutePath()) == GenreChemin::Dossier
-                   ? QStringLiteral("fichier introuvable")
-                   : QStringLiteral("dossier introuvable");
-    if (genre == GenreChemin::Dossier)
-        return QStringLiteral("c'est un dossier");
-    if (fichier.error() == QFileDevice::OpenError)
-        return QStringLiteral("ouverture impossible (accès refusé ou fichier verrouillé)");
-    return QStringLiteral("erreur inconnue");
+    return RaisonSelonLeChemin(CheminNatif::depuisTexte(chemin),
+                               CheminNatif::depuisTexte(QFileInfo(chemin).absolutePath()),
+                               fichier.error() == QFileDevice::OpenError);
+}
+
+QString RaisonEchecEcriture(EtapeEcriture etape, int code, const CheminNatif& chemin) {
+    if (etape == EtapeEcriture::Ecriture)
+        return code == ENOSPC ? QStringLiteral("espace disque ou ressources insuffisants")
+                              : QStringLiteral("erreur d'écriture");
+    const CheminNatif dossier = chemin.dossierParent();
+    return RaisonSelonLeChemin(chemin, dossier.estVide() ? CheminNatif::depuisTexte(u".") : dossier,
+                               etape == EtapeEcriture::Ouverture);
 }
 
 QString MessageCreationImpossible(const QString& chemin, const QString& raison) {

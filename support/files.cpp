@@ -203,6 +203,32 @@ GenreChemin GenreDuChemin(const CheminNatif& chemin) {
 #endif
 }
 
+bool EstInscriptible(const CheminNatif& chemin) {
+    if (chemin.estVide())
+        return false;
+#ifdef Q_OS_UNIX
+    return ::access(chemin.natif(), W_OK) == 0;
+#else
+    return QFileInfo(chemin.texte()).isWritable();
+#endif
+}
+
+bool CreeDossiers(const CheminNatif& chemin) {
+    if (chemin.estVide())
+        return false;
+#ifdef Q_OS_UNIX
+    // Each folder from the top, the path cut before each of its separators; one that is there
+    // already, or cannot be made, is passed: the last tells.
+    const QByteArray& octets = chemin.octets();
+    for (qsizetype fin = octets.indexOf('/', 1); fin > 0; fin = octets.indexOf('/', fin + 1))
+        ::mkdir(octets.first(fin).constData(), 0777);
+    ::mkdir(chemin.natif(), 0777);
+    return GenreDuChemin(chemin) == GenreChemin::Dossier;
+#else
+    return QDir().mkpath(chemin.texte());
+#endif
+}
+
 QString CheminReel(const CheminNatif& chemin) {
 #ifdef Q_OS_UNIX
     char* reel = ::realpath(chemin.natif(), nullptr);

@@ -57,6 +57,10 @@ GenreChemin GenreDuChemin(const CheminNatif& chemin);
 inline GenreChemin GenreDuChemin(const QString& chemin) {
     return GenreDuChemin(CheminNatif::depuisTexte(chemin));
 }
+// True when the process may write into what the path names (a folder: make files in it).
+bool EstInscriptible(const CheminNatif& chemin);
+// Makes the folder and those above it that are missing, as mkdir -p; true when it is a folder.
+bool CreeDossiers(const CheminNatif& chemin);
 // The path made absolute from the current folder, links resolved (realpath); empty when it names
 // nothing.
 QString CheminReel(const CheminNatif& chemin);

@@ -10,6 +10,9 @@
 #include <QSaveFile>
 #include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace kalvimbra {
@@ -105,25 +108,137 @@ LectureTexte LitFichierTexte(const CheminNatif& chemin) {
     return lecture;
 }
 
-bool EcritFichierTexte(const QString& chemin, const QStringList& lignes, QString* erreur) {
-    QByteArray octets;
-    for (const QString& ligne : lignes) {
-        octets += EncodeWindows1252(ligne);
-        octets += "\r\n";
+#ifdef Q_OS_UNIX
+namespace {
+
+// The file a path leads to, its links followed (at most 128, as Qt does; the path itself beyond).
+CheminNatif CibleDesLiens(CheminNatif chemin) {
+    for (int reste = 128; reste > 0; --reste) {
+        QByteArray cible(PATH_MAX, Qt::Uninitialized);
+        const ssize_t longueur = ::readlink(chemin.natif(), cible.data(), size_t(cible.size()));
+        if (longueur < 0 || longueur >= cible.size())
+            return chemin;
+        cible.truncate(longueur);
+        if (!cible.startsWith('/') && !chemin.dossierParent().estVide())
+            cible.prepend(chemin.dossierParent().octets());
+        chemin = CheminNatif::depuisOctets(cible);
     }
-    // Written beside and then put in place, so that a failure never leaves half a file; where the
-    // folder refuses new files, the file is written in place.
-    QSaveFile fichier(chemin);
+    return chemin;
+}
+
+bool EcritTout(int fd, const QByteArray& octets) {
+    for (qsizetype ecrits = 0; ecrits < octets.size();) {
+        const ssize_t fait =
+            ::write(fd, octets.constData() + ecrits, size_t(octets.size() - ecrits));
+        if (fait < 0 && errno != EINTR)
+            return false;
+        if (fait > 0)
+            ecrits += fait;
+    }
+    return true;
+}
+
+// On the disk before the rename; a file system that has nothing to sync says so (EINVAL, ENOTSUP).
+bool EnregistreSurLeDisque(int fd) {
+    return ::fsync(fd) == 0 || errno == EINVAL || errno == ENOTSUP || errno == ENOSYS;
+}
+
+// The file written at `chemin` itself, truncated first; the errno and the step that failed.
+bool EcritEnPlace(const CheminNatif& chemin, const QByteArray& octets, EtapeEcriture& etape) {
+    etape = EtapeEcriture::Ouverture;
+    const int fd = ::open(chemin.natif(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return false;
+    etape = EtapeEcriture::Ecriture;
+    const bool ecrit = EcritTout(fd, octets);
+    const int erreur = errno;
+    if (::close(fd) != 0 || !ecrit) {
+        if (!ecrit)
+            errno = erreur;
+        return false;
+    }
+    return true;
+}
+
+// The file written beside `cible` under a name of its own, then renamed over it.
+bool EcritAPart(const CheminNatif& cible, const QByteArray& octets, EtapeEcriture& etape,
+                bool& enPlace) {
+    etape = EtapeEcriture::Ouverture;
+    struct stat existant {};
+    const bool existe = ::stat(cible.natif(), &existant) == 0;
+    // Until it takes the permissions of the file it replaces, no one else may read it.
+    const mode_t mode = existe ? 0600 : 0666;
+    CheminNatif temporaire;
+    int fd = -1;
+    for (int essai = 0; essai < 100 && fd < 0; ++essai) {
+        temporaire = CheminNatif::depuisOctets(cible.octets() + ".nouveau-" +
+                                               QByteArray::number(::getpid()) + '-' +
+                                               QByteArray::number(essai));
+        fd = ::open(temporaire.natif(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        if (fd < 0 && errno != EEXIST) {
+            enPlace = errno == EACCES;
+            return false;
+        }
+    }
+    if (fd < 0)
+        return false;
+    etape = EtapeEcriture::Ecriture;
+    bool ecrit = EcritTout(fd, octets) &&
+                 (!existe || ::fchmod(fd, existant.st_mode & 07777) == 0) &&
+                 EnregistreSurLeDisque(fd);
+    int erreur = errno;
+    if (::close(fd) != 0 && ecrit) {
+        ecrit = false;
+        erreur = errno;
+    }
+    if (ecrit) {
+        etape = EtapeEcriture::MiseEnPlace;
+        ecrit = ::rename(temporaire.natif(), cible.natif()) == 0;
+        erreur = errno;
+    }
+    if (!ecrit) {
+        ::unlink(temporaire.natif());
+        errno = erreur;
+    }
+    return ecrit;
+}
+
+} // namespace
+#endif
+
+bool EcritOctetsFichier(const CheminNatif& chemin, const QByteArray& octets, QString* erreur) {
+#ifdef Q_OS_UNIX
+    const CheminNatif cible = CibleDesLiens(chemin);
+    EtapeEcriture etape = EtapeEcriture::Ouverture;
+    bool enPlace = false;
+    bool ecrit = EcritAPart(cible, octets, etape, enPlace);
+    if (!ecrit && enPlace)
+        ecrit = EcritEnPlace(cible, octets, etape);
+    if (!ecrit && erreur)
+        *erreur = MessageEcriture(chemin.texte(), RaisonEchecEcriture(etape, errno, chemin));
+    return ecrit;
+#else
+    const QString texte = chemin.texte();
+    QSaveFile fichier(texte);
     fichier.setDirectWriteFallback(true);
     const bool ecrit = fichier.open(QIODevice::WriteOnly) &&
                        fichier.write(octets) == octets.size() && fichier.commit();
     if (!ecrit) {
         if (erreur)
-            *erreur = MessageEcriture(chemin, RaisonEchecFichier(fichier, chemin));
+            *erreur = MessageEcriture(texte, RaisonEchecFichier(fichier, texte));
         fichier.cancelWriting();
-        return false;
     }
-    return true;
+    return ecrit;
+#endif
+}
+
+bool EcritFichierTexte(const CheminNatif& chemin, const QStringList& lignes, QString* erreur) {
+    QByteArray octets;
+    for (const QString& ligne : lignes) {
+        octets += EncodeWindows1252(ligne);
+        octets += "\r\n";
+    }
+    return EcritOctetsFichier(chemin, octets, erreur);
 }
 
 } // namespace kalvimbra

@@ -40,8 +40,17 @@ LectureOctets LitOctetsDonnees(const CheminNatif& chemin);
 QByteArray LitJusquALaFin(int fd, qint64 taille, qint64 borne, QString& raison);
 QStringList DecoupeLignes(QByteArrayView octets);
 
-// Writes the lines, each followed by CR LF, replacing the file. False (with `erreur` set when
-// given) when the file cannot be written whole.
-bool EcritFichierTexte(const QString& chemin, const QStringList& lignes, QString* erreur = nullptr);
+// Writes `octets` as the whole file at `chemin`, by its native path: written beside it and put
+// in its place in one rename, so that a failure never leaves half a file; where the folder refuses
+// new files (EACCES), written in place. A link is followed, and the file it leads to replaced; a
+// file replaced keeps its permissions, a new one is made as the umask allows. False (with
+// `erreur` set when given: "Impossible d'écrire le fichier <path> : <reason>") when the file
+// cannot be written whole.
+bool EcritOctetsFichier(const CheminNatif& chemin, const QByteArray& octets,
+                        QString* erreur = nullptr);
+
+// Writes the lines, each followed by CR LF, as EcritOctetsFichier writes.
+bool EcritFichierTexte(const CheminNatif& chemin, const QStringList& lignes,
+                       QString* erreur = nullptr);
 
 } // namespace kalvimbra

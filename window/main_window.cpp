@@ -285,10 +285,12 @@ TriFichiers frmPrincipal::triChoisi() const {
 bool frmPrincipal::Form_Unload() {
     const ReglagesSauves reglages = LitControles(controlesReglages());
     const QString& chemin = options_.cheminReglages;
-    QDir().mkpath(QFileInfo(chemin).absolutePath());
+    // Its folder and the file by their own bytes, as the data files are read.
+    const CheminNatif natif = CheminNatif::depuisTexte(chemin);
+    CreeDossiers(natif.dossierParent());
     const QStringList lignes = LignesReglages(reglages);
     QString erreur;
-    bool ecrit = EcritFichierTexte(chemin, lignes, &erreur);
+    bool ecrit = EcritFichierTexte(natif, lignes, &erreur);
     EtatFenetre etat = etatFenetre_;
     etat.dossier = Dir1->dossier();
     etat.geometrie = saveGeometry();

@@ -7,17 +7,20 @@
 #include "support/native_name.h"
 #include "support/program_folder.h"
 #include "support/text.h"
+#include "support/text_file.h"
 #include "window/typed_limit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QSpinBox>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <algorithm>
 
 namespace kalvimbra {
@@ -43,6 +46,46 @@ const QString CleDossiersRecents = QStringLiteral("dossiersRecents");
 const QString CleChemin = QStringLiteral("chemin");
 const QString CleModeles = QStringLiteral("modeles");
 const QString CleModele = QStringLiteral("modele");
+
+// Kalvimbra.conf as QSettings can open it. QSettings opens its file by a text path, which Qt
+// encodes as UTF-8: where the settings folder's name is not valid UTF-8 that is another path, so
+// QSettings is given a copy of the file in a temporary folder, whose bytes are read from and put
+// back at the file's own path.
+class FichierPourQSettings {
+public:
+    explicit FichierPourQSettings(const QString& chemin)
+        : natif_(CheminNatif::depuisTexte(chemin)), chemin_(chemin) {
+#ifndef Q_OS_WIN
+        if (QFile::encodeName(chemin) == natif_.octets())
+            return;
+        copie_ = std::make_unique<QTemporaryDir>();
+        chemin_ = copie_->filePath(QString::fromUtf8(NomFichierReglagesFenetre));
+        const LectureOctets lu = LitOctetsDonnees(natif_);
+        utilisable_ =
+            copie_->isValid() &&
+            (lu.ok ? EcritOctetsFichier(CheminNatif::depuisTexte(chemin_), lu.octets) : lu.absent);
+#endif
+    }
+
+    // The path to give QSettings; empty when the copy could not be made.
+    QString chemin() const {
+        return utilisable_ ? chemin_ : QString();
+    }
+
+    // The copy written by QSettings put at the file's own path; true where there is no copy.
+    bool remetEnPlace() const {
+        if (!copie_)
+            return true;
+        const LectureOctets lu = LitOctetsDonnees(CheminNatif::depuisTexte(chemin_));
+        return utilisable_ && lu.ok && EcritOctetsFichier(natif_, lu.octets);
+    }
+
+private:
+    CheminNatif natif_;
+    QString chemin_;
+    std::unique_ptr<QTemporaryDir> copie_;
+    bool utilisable_ = true;
+};
 
 // A list of values kept as a QSettings array (a one-element list would come back as a text).
 QStringList LitTableau(QSettings& fichier, const QString& cle, const QString& champ, int maximum,
@@ -229,11 +272,13 @@ bool CaseDepuisLigne(const QString& ligne) {
 }
 
 QString CheminReglages(const QString& dossierProgramme, const QString& dossierConfiguration) {
-    const QFileInfo programme(dossierProgramme);
+    // From the folder's own bytes: its name need not be valid UTF-8.
+    const CheminNatif programme = CheminNatif::depuisTexte(dossierProgramme);
     // An installed program (its data files in ../share/kalvimbra) never writes beside itself,
     // even for a user who may, such as root in /usr/bin.
-    const bool portable = programme.isDir() && programme.isWritable() &&
-                          FichierExiste(AjouteSeparateur(dossierProgramme) + NomFichierModeles);
+    const bool portable = GenreDuChemin(programme) == GenreChemin::Dossier &&
+                          EstInscriptible(programme) &&
+                          FichierExiste(programme.enfant(QString(NomFichierModeles)));
     const QString dossier = portable ? dossierProgramme : dossierConfiguration;
     return QDir(dossier).filePath(QString::fromUtf8(NomFichierReglages));
 }
@@ -248,9 +293,10 @@ QString CheminReglagesFenetre(const QString& cheminReglages) {
 }
 
 void LitReglagesFenetre(const QString& chemin, ReglagesSauves& reglages, EtatFenetre& etat) {
-    if (!QFileInfo(chemin).isFile())
+    const FichierPourQSettings pourQt(chemin);
+    if (pourQt.chemin().isEmpty() || !QFileInfo(pourQt.chemin()).isFile())
         return;
-    QSettings fichier(chemin, QSettings::IniFormat);
+    QSettings fichier(pourQt.chemin(), QSettings::IniFormat);
     if (fichier.status() != QSettings::NoError)
         return;
     if (const QVariant valeur = fichier.value(CleDossier); valeur.isValid())
@@ -294,7 +340,10 @@ void LitReglagesFenetre(const QString& chemin, ReglagesSauves& reglages, EtatFen
 
 bool EcritReglagesFenetre(const QString& chemin, const ReglagesSauves& reglages,
                           const EtatFenetre& etat) {
-    QSettings fichier(chemin, QSettings::IniFormat);
+    const FichierPourQSettings pourQt(chemin);
+    if (pourQt.chemin().isEmpty())
+        return false;
+    QSettings fichier(pourQt.chemin(), QSettings::IniFormat);
     fichier.setValue(CleDossier, ValeurChemin(etat.dossier));
     EcritTableau(fichier, CleDossiersRecents, CleChemin, etat.dossiersRecents, &ValeurChemin);
     EcritTableau(fichier, CleModeles, CleModele, etat.modeles, &Valeur);
@@ -312,7 +361,7 @@ bool EcritReglagesFenetre(const QString& chemin, const ReglagesSauves& reglages,
     if (!etat.geometrie.isEmpty())
         fichier.setValue(CleGeometrie, etat.geometrie);
     fichier.sync();
-    return fichier.status() == QSettings::NoError;
+    return fichier.status() == QSettings::NoError && pourQt.remetEnPlace();
 }
 
 } // namespace kalvimbra
