@@ -79,7 +79,8 @@ std::vector<FaitsListe> RassembleFaits(const ContexteNommage& contexte, const Ch
     const bool messages = tri == TriFichiers::ParDateCliche && message;
     EnParallele(fichiers.size(), fils, lit,
                 messages ? std::function<void(std::size_t, std::size_t)>(montreMessages)
-                         : std::function<void(std::size_t, std::size_t)>());
+                         : std::function<void(std::size_t, std::size_t)>(),
+                [&contexte] { contexte.systeme.prepareFilLecture(); });
     return faits;
 }
 

@@ -21,8 +21,9 @@ constexpr std::size_t kParBlocMax = 32;
 class Lot {
 public:
     Lot(std::size_t nombre, int fils, const std::function<void(std::size_t)>& travail,
-        const std::function<void(std::size_t, std::size_t)>& pret)
-        : nombre_(nombre), travail_(travail), pret_(pret),
+        const std::function<void(std::size_t, std::size_t)>& pret,
+        const std::function<void()>& debutFil)
+        : nombre_(nombre), travail_(travail), pret_(pret), debutFil_(debutFil),
           parBloc_(std::clamp<std::size_t>(nombre / (std::size_t(fils) * 8), 1, kParBlocMax)),
           nombreBlocs_((nombre + parBloc_ - 1) / parBloc_),
           blocFait_(std::make_unique<std::atomic<bool>[]>(nombreBlocs_)) {}
@@ -33,6 +34,8 @@ public:
             for (int index = 1; index < fils; ++index) {
                 try {
                     aides.emplace_back([this] {
+                        if (debutFil_)
+                            debutFil_();
                         for (std::size_t bloc; (bloc = prochainBloc_.fetch_add(1)) < nombreBlocs_;)
                             faitBloc(bloc);
                     });
@@ -79,6 +82,7 @@ private:
     const std::size_t nombre_;
     const std::function<void(std::size_t)>& travail_;
     const std::function<void(std::size_t, std::size_t)>& pret_;
+    const std::function<void()>& debutFil_;
     const std::size_t parBloc_;
     const std::size_t nombreBlocs_;
     std::atomic<std::size_t> prochainBloc_{0};
@@ -91,11 +95,12 @@ private:
 } // namespace
 
 void EnParallele(std::size_t nombre, int fils, const std::function<void(std::size_t)>& travail,
-                 const std::function<void(std::size_t, std::size_t)>& pret) {
+                 const std::function<void(std::size_t, std::size_t)>& pret,
+                 const std::function<void()>& debutFil) {
     if (nombre == 0)
         return;
     fils = std::max(1, fils);
-    Lot(nombre, fils, travail, pret).execute(fils);
+    Lot(nombre, fils, travail, pret, debutFil).execute(fils);
 }
 
 } // namespace kalvimbra

@@ -13,8 +13,10 @@ namespace kalvimbra {
 // blocks. `pret(debut, fin)`, when given, is called on the calling thread for each block [debut,
 // fin), in order, once that block and every one before it are done: between the blocks the
 // calling thread does itself, and for the rest when the other threads have ended. An exception
-// thrown by travail is thrown again here, after every thread has ended.
+// thrown by travail is thrown again here, after every thread has ended. `debutFil`, when given,
+// is called first on each of the other threads, before its first call of travail.
 void EnParallele(std::size_t nombre, int fils, const std::function<void(std::size_t)>& travail,
-                 const std::function<void(std::size_t, std::size_t)>& pret = {});
+                 const std::function<void(std::size_t, std::size_t)>& pret = {},
+                 const std::function<void()>& debutFil = {});
 
 } // namespace kalvimbra

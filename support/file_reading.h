@@ -74,6 +74,10 @@ public:
     // sources that ouvre gives are each used by one thread at a time; the other
     // operations are always called from one thread). A relay says false unless it says otherwise.
     virtual bool lecturesSimultanees() const { return false; }
+    // Called once by each thread that is about to make such reads beside the calling thread of
+    // the phase, before its first; that thread makes nothing else until it ends. A file system
+    // may give it resources of its own there. This default does nothing.
+    virtual void prepareFilLecture() {}
 };
 
 } // namespace kalvimbra

@@ -27,6 +27,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -351,6 +352,21 @@ public:
 
     bool lecturesSimultanees() const override { return true; }
 
+    // On Linux the thread takes a copy of the process's table of descriptors: its openings and
+    // closings then never wait for the other threads' on that table's lock. The folders open now
+    // stay open in the copy under the same numbers until the thread ends, whatever this object
+    // opens or closes meanwhile in the process's table: the thread keeps them (FilPropre).
+    void prepareFilLecture() override {
+#ifdef Q_OS_LINUX
+        if (!kTableDeDescripteursParFil || FilPropre.systeme)
+            return;
+        const std::shared_lock partage(mutex_);
+        if (unshare(CLONE_FILES) != 0)
+            return;
+        FilPropre = {this, fd_, chemin_, tenu_, cheminTenu_};
+#endif
+    }
+
     std::unique_ptr<FichierAjout> creeFichierAjout(const CheminNatif& dossier, const NomNatif& nom,
                                                    bool executable, Resultat& erreur) override {
         erreur = Resultat::succes();
@@ -431,7 +447,7 @@ public:
 
     std::unique_ptr<DossierTenu> tiensDossier(const CheminNatif& dossier) override {
         const std::lock_guard verrou(mutex_);
-        if (tenu_ >= 0)
+        if (tenu_ >= 0 || FilPropre.systeme)
             return nullptr;
         if (dossier == chemin_)
             fermeDossier(); // opened afresh: wherever the path leads now
@@ -451,6 +467,8 @@ public:
     // A held folder and the run's zone stay until the hold ends.
     void relacheDossier() override {
         const std::lock_guard verrou(mutex_);
+        if (FilPropre.systeme)
+            return; // the numbers this object keeps are the process's
         fermeDossier();
         if (tenu_ < 0)
             regles_.reset();
@@ -580,6 +598,8 @@ private:
     // otherwise on one opened now. A lookup that fails in a folder removed since it was opened is
     // tried once more in whatever folder now has the path, unless the folder is held.
     template <typename Lecture> bool litDans(const CheminNatif& dossier, Lecture&& lecture) {
+        if (FilPropre.systeme)
+            return litDansFilPropre(dossier, lecture);
         bool rouvre = false;
         {
             const std::shared_lock partage(mutex_);
@@ -602,6 +622,34 @@ private:
                 return false;
         }
         return false;
+    }
+
+    // litDans on a thread with a table of its own: the folders this object had open when the
+    // thread took its table (those numbers name other files there since), or else the folder the
+    // path leads to now, opened for this lookup alone. Under the shared lock, for regles_.
+    template <typename Lecture>
+    bool litDansFilPropre(const CheminNatif& dossier, Lecture&& lecture) {
+        const std::shared_lock partage(mutex_);
+        const DossiersDuFil& siens = FilPropre;
+        const bool tenu = siens.systeme == this && siens.tenu >= 0 && dossier == siens.cheminTenu;
+        const int fd = !(siens.systeme == this)  ? -1
+                       : tenu                    ? siens.tenu
+                       : dossier == siens.chemin ? siens.fd
+                                                 : -1;
+        if (fd >= 0) {
+            if (lecture(fd))
+                return true;
+            if (tenu || !aReessayer(fd, false))
+                return false;
+        }
+        const int ouvert = open(dossier.natif(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (ouvert < 0)
+            return false;
+        const bool lu = lecture(ouvert);
+        const int erreur = errno;
+        close(ouvert);
+        errno = erreur;
+        return lu;
     }
 
     // The descriptor open for that path, the held one first; -1 when none is.
@@ -627,8 +675,13 @@ private:
 
     // The descriptor of the folder: the held one for its path; otherwise opened again when the
     // path differs from the last one, or when `rouvre`; -1 with errno set on failure.
-    // Called under the exclusive lock of mutex_.
+    // Called under the exclusive lock of mutex_. A thread with a table of its own is refused:
+    // the numbers this object keeps are the process's.
     int ouvreDossier(const CheminNatif& chemin, bool rouvre) {
+        if (FilPropre.systeme) {
+            errno = EPERM;
+            return -1;
+        }
         if (tenu_ >= 0 && chemin == cheminTenu_)
             return tenu_;
         if (fd_ >= 0 && !rouvre && chemin == chemin_)
@@ -753,6 +806,17 @@ private:
         return {EEXIST, QStringLiteral("un fichier spécial porte ce nom")};
     }
 
+    // What a thread with a table of descriptors of its own (prepareFilLecture) has of the
+    // folders of the object it was made for: their numbers in its table.
+    struct DossiersDuFil {
+        const SystemeFichiersPosix* systeme = nullptr;
+        int fd = -1;
+        CheminNatif chemin;
+        int tenu = -1;
+        CheminNatif cheminTenu;
+    };
+    static thread_local DossiersDuFil FilPropre;
+
     const EtapeRenommage premiere_;
     // Shared by the lookups on the open folder (existe, dates, litDebut), exclusive for the rest.
     std::shared_mutex mutex_;
@@ -765,6 +829,8 @@ private:
     // changed under the exclusive lock only, read under the shared one.
     std::optional<ReglesHeureLocale> regles_;
 };
+
+thread_local SystemeFichiersPosix::DossiersDuFil SystemeFichiersPosix::FilPropre;
 
 } // namespace
 

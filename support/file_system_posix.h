@@ -40,6 +40,24 @@ struct OptionsRenommage {
 Resultat RenommeSansEcraserDans(int dossierFd, const QByteArray& ancien, const QByteArray& nouveau,
                                 const OptionsRenommage& options = {});
 
+// A build for ThreadSanitizer: GCC says so with a macro, Clang through __has_feature.
+#if defined(__SANITIZE_THREAD__)
+#define KALVIMBRA_THREAD_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define KALVIMBRA_THREAD_SANITIZER 1
+#endif
+#endif
+
+// Whether prepareFilLecture gives the thread a table of descriptors of its own: on Linux, but in
+// ThreadSanitizer's builds. That tool follows each descriptor by its number for the whole
+// process: in tables of their own one number names two files, which it would take for a race.
+#if defined(Q_OS_LINUX) && !defined(KALVIMBRA_THREAD_SANITIZER)
+inline constexpr bool kTableDeDescripteursParFil = true;
+#else
+inline constexpr bool kTableDeDescripteursParFil = false;
+#endif
+
 // A local file system object of its own (SystemeFichiersLocal is one shared instance), holding
 // its own open folder; its renames begin with `premiere` (tests force the later steps).
 std::unique_ptr<SystemeFichiers>
