@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <QVarLengthArray>
 #include <algorithm>
 #include <array>
 #include <string_view>
@@ -93,6 +94,59 @@ struct Annexe {
 };
 
 } // namespace
+
+namespace {
+
+// A sidecar's extension, case ignored, without making a text of it.
+bool ExtensionDAnnexe(const QByteArray& nom) {
+    const qsizetype point = nom.lastIndexOf('.');
+    const qsizetype longueur = nom.size() - point - 1;
+    if (point <= 0 || longueur < 3 || longueur > 4)
+        return false;
+    char minuscules[4];
+    for (qsizetype index = 0; index < longueur; ++index) {
+        const char octet = nom[point + 1 + index];
+        minuscules[index] = octet >= 'A' && octet <= 'Z' ? char(octet - 'A' + 'a') : octet;
+    }
+    const std::string_view extension(minuscules, std::size_t(longueur));
+    const auto parmi = [&extension](const auto& liste) {
+        return std::find(liste.begin(), liste.end(), extension) != liste.end();
+    };
+    return parmi(kAnnexesDuNom) || parmi(kAnnexesDuFichier);
+}
+
+// The hash of the stem as RegroupeFichiers compares it with case ignored: an ASCII stem's upper
+// case folded here, any other by its text.
+std::size_t HashRadicalPlie(QByteArrayView radical) {
+    if (!EstAscii(radical))
+        return qHash(OctetsDepuisTexte(MajusculesSimples(TexteDepuisOctets(radical))));
+    QVarLengthArray<char, 256> plie(radical.size());
+    for (qsizetype index = 0; index < radical.size(); ++index) {
+        const char octet = radical[index];
+        plie[index] = octet >= 'a' && octet <= 'z' ? char(octet - 'a' + 'A') : octet;
+    }
+    return qHash(QByteArrayView(plie.constData(), plie.size()));
+}
+
+} // namespace
+
+bool GroupesPossibles(const std::vector<NomNatif>& fichiers,
+                      const std::vector<NomNatif>& nomsDuDossier) {
+    const auto annexe = [](const NomNatif& nom) { return ExtensionDAnnexe(nom.octets); };
+    if (std::any_of(nomsDuDossier.begin(), nomsDuDossier.end(), annexe) ||
+        std::any_of(fichiers.begin(), fichiers.end(), annexe))
+        return true;
+    std::vector<std::size_t> hashes;
+    hashes.reserve(fichiers.size());
+    for (const NomNatif& nom : fichiers) {
+        // A name without an extension is a group of its own.
+        const qsizetype point = nom.octets.lastIndexOf('.');
+        if (point > 0 && point < nom.octets.size() - 1)
+            hashes.push_back(HashRadicalPlie(QByteArrayView(nom.octets).first(point)));
+    }
+    std::sort(hashes.begin(), hashes.end());
+    return std::adjacent_find(hashes.begin(), hashes.end()) != hashes.end();
+}
 
 std::vector<GroupeFichiers>
 RegroupeFichiers(const std::vector<NomNatif>& fichiers, const std::vector<bool>& presents,

@@ -49,4 +49,11 @@ RegroupeFichiers(const std::vector<NomNatif>& fichiers, const std::vector<bool>&
                  const std::function<bool(const NomNatif&)>& estFichierOrdinaire,
                  bool casseIgnoree = false);
 
+// False when RegroupeFichiers, whatever its other arguments, makes each of `fichiers` a group of
+// its own: no two of them share a stem (case ignored, which takes in the names equal with case
+// counted), and no name of them or of `nomsDuDossier` has a sidecar's extension. True otherwise,
+// and (rarely) when two stems only share a hash.
+bool GroupesPossibles(const std::vector<NomNatif>& fichiers,
+                      const std::vector<NomNatif>& nomsDuDossier);
+
 } // namespace kalvimbra

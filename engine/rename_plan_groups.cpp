@@ -33,7 +33,8 @@ bool CasseIgnoreeDans(LectureFichiers& systeme, const CheminNatif& dossier,
 }
 
 void RegroupeFaits(FaitsPlan& faits, LectureFichiers& systeme) {
-    if (!faits.ok())
+    // Where no file can have a companion, the file system need not be asked how it counts case.
+    if (!faits.ok() || !GroupesPossibles(faits.fichiers, faits.nomsDuDossier))
         return;
     std::vector<bool> presents;
     presents.reserve(faits.faits.size());

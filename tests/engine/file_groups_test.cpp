@@ -62,6 +62,11 @@ TEST_P(Regroupement, LesGroupesEtLeurOrdre) {
         textes.append(membres.join(QStringLiteral(" + ")));
     }
     EXPECT_EQ(textes, cas.groupes);
+    // The plan asks for groups only where they are possible.
+    if (std::any_of(groupes.begin(), groupes.end(),
+                    [](const GroupeFichiers& groupe) { return groupe.membres.size() > 1; })) {
+        EXPECT_TRUE(GroupesPossibles(fichiers, dossier));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -124,8 +129,53 @@ INSTANTIATE_TEST_SUITE_P(
             {"img_1.xmp", "IMG_1.jpg.XMP", "IMG_10.xmp"},
             {"img_1.CR2 + IMG_1.JPG + [IMG_1.jpg.XMP] + [img_1.xmp]", "IMG_10.JPG + [IMG_10.xmp]"},
             {},
-            true}),
+            true},
+        // "ı" (dotless i) is "I" in upper case: with case ignored, one stem.
+        CasRegroupement{"UnRadicalNonAsciiPlie",
+                        {"ıMG.JPG", "img.CR2", "Été.JPG"},
+                        {},
+                        {"img.CR2 + ıMG.JPG", "Été.JPG"},
+                        {},
+                        true}),
     [](const testing::TestParamInfo<CasRegroupement>& info) { return info.param.nom; });
+
+struct CasPossibles {
+    const char* nom;
+    std::vector<QByteArray> listes;
+    std::vector<QByteArray> autres; // the folder's other names
+    bool possibles;
+
+    friend void PrintTo(const CasPossibles& cas, std::ostream* sortie) { *sortie << cas.nom; }
+};
+
+class GroupesPossiblesDes : public testing::TestWithParam<CasPossibles> {};
+
+TEST_P(GroupesPossiblesDes, Noms) {
+    const CasPossibles& cas = GetParam();
+    std::vector<NomNatif> fichiers;
+    std::vector<NomNatif> dossier;
+    for (const QByteArray& nom : cas.listes) {
+        fichiers.push_back({nom});
+        dossier.push_back({nom});
+    }
+    for (const QByteArray& nom : cas.autres)
+        dossier.push_back({nom});
+    EXPECT_EQ(GroupesPossibles(fichiers, dossier), cas.possibles);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Noms, GroupesPossiblesDes,
+    testing::Values(CasPossibles{"DesPhotosSeules",
+                                 {"IMG_0001.JPG", "IMG_0002.JPG", "Été.jpg", "été 2.jpg", "sans",
+                                  ".JPG", "point."},
+                                 {"notes.txt", "Thumbs.db", "xmp", ".xmp"},
+                                 false},
+                    CasPossibles{"UnRadicalDeuxFois", {"IMG_0001.JPG", "img_0001.cr2"}, {}, true},
+                    CasPossibles{"UnRadicalAccentueDeuxFois", {"été.jpg", "ÉTÉ.MOV"}, {}, true},
+                    CasPossibles{"UnSidecarDansLeDossier", {"IMG_0001.JPG"}, {"AUTRE.XMP"}, true},
+                    CasPossibles{
+                        "UnSidecarDUnFichierListe", {"IMG_0001.JPG", "B.NEF.Json"}, {}, true}),
+    [](const testing::TestParamInfo<CasPossibles>& info) { return info.param.nom; });
 
 } // namespace
 } // namespace kalvimbra
