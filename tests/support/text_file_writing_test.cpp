@@ -15,6 +15,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace kalvimbra {
@@ -156,6 +157,42 @@ INSTANTIATE_TEST_SUITE_P(
                     "dossier introuvable",
                     [](const DossierNatif& d) { EXPECT_TRUE(d.noms().isEmpty()); }}),
     [](const testing::TestParamInfo<CasEcriture>& info) { return std::string(info.param.nom); });
+
+// A folder that refuses new files (a user's file in a shared folder): the file is written in
+// place. Root is never refused, so as root the writing is made by a child process that has
+// become another user.
+TEST(EcritureNative, UnDossierQuiRefuseLesNouveauxFichiersEstEcritEnPlace) {
+    const DossierNatif dossier;
+    dossier.ecrit("a.ini", "ancien", 0666);
+    const QByteArray chemin = dossier.chemin("a.ini");
+    const QByteArray parent = chemin.first(chemin.lastIndexOf('/'));
+    // Every folder above it open to others, the folder itself closed to new names.
+    for (qsizetype fin = parent.lastIndexOf('/'); fin > 0; fin = parent.lastIndexOf('/', fin - 1)) {
+        if (parent.first(fin).startsWith(QFile::encodeName(QDir::tempPath()) + '/')) {
+            ASSERT_EQ(::chmod(parent.first(fin).constData(), 0755), 0);
+        }
+    }
+    ASSERT_EQ(::chmod(parent.constData(), 0555), 0);
+
+    const auto ecrit = [&] {
+        return EcritOctetsFichier(CheminNatif::depuisOctets(chemin), QByteArray("nouveau\r\n"));
+    };
+    if (::geteuid() != 0) {
+        EXPECT_TRUE(ecrit());
+    } else {
+        const pid_t enfant = ::fork();
+        ASSERT_GE(enfant, 0);
+        if (enfant == 0)
+            _exit(::setgid(65534) == 0 && ::setuid(65534) == 0 ? (ecrit() ? 0 : 1) : 2);
+        int statut = 0;
+        ASSERT_EQ(::waitpid(enfant, &statut, 0), enfant);
+        ASSERT_TRUE(WIFEXITED(statut));
+        EXPECT_EQ(WEXITSTATUS(statut), 0) << "1: not written, 2: could not become another user";
+    }
+    ::chmod(parent.constData(), 0755);
+    EXPECT_EQ(dossier.lit("a.ini"), "nouveau\r\n");
+    EXPECT_EQ(dossier.noms(), QByteArrayList{"a.ini"});
+}
 
 TEST(EcritureNative, LesLignesSontEnWindows1252FiniesParCrLf) {
     const DossierNatif dossier;
