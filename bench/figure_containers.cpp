@@ -199,8 +199,8 @@ void MesureConteneurs(const ParametresBanc& p, Rapport& rapport) {
         // What the reader reads of one of them, and the date it finds.
         std::vector<std::pair<qint64, qsizetype>> lectures;
         if (erreur.isEmpty()) {
-            SourceNotee source(
-                SystemeFichiersLocal().ouvre(dossier, NomNatif::depuisTexte(noms[0])));
+            SourceNotee source(SystemeFichiersLocal().ouvre(CheminNatif::depuisTexte(dossier),
+                                                            NomNatif::depuisTexte(noms[0])));
             const TexteCliche date = LitTexteCliche(noms[0], source, nullptr);
             if (date.texte != "2021:03:01 09:30:00")
                 erreur = "date lue : « " + date.texte + " »";

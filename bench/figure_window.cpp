@@ -44,12 +44,13 @@ MesuresListe MesureListe(const ParametresBanc& p, int n, Rapport& rapport) {
     VueListeFichiers liste;
     liste.resize(250, 300);
     liste.show();
+    const CheminNatif chemin = CheminNatif::depuisTexte(dossier);
     std::vector<double> planchers, listes, remplissages;
     for (int r = 0; r < kRepetitions && m.erreur.isEmpty(); ++r) {
         planchers.push_back(PlancherListage(dossier));
         bool ok = false;
         std::vector<NomNatif> noms;
-        listes.push_back(Chronometre([&] { noms = ListeFichiers(dossier, FiltreParDefaut, &ok); }));
+        listes.push_back(Chronometre([&] { noms = ListeFichiers(chemin, FiltreParDefaut, &ok); }));
         if (!ok || int(noms.size()) != n) {
             m.erreur = QString("ListeFichiers : %1 noms sur %2").arg(noms.size()).arg(n);
             break;

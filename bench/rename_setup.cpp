@@ -52,7 +52,7 @@ QString ModeleCinqJetons(const JetonsCatalogue& c) {
 DemandeRenommage DemandeParDateCliche(const QString& dossier, const QStringList& noms,
                                       const JetonsCatalogue& catalogue, bool simulation) {
     DemandeRenommage demande;
-    demande.dossier = dossier;
+    demande.dossier = CheminNatif::depuisTexte(dossier);
     demande.fichiers.reserve(size_t(noms.size()));
     for (const QString& nom : noms)
         demande.fichiers.push_back(NomNatif::depuisTexte(nom));

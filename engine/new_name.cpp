@@ -339,7 +339,7 @@ QString CleDateHeure(const ChampsDateHeure& champs) {
 
 NomGenere NouveauNom(const ContexteNommage& contexte, const QString& Repert, const NomNatif& Nom,
                      qint32 t) {
-    return NouveauNom(contexte, Repert, Nom, t, LitFaits(contexte, Repert, Nom));
+    return NouveauNom(contexte, Repert, Nom, t, LitFaits(contexte, CheminNatif::depuisTexte(Repert), Nom));
 }
 
 NomGenere NouveauNom(const ContexteNommage& contexte, const QString& Repert, const NomNatif& Nom,

@@ -162,7 +162,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, size_t taille) {
         const auto contenusAvant = Contenus(dossier);
 
         const ResultatRestauration resultat =
-            RestaureNoms(dossier, QStringLiteral("/photos"), simulation);
+            RestaureNoms(dossier, CheminNatif::depuisTexte(u"/photos"), simulation);
 
         if (resultat.lu != lecture.ok)
             Echec("the restore and the reader disagree");

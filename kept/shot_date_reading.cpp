@@ -14,7 +14,7 @@ ChampsDateHeure ChampsDateCliche(const ContexteNommage& contexte, const QString&
     ContexteNommage tel = contexte;
     tel.modele.reglages.DecalageCliche = 0;
     tel.modele.reglages.SansDate = PhotosSansDate::An2000;
-    const FaitsLus faits = LitFaits(tel, Repert, Nom);
+    const FaitsLus faits = LitFaits(tel, CheminNatif::depuisTexte(Repert), Nom);
     if (!faits.message.isEmpty() && contexte.dialogues)
         contexte.dialogues->affiche(faits.message, IconeMessage::Aucune);
     return faits.cliche;

@@ -28,8 +28,6 @@ public:
 #endif
 
     CheminNatif() = default;
-    // For the callers that still hold a folder as text: the same as depuisTexte.
-    CheminNatif(const QString& texte) : CheminNatif(depuisTexte(texte)) {}
     // The path a text names; each escaped byte goes back to its byte (exact for every text
     // TexteDepuisOctets gave).
     static CheminNatif depuisTexte(QStringView texte);

@@ -225,7 +225,7 @@ void frmPrincipal::File1_Click(bool nouvelleSelection) {
         contexte.nombreFichiersListe = static_cast<int>(groupes_.size());
     const GroupeFichiers* groupe = groupeDuFichier(position);
     const NomNatif& nommant = groupe ? groupe->membres.front().nom : nom;
-    const FaitsLus faits = LitFaits(contexte, Repert, nommant);
+    const FaitsLus faits = LitFaits(contexte, dossierFichiers_, nommant);
     const NomGenere resultat = NouveauNom(contexte, Repert, nommant, rang, faits);
     // Nothing of the folder is held open between previews: a card only looked at can be ejected.
     systeme_->relacheDossier();

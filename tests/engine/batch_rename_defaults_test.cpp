@@ -40,8 +40,9 @@ protected:
     }
 
     ResultatRenommage lance(const QString& modele, TriFichiers tri) {
-        DemandeRenommage demande = test::Demande(photos_.path(), ListeFichiers(photos_.path(), "*"),
-                                                 modele, donnees_.filePath("Parametres.dat"));
+        DemandeRenommage demande = test::Demande(
+            photos_.path(), ListeFichiers(CheminNatif::depuisTexte(photos_.path()), "*"), modele,
+            donnees_.filePath("Parametres.dat"));
         demande.tri = tri;
         demande.fichierAnnulation = true;
         SansProgression progression;

@@ -52,8 +52,9 @@ protected:
     QString deplace() const { return racine_.filePath("deplace"); }
 
     DemandeRenommage demande() const {
-        DemandeRenommage d = test::Demande(photos(), ListeFichiers(photos(), "*.jpg"), "<DC>_<N>",
-                                           donnees_.filePath("Parametres.dat"));
+        DemandeRenommage d =
+            test::Demande(photos(), ListeFichiers(CheminNatif::depuisTexte(photos()), "*.jpg"),
+                          "<DC>_<N>", donnees_.filePath("Parametres.dat"));
         d.fichierAnnulation = true;
         return d;
     }
@@ -99,11 +100,12 @@ TEST_P(ReliabilityDossierDeplace, LeRenommageResteDansLeDossierOuvertEnPremier) 
         // At the closing message the run still holds its undo files: in the moved folder.
         if (echange.icone == IconeMessage::Avertissement) {
             const std::unique_ptr<SystemeFichiers> autre = posix::NouveauSystemeFichiersLocal();
-            autre->tiensFichier(deplace(), NomNatif::depuisTexte(NomAnnulationSh), true,
-                                verrouDeplace);
+            autre->tiensFichier(CheminNatif::depuisTexte(deplace()),
+                                NomNatif::depuisTexte(NomAnnulationSh), true, verrouDeplace);
             Resultat erreur;
             const auto ancien =
-                autre->tiensFichier(photos(), NomNatif::depuisTexte(NomAnnulationSh), true, erreur);
+                autre->tiensFichier(CheminNatif::depuisTexte(photos()),
+                                    NomNatif::depuisTexte(NomAnnulationSh), true, erreur);
             scriptALAncienChemin = !ancien || ancien->present();
         }
     };
@@ -131,7 +133,7 @@ TEST_P(ReliabilityDossierDeplace, LeRenommageResteDansLeDossierOuvertEnPremier) 
     const QString ici = QFileInfo(deplace()).canonicalFilePath();
     const QString script = ici + "/" + NomAnnulationSh;
     EXPECT_EQ(resultat.fichierAnnulation, script);
-    EXPECT_EQ(resultat.dossierDeplace, ici);
+    EXPECT_EQ(resultat.dossierDeplace, CheminNatif::depuisTexte(ici));
     ASSERT_FALSE(dialogues.messages().empty());
     EXPECT_EQ(dialogues.messages().back(),
               Texte("Deux fichiers permettant d'annuler le renommage ont été créés dans le "

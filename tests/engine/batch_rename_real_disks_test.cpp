@@ -115,8 +115,9 @@ protected:
     void ecrit(const QByteArray& nom) { ASSERT_TRUE(EcritFichier(dossier_, nom, "photo " + nom)); }
 
     DemandeRenommage demande(const QString& modele, bool annulation) {
-        DemandeRenommage d = test::Demande(dossier_, ListeFichiers(dossier_, "*.jpg"), modele,
-                                           donnees_.filePath("Parametres.dat"));
+        DemandeRenommage d =
+            test::Demande(dossier_, ListeFichiers(CheminNatif::depuisTexte(dossier_), "*.jpg"),
+                          modele, donnees_.filePath("Parametres.dat"));
         d.fichierAnnulation = annulation;
         return d;
     }
@@ -253,7 +254,8 @@ TEST_F(ReliabilityDisque, VolumeFatInsensibleALaCasse) {
     EXPECT_EQ(ContenusDuDossier(dossier_, kFichiersAnnulation), avant);
     EXPECT_EQ(enregistres(), 2);
     // Which the files associated go by: a sidecar named in another case follows its photo.
-    EXPECT_TRUE(SystemeFichiersLocal().casseIgnoree(dossier_, {"Alpha.jpg"}));
+    EXPECT_TRUE(
+        SystemeFichiersLocal().casseIgnoree(CheminNatif::depuisTexte(dossier_), {"Alpha.jpg"}));
 
     EXPECT_EQ(lanceScript(), 0) << sortieScript_.constData();
     EXPECT_EQ(NomsDuDossierSur(dossier_),

@@ -49,7 +49,8 @@ protected:
 
     // The files the window's list would show.
     DemandeRenommage demande(const QString& modele) {
-        return test::Demande(dossier(), ListeFichiers(dossier(), "*"), modele, catalogue());
+        return test::Demande(dossier(), ListeFichiers(CheminNatif::depuisTexte(dossier()), "*"),
+                             modele, catalogue());
     }
 
     ResultatRenommage lance(const DemandeRenommage& demande) {

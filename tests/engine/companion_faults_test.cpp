@@ -88,7 +88,7 @@ protected:
     // The undo without a shell, on the run's folder.
     void annule() {
         const ResultatRestauration restauration =
-            RestaureNoms(SystemeFichiersLocal(), photos_.path(), false);
+            RestaureNoms(SystemeFichiersLocal(), CheminNatif::depuisTexte(photos_.path()), false);
         EXPECT_TRUE(restauration.tousRendus) << restauration.lignes.join('\n').toStdString();
     }
 
@@ -179,7 +179,8 @@ TEST_F(GroupeEnDanger, UnArretBrutalPendantUnGroupeSAnnule) {
     ASSERT_EQ(lance().rapport.size(), 4);
     const QString tue = QString::fromStdString(instantane.string());
     EXPECT_TRUE(etat(tue).contains("1.CR2"));
-    const ResultatRestauration restauration = RestaureNoms(SystemeFichiersLocal(), tue, false);
+    const ResultatRestauration restauration =
+        RestaureNoms(SystemeFichiersLocal(), CheminNatif::depuisTexte(tue), false);
     EXPECT_EQ(etat(tue), avant_) << restauration.lignes.join('\n').toStdString();
 
     QByteArray sortie;
@@ -210,8 +211,10 @@ TEST(GroupeSansLigneDAnnulation, UnRetourRefuseArreteLeGroupe) {
     const ResultatRenommage resultat = RenommeFichiers(demande, dialogues, progression, systeme);
 
     EXPECT_EQ(resultat.rapport, QStringList{"a.jpg -> 1.JPG"});
-    EXPECT_TRUE(systeme.existe(QStringLiteral("/photos"), NomNatif{"a.xmp"}));
-    EXPECT_TRUE(systeme.existe(QStringLiteral("/photos"), NomNatif{"b.jpg"}));
+    EXPECT_TRUE(
+        systeme.existe(CheminNatif::depuisTexte(QStringLiteral("/photos")), NomNatif{"a.xmp"}));
+    EXPECT_TRUE(
+        systeme.existe(CheminNatif::depuisTexte(QStringLiteral("/photos")), NomNatif{"b.jpg"}));
     EXPECT_EQ(LigneArret(resultat), Texte("Renommage arrêté : 2 fichiers non traités."));
     ASSERT_FALSE(dialogues.messages().empty());
     EXPECT_TRUE(dialogues.messages().front().contains(

@@ -133,7 +133,7 @@ TEST_P(GroupesSurDisque, LePlanLeRenommageEtLesDeuxAnnulations) {
     }
 
     const ResultatRestauration restauration =
-        RestaureNoms(SystemeFichiersLocal(), photos_.path(), false);
+        RestaureNoms(SystemeFichiersLocal(), CheminNatif::depuisTexte(photos_.path()), false);
     EXPECT_TRUE(restauration.tousRendus) << restauration.lignes.join('\n').toStdString();
     EXPECT_EQ(etat(), avant);
 

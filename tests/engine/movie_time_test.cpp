@@ -55,7 +55,8 @@ protected:
         ContexteNommage contexte(reglages, 1,
                                  {test::CatalogueEnMemoire(test::LignesCatalogueDeTest()), {}},
                                  nullptr, systeme_);
-        return LitFaits(contexte, kRepert, NomNatif::depuisTexte(QStringLiteral("video.mov")));
+        return LitFaits(contexte, CheminNatif::depuisTexte(kRepert),
+                        NomNatif::depuisTexte(QStringLiteral("video.mov")));
     }
 
     test::SystemeFichiersFactice systeme_;

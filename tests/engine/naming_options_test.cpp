@@ -70,7 +70,7 @@ protected:
     // The report of a dry run over the folder's files, in name order.
     QStringList rapport(const QString& modele, const ReglagesModele& options = {}) {
         DemandeRenommage demande;
-        demande.dossier = kDossier;
+        demande.dossier = CheminNatif::depuisTexte(kDossier);
         demande.fichiers = systeme_.noms(kDossier);
         demande.reglages = options;
         demande.reglages.Modele = modele;
@@ -290,7 +290,7 @@ TEST_F(OptionsDeNommage, DecalageDansLeTriParDateDeCliche) {
     options.DecalageCliche = -3600;
     options.ModeleDecale = QStringLiteral("K-1");
     DemandeRenommage demande;
-    demande.dossier = kDossier;
+    demande.dossier = CheminNatif::depuisTexte(kDossier);
     demande.fichiers = systeme_.noms(kDossier);
     demande.reglages = options;
     demande.reglages.Modele = QStringLiteral("<N> <HC>");

@@ -419,7 +419,8 @@ TEST_F(NommageFichier, LesFaitsDisentDOuVientLaDateDuCliche) {
                            test::JpegAvecDateNumerisation("0000:00:00 00:00:00"));
     systeme_.ajouteFichier(kRepert, QStringLiteral("sans.jpg"), test::JpegSansExif());
     const auto source = [&](const char* nom) {
-        return LitFaits(contexte(), kRepert, NomNatif::depuisTexte(QString::fromLatin1(nom)))
+        return LitFaits(contexte(), CheminNatif::depuisTexte(kRepert),
+                        NomNatif::depuisTexte(QString::fromLatin1(nom)))
             .sourceCliche;
     };
     EXPECT_EQ(source("o.jpg"), SourceDateCliche::ExifDateTimeOriginal);

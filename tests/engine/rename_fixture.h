@@ -37,7 +37,7 @@ inline bool EcritCatalogue(const QString& chemin) {
 inline DemandeRenommage Demande(const QString& dossier, std::vector<NomNatif> fichiers,
                                 const QString& modele, const QString& cheminCatalogue) {
     DemandeRenommage demande;
-    demande.dossier = dossier;
+    demande.dossier = CheminNatif::depuisTexte(dossier);
     demande.fichiers = std::move(fichiers);
     demande.reglages.Modele = modele;
     demande.reglages.Dossier = dossier;

@@ -35,7 +35,7 @@ ContexteNommage ContexteDe(const QString& modele, int nombreFichiers, SystemeFic
 FaitsPlan FaitsDe(const std::vector<QString>& listes, const std::vector<QString>& cles = {},
                   const std::vector<QString>& autres = {}, qsizetype longueurMaximale = 0) {
     FaitsPlan faits;
-    faits.dossier = kDossier;
+    faits.dossier = CheminNatif::depuisTexte(kDossier);
     faits.longueurMaximale = longueurMaximale;
     for (std::size_t index = 0; index < listes.size(); ++index) {
         const NomNatif nom = NomNatif::depuisTexte(listes[index]);
@@ -231,8 +231,8 @@ TEST(PlanRefait, UnAutreModeleSurLesMemesFaitsNeLitRien) {
     systeme.ajouteFichier(kDossier, QStringLiteral("b.jpg"));
     systeme.ajouteFichier(kDossier, QStringLiteral("a.jpg"));
     ContexteNommage contexte = ContexteDe("<Num>", 2, systeme);
-    const FaitsPlan faits =
-        LitFaitsPlan(contexte, kDossier, {{"b.jpg"}, {"a.jpg"}}, TriFichiers::ParNom, 1);
+    const FaitsPlan faits = LitFaitsPlan(contexte, CheminNatif::depuisTexte(kDossier),
+                                         {{"b.jpg"}, {"a.jpg"}}, TriFichiers::ParNom, 1);
     ASSERT_TRUE(faits.ok());
     const std::size_t lectures = systeme.journal.size();
 
@@ -254,7 +254,8 @@ TEST(PlanRefait, UnDossierIlisibleNeDonneQueSonErreur) {
     systeme.injecteEchec(test::OperationFichier::NomsDuDossier, {EACCES, "permission refusée"});
     ContexteNommage contexte = ContexteDe("<Num>", 1, systeme);
 
-    const FaitsPlan faits = LitFaitsPlan(contexte, kDossier, {{"a.jpg"}}, TriFichiers::ParNom, 1);
+    const FaitsPlan faits = LitFaitsPlan(contexte, CheminNatif::depuisTexte(kDossier), {{"a.jpg"}},
+                                         TriFichiers::ParNom, 1);
 
     EXPECT_EQ(faits.erreur, QString::fromUtf8("Impossible de lire le dossier /photos : "
                                               "permission refusée."));

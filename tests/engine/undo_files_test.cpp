@@ -205,7 +205,8 @@ TEST_F(ReliabilityAnnulation, FichiersTenusParUnAutreRenommageRienNEstFait) {
     fichiers({"a.jpg", "b.jpg"});
     anciensFichiersAnnulation();
     Resultat erreur;
-    const auto autreRun = systeme_.tiensFichier(kDossier, kSh, true, erreur);
+    const auto autreRun =
+        systeme_.tiensFichier(CheminNatif::depuisTexte(kDossier), kSh, true, erreur);
     ASSERT_TRUE(autreRun);
 
     for (const auto& [annulation, simulation] :
@@ -249,7 +250,7 @@ TEST_F(ReliabilityAnnulation, FichiersCreesParUnAutreRenommageEntreTemps) {
     SystemeLuPendant systeme(systeme_);
     systeme.pendantLecture = [&] {
         Resultat erreur;
-        autreRun = systeme_.tiensFichier(kDossier, kSh, true, erreur);
+        autreRun = systeme_.tiensFichier(CheminNatif::depuisTexte(kDossier), kSh, true, erreur);
         ASSERT_TRUE(autreRun);
         const auto flux = autreRun->vide(true, erreur);
         ASSERT_TRUE(flux);
@@ -457,8 +458,9 @@ TEST_P(ReliabilityDeuxRuns, LeSecondRefuseEtLePremierGardeSonChemin) {
         ASSERT_TRUE(test::EcritFichier(photos.path(), NomAnnulationBat, "ancien bat"));
     }
     const auto demandeDe = [&](const QString& modele) {
-        DemandeRenommage d = test::Demande(photos.path(), ListeFichiers(photos.path(), "*.jpg"),
-                                           modele, donnees.filePath("Parametres.dat"));
+        DemandeRenommage d = test::Demande(
+            photos.path(), ListeFichiers(CheminNatif::depuisTexte(photos.path()), "*.jpg"), modele,
+            donnees.filePath("Parametres.dat"));
         d.fichierAnnulation = true;
         return d;
     };
@@ -525,8 +527,9 @@ TEST(ReliabilityReservationDisque, ChaqueReservationEstEnregistree) {
     DialoguesFactices dialogues;
     dialogues.reponseParDefaut = true;
     SansProgression progression;
-    DemandeRenommage d = test::Demande(photos.path(), ListeFichiers(photos.path(), "*"), "<N>",
-                                       donnees.filePath("Parametres.dat"));
+    DemandeRenommage d =
+        test::Demande(photos.path(), ListeFichiers(CheminNatif::depuisTexte(photos.path()), "*"),
+                      "<N>", donnees.filePath("Parametres.dat"));
     d.fichierAnnulation = true;
 
     const ResultatRenommage resultat = RenommeFichiers(d, dialogues, progression, *systeme);

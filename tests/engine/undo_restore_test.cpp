@@ -155,6 +155,8 @@ protected:
 
     QString dossier() const { return dossier_.path(); }
 
+    CheminNatif chemin() const { return CheminNatif::depuisTexte(dossier()); }
+
     // The script with `lignes`, complete, beside the batch file.
     void ecritScript(const QByteArray& lignes, bool complet = true) {
         ASSERT_TRUE(EcritFichier(dossier(), NomAnnulationSh,
@@ -164,7 +166,7 @@ protected:
     }
 
     ResultatRestauration restaure(bool simulation = false) {
-        return RestaureNoms(systeme_ ? *systeme_ : SystemeFichiersLocal(), dossier(), simulation);
+        return RestaureNoms(systeme_ ? *systeme_ : SystemeFichiersLocal(), chemin(), simulation);
     }
 
     Etat etat() const { return EtatDossier(dossier()); }
@@ -284,7 +286,8 @@ TEST_F(Restauration, LectureSeuleLeConseilDonneLaRaison) {
     ASSERT_TRUE(EcritFichier(point, NomAnnulationSh, script));
     ASSERT_TRUE(tmpfs.passeEnLectureSeule("size=1m"));
 
-    const ResultatRestauration resultat = RestaureNoms(SystemeFichiersLocal(), point, false);
+    const ResultatRestauration resultat =
+        RestaureNoms(SystemeFichiersLocal(), CheminNatif::depuisTexte(point), false);
 
     EXPECT_FALSE(resultat.tousRendus);
     ASSERT_FALSE(resultat.lignes.isEmpty());
@@ -476,7 +479,7 @@ TEST_F(Restauration, ScriptTenuParUnRenommageEnCoursNeChangeRien) {
     const std::unique_ptr<SystemeFichiers> renommage = posix::NouveauSystemeFichiersLocal();
     Resultat erreur;
     std::unique_ptr<FichierTenu> tenu =
-        renommage->tiensFichier(dossier(), N(NomAnnulationSh), /*exclusif=*/true, erreur);
+        renommage->tiensFichier(chemin(), N(NomAnnulationSh), /*exclusif=*/true, erreur);
     ASSERT_TRUE(tenu && tenu->present()) << erreur.raison.toStdString();
 
     for (const bool simulation : {true, false}) {

@@ -242,7 +242,7 @@ protected:
     // A rename of the folder with the undo option, answered Yes to every question.
     ResultatRenommage renomme(SystemeFichiers& systeme, test::DialoguesFactices& dialogues) {
         DemandeRenommage demande;
-        demande.dossier = photos_;
+        demande.dossier = CheminNatif::depuisTexte(photos_);
         demande.fichiers = {N("1.JPG")};
         demande.reglages.Modele = QStringLiteral("k");
         demande.fichierAnnulation = true;
@@ -287,7 +287,8 @@ protected:
             EXPECT_TRUE(dialogues.messages().back().contains(raison))
                 << dialogues.messages().back().toStdString();
         }
-        const ResultatRestauration undo = RestaureNoms(*systeme, photos_, false);
+        const ResultatRestauration undo =
+            RestaureNoms(*systeme, CheminNatif::depuisTexte(photos_), false);
         EXPECT_FALSE(undo.lu);
         return undo.erreur;
     }
@@ -308,8 +309,8 @@ TEST_P(ScriptVerrou, NiPendantUnRenommageNiUnRenommagePendantLui) {
     {
         const std::unique_ptr<SystemeFichiers> run = posix::NouveauSystemeFichiersLocal();
         Resultat erreur;
-        const std::unique_ptr<FichierTenu> tenu =
-            run->tiensFichier(photos_, N(NomAnnulationSh), /*exclusif=*/true, erreur);
+        const std::unique_ptr<FichierTenu> tenu = run->tiensFichier(
+            CheminNatif::depuisTexte(photos_), N(NomAnnulationSh), /*exclusif=*/true, erreur);
         ASSERT_TRUE(tenu && tenu->present());
         const Sortie refus = lance();
         EXPECT_EQ(refus.statut, 1);

@@ -50,6 +50,7 @@ protected:
     }
     void TearDown() override { close(fd); }
     QString dossier() const { return temp.path(); }
+    CheminNatif chemin() const { return CheminNatif::depuisTexte(dossier()); }
     void ecrit(const QByteArray& nom, const QByteArray& contenu) {
         ASSERT_TRUE(EcritFichier(dossier(), nom, contenu)) << nom.constData();
     }
@@ -218,7 +219,7 @@ TEST_P(NomsInvalides, AreRefusedAsNewNameAndNeverUsedAsPath) {
         EXPECT_EQ(resultat.raison, u"nom de fichier invalide"_s);
     }
     auto local = posix::NouveauSystemeFichiersLocal();
-    EXPECT_EQ(local->renommeSansEcraser(dossier(), {"a.jpg"}, {GetParam().nom}).code, EINVAL);
+    EXPECT_EQ(local->renommeSansEcraser(chemin(), {"a.jpg"}, {GetParam().nom}).code, EINVAL);
     EXPECT_EQ(EtatDossier(dossier()), avant);
     EXPECT_EQ(EtatDossier(dossier() + "/sous"), avantSous);
 }
@@ -320,9 +321,9 @@ protected:
 
 TEST_F(SystemeLocal, TargetAppearingAfterTheCheckIsNotReplaced) {
     ecrit("a.jpg", "photo a");
-    ASSERT_FALSE(systeme->existe(dossier(), {"b.JPG"}));
+    ASSERT_FALSE(systeme->existe(chemin(), {"b.JPG"}));
     ecrit("b.JPG", "arrivé entre-temps");
-    EXPECT_EQ(systeme->renommeSansEcraser(dossier(), {"a.jpg"}, {"b.JPG"}).code, EEXIST);
+    EXPECT_EQ(systeme->renommeSansEcraser(chemin(), {"a.jpg"}, {"b.JPG"}).code, EEXIST);
     EXPECT_EQ(EtatDossier(dossier()), (std::map<QByteArray, QByteArray>{
                                           {"a.jpg", "photo a"}, {"b.JPG", "arrivé entre-temps"}}));
 }
@@ -332,14 +333,14 @@ TEST_F(SystemeLocal, ExistsForAnythingAtThePlainName) {
     ASSERT_TRUE(CreeDossier(dossier(), "dossier"));
     ASSERT_TRUE(CreeLien(dossier(), "lien_pendant", "nulle-part"));
     ASSERT_TRUE(EcritFichier(dossier() + "/dossier", "dedans", "x"));
-    EXPECT_TRUE(systeme->existe(dossier(), {"fichier"}));
-    EXPECT_TRUE(systeme->existe(dossier(), {"dossier"}));
-    EXPECT_TRUE(systeme->existe(dossier(), {"lien_pendant"}));
-    EXPECT_FALSE(systeme->existe(dossier(), {"absent"}));
-    EXPECT_FALSE(systeme->existe(dossier(), {"FICHIER"}));
-    EXPECT_FALSE(systeme->existe(dossier(), {"dossier/dedans"}));
-    EXPECT_FALSE(systeme->existe(dossier(), {".."}));
-    EXPECT_FALSE(systeme->existe(dossier() + "/absent", {"fichier"}));
+    EXPECT_TRUE(systeme->existe(chemin(), {"fichier"}));
+    EXPECT_TRUE(systeme->existe(chemin(), {"dossier"}));
+    EXPECT_TRUE(systeme->existe(chemin(), {"lien_pendant"}));
+    EXPECT_FALSE(systeme->existe(chemin(), {"absent"}));
+    EXPECT_FALSE(systeme->existe(chemin(), {"FICHIER"}));
+    EXPECT_FALSE(systeme->existe(chemin(), {"dossier/dedans"}));
+    EXPECT_FALSE(systeme->existe(chemin(), {".."}));
+    EXPECT_FALSE(systeme->existe(CheminNatif::depuisTexte(dossier() + "/absent"), {"fichier"}));
 }
 
 // Only a regular file is one (not a folder, a link to a file or a FIFO); case counts on this
@@ -351,21 +352,23 @@ TEST_F(SystemeLocal, TellsRegularFilesAndWhetherCaseCounts) {
     ASSERT_TRUE(CreeDossier(dossier(), "IMG.xmp"));
     ASSERT_TRUE(CreeLien(dossier(), "IMG.aae", "IMG.jpg"));
     ASSERT_EQ(mkfifo(QFile::encodeName(dossier() + "/IMG.thm").constData(), 0644), 0);
-    EXPECT_TRUE(systeme->estFichierOrdinaire(dossier(), {"IMG.jpg"}));
+    EXPECT_TRUE(systeme->estFichierOrdinaire(chemin(), {"IMG.jpg"}));
     for (const QByteArray nom : {"IMG.xmp", "IMG.aae", "IMG.thm", "absent", "img.JPG", ".."})
-        EXPECT_FALSE(systeme->estFichierOrdinaire(dossier(), {nom})) << nom.constData();
+        EXPECT_FALSE(systeme->estFichierOrdinaire(chemin(), {nom})) << nom.constData();
     for (const QByteArray nom : {"IMG.jpg", "autre.JPG", "1234", "absent"})
-        EXPECT_FALSE(systeme->casseIgnoree(dossier(), {nom})) << nom.constData();
+        EXPECT_FALSE(systeme->casseIgnoree(chemin(), {nom})) << nom.constData();
 }
 
 TEST_F(SystemeLocal, FollowsTheFolderPathItIsGiven) {
     QTemporaryDir autre;
     ASSERT_TRUE(EcritFichier(autre.path(), "x.jpg", "autre"));
     ecrit("y.jpg", "ici");
-    EXPECT_FALSE(systeme->existe(dossier(), {"x.jpg"}));
-    EXPECT_TRUE(systeme->existe(autre.path(), {"x.jpg"}));
-    EXPECT_TRUE(systeme->renommeSansEcraser(autre.path(), {"x.jpg"}, {"z.jpg"}).ok());
-    EXPECT_TRUE(systeme->renommeSansEcraser(dossier(), {"y.jpg"}, {"z.jpg"}).ok());
+    EXPECT_FALSE(systeme->existe(chemin(), {"x.jpg"}));
+    EXPECT_TRUE(systeme->existe(CheminNatif::depuisTexte(autre.path()), {"x.jpg"}));
+    EXPECT_TRUE(
+        systeme->renommeSansEcraser(CheminNatif::depuisTexte(autre.path()), {"x.jpg"}, {"z.jpg"})
+            .ok());
+    EXPECT_TRUE(systeme->renommeSansEcraser(chemin(), {"y.jpg"}, {"z.jpg"}).ok());
     EXPECT_EQ(LitFichier(autre.path(), "z.jpg"), "autre");
     EXPECT_EQ(LitFichier(dossier(), "z.jpg"), "ici");
 }
@@ -376,41 +379,45 @@ TEST_F(SystemeLocal, AnotherSpellingOfThePathOpensTheFolderAgain) {
     const QString photos = dossier() + "/photos";
     ASSERT_TRUE(CreeDossier(dossier(), "photos"));
     ASSERT_TRUE(EcritFichier(photos, "a.jpg", "avant"));
-    ASSERT_TRUE(systeme->existe(photos, {"a.jpg"}));
+    ASSERT_TRUE(systeme->existe(CheminNatif::depuisTexte(photos), {"a.jpg"}));
     ASSERT_TRUE(QDir(dossier()).rename("photos", "ailleurs"));
     ASSERT_TRUE(CreeDossier(dossier(), "photos"));
-    EXPECT_TRUE(systeme->existe(photos, {"a.jpg"})); // the folder held, now "ailleurs"
-    EXPECT_TRUE(systeme->dates(photos, {"a.jpg"}).ok);
-    EXPECT_FALSE(systeme->existe(photos + "/", {"a.jpg"}));
-    EXPECT_EQ(systeme->litDebut(photos + "/", {"a.jpg"}, 100), "");
+    EXPECT_TRUE(systeme->existe(CheminNatif::depuisTexte(photos),
+                                {"a.jpg"})); // the folder held, now "ailleurs"
+    EXPECT_TRUE(systeme->dates(CheminNatif::depuisTexte(photos), {"a.jpg"}).ok);
+    EXPECT_FALSE(systeme->existe(CheminNatif::depuisTexte(photos + "/"), {"a.jpg"}));
+    EXPECT_EQ(systeme->litDebut(CheminNatif::depuisTexte(photos + "/"), {"a.jpg"}, 100), "");
     systeme->relacheDossier();
-    EXPECT_FALSE(systeme->existe(photos, {"a.jpg"}));
+    EXPECT_FALSE(systeme->existe(CheminNatif::depuisTexte(photos), {"a.jpg"}));
 }
 
 TEST_F(SystemeLocal, FolderReplacedWhileOpenIsFollowed) {
     const QString photos = dossier() + "/photos";
     ASSERT_TRUE(CreeDossier(dossier(), "photos"));
     ASSERT_TRUE(EcritFichier(photos, "a.jpg", "avant"));
-    ASSERT_TRUE(systeme->existe(photos, {"a.jpg"}));
+    ASSERT_TRUE(systeme->existe(CheminNatif::depuisTexte(photos), {"a.jpg"}));
     ASSERT_TRUE(QDir(photos).removeRecursively());
     ASSERT_TRUE(CreeDossier(dossier(), "photos"));
     ASSERT_TRUE(EcritFichier(photos, "c.jpg", "après"));
-    EXPECT_TRUE(systeme->existe(photos, {"c.jpg"}));
-    EXPECT_EQ(systeme->litDebut(photos, {"c.jpg"}, 100), "après");
+    EXPECT_TRUE(systeme->existe(CheminNatif::depuisTexte(photos), {"c.jpg"}));
+    EXPECT_EQ(systeme->litDebut(CheminNatif::depuisTexte(photos), {"c.jpg"}, 100), "après");
 }
 
 TEST_F(SystemeLocal, FolderRemovedWhileOpenFailsCleanly) {
     const QString photos = dossier() + "/photos";
     ASSERT_TRUE(CreeDossier(dossier(), "photos"));
     ASSERT_TRUE(EcritFichier(photos, "a.jpg", "avant"));
-    ASSERT_TRUE(systeme->existe(photos, {"a.jpg"}));
+    ASSERT_TRUE(systeme->existe(CheminNatif::depuisTexte(photos), {"a.jpg"}));
     ASSERT_TRUE(QDir(photos).removeRecursively());
-    EXPECT_EQ(systeme->renommeSansEcraser(photos, {"a.jpg"}, {"b.jpg"}).code, ENOENT);
+    EXPECT_EQ(
+        systeme->renommeSansEcraser(CheminNatif::depuisTexte(photos), {"a.jpg"}, {"b.jpg"}).code,
+        ENOENT);
     Resultat erreur;
-    EXPECT_EQ(systeme->creeFichierAjout(photos, {"u.sh"}, false, erreur), nullptr);
+    EXPECT_EQ(systeme->creeFichierAjout(CheminNatif::depuisTexte(photos), {"u.sh"}, false, erreur),
+              nullptr);
     EXPECT_EQ(erreur.code, ENOENT);
-    EXPECT_FALSE(systeme->existe(photos, {"a.jpg"}));
-    EXPECT_FALSE(systeme->dates(photos, {"a.jpg"}).ok);
+    EXPECT_FALSE(systeme->existe(CheminNatif::depuisTexte(photos), {"a.jpg"}));
+    EXPECT_FALSE(systeme->dates(CheminNatif::depuisTexte(photos), {"a.jpg"}).ok);
     EXPECT_TRUE(EtatDossier(dossier()).empty());
 }
 
@@ -420,7 +427,7 @@ TEST_F(SystemeLocal, DatesAreLocalToTheSecond) {
     const timespec temps[2] = {{0, UTIME_OMIT},
                                {time_t(modification.toSecsSinceEpoch()), 700'000'000}};
     ASSERT_EQ(utimensat(fd, "a.jpg", temps, 0), 0);
-    const DatesFichier dates = systeme->dates(dossier(), {"a.jpg"});
+    const DatesFichier dates = systeme->dates(chemin(), {"a.jpg"});
     ASSERT_TRUE(dates.ok);
     EXPECT_EQ(dates.modification, modification);
     EXPECT_EQ(dates.modification.date(), modification.date());
@@ -455,11 +462,11 @@ TEST_F(SystemeLocal, DatesWithinARunAreThoseOfAFreshConversion) {
         ASSERT_EQ(utimensat(fd, nom.constData(), temps, 0), 0);
     }
     Resultat erreur;
-    systeme->nomsDuDossier(dossier(), erreur);
+    systeme->nomsDuDossier(chemin(), erreur);
     ASSERT_TRUE(erreur.ok());
     for (std::size_t i = 0; i < secondes.size(); ++i) {
         const QByteArray nom = "p" + QByteArray::number(qulonglong(i)) + ".jpg";
-        const DatesFichier dates = systeme->dates(dossier(), {nom});
+        const DatesFichier dates = systeme->dates(chemin(), {nom});
         ASSERT_TRUE(dates.ok) << nom.constData();
         const QDateTime attendue = QDateTime::fromSecsSinceEpoch(secondes[i], Qt::LocalTime);
         EXPECT_EQ(dates.modification, attendue) << nom.constData();
@@ -474,15 +481,15 @@ TEST_F(SystemeLocal, DatesOfALinkAreThoseOfItsTarget) {
     const timespec temps[2] = {{0, UTIME_OMIT}, {1'000'000'000, 0}};
     ASSERT_EQ(utimensat(fd, "a.jpg", temps, 0), 0);
     ASSERT_TRUE(CreeLien(dossier(), "lien.jpg", "a.jpg"));
-    const DatesFichier dates = systeme->dates(dossier(), {"lien.jpg"});
+    const DatesFichier dates = systeme->dates(chemin(), {"lien.jpg"});
     ASSERT_TRUE(dates.ok);
     EXPECT_EQ(dates.modification.toSecsSinceEpoch(), 1'000'000'000);
 }
 
 TEST_F(SystemeLocal, DatesOfAMissingFileAreNotOk) {
-    EXPECT_FALSE(systeme->dates(dossier(), {"absent.jpg"}).ok);
+    EXPECT_FALSE(systeme->dates(chemin(), {"absent.jpg"}).ok);
     ASSERT_TRUE(CreeLien(dossier(), "pendant.jpg", "absent.jpg"));
-    EXPECT_FALSE(systeme->dates(dossier(), {"pendant.jpg"}).ok);
+    EXPECT_FALSE(systeme->dates(chemin(), {"pendant.jpg"}).ok);
 }
 
 TEST_F(SystemeLocal, ReadsTheStartOfAFile) {
@@ -493,18 +500,18 @@ TEST_F(SystemeLocal, ReadsTheStartOfAFile) {
     ecrit("petit.jpg", "0123456789");
     ASSERT_TRUE(CreeLien(dossier(), "lien.jpg", "petit.jpg"));
     ASSERT_TRUE(CreeLien(dossier(), "pendant.jpg", "absent.jpg"));
-    EXPECT_EQ(systeme->litDebut(dossier(), {"grand.jpg"}, 4096), contenu.first(4096));
-    EXPECT_EQ(systeme->litDebut(dossier(), {"petit.jpg"}, 4096), "0123456789");
-    EXPECT_EQ(systeme->litDebut(dossier(), {"lien.jpg"}, 4), "0123");
-    EXPECT_TRUE(systeme->litDebut(dossier(), {"pendant.jpg"}, 4096).isEmpty());
-    EXPECT_TRUE(systeme->litDebut(dossier(), {"absent.jpg"}, 4096).isEmpty());
-    EXPECT_TRUE(systeme->litDebut(dossier(), {"petit.jpg"}, 0).isEmpty());
+    EXPECT_EQ(systeme->litDebut(chemin(), {"grand.jpg"}, 4096), contenu.first(4096));
+    EXPECT_EQ(systeme->litDebut(chemin(), {"petit.jpg"}, 4096), "0123456789");
+    EXPECT_EQ(systeme->litDebut(chemin(), {"lien.jpg"}, 4), "0123");
+    EXPECT_TRUE(systeme->litDebut(chemin(), {"pendant.jpg"}, 4096).isEmpty());
+    EXPECT_TRUE(systeme->litDebut(chemin(), {"absent.jpg"}, 4096).isEmpty());
+    EXPECT_TRUE(systeme->litDebut(chemin(), {"petit.jpg"}, 0).isEmpty());
 }
 
 TEST_F(SystemeLocal, ReadingAFifoGivesNothingAndDoesNotHang) {
     ASSERT_EQ(mkfifo(CheminOctets(dossier(), "tube.jpg").constData(), 0644), 0);
-    EXPECT_TRUE(systeme->litDebut(dossier(), {"tube.jpg"}, 4096).isEmpty());
-    EXPECT_EQ(systeme->ouvre(dossier(), {"tube.jpg"}), nullptr);
+    EXPECT_TRUE(systeme->litDebut(chemin(), {"tube.jpg"}, 4096).isEmpty());
+    EXPECT_EQ(systeme->ouvre(chemin(), {"tube.jpg"}), nullptr);
 }
 
 TEST_F(SystemeLocal, AnOpenedFileIsReadAtAnyPosition) {
@@ -515,7 +522,7 @@ TEST_F(SystemeLocal, AnOpenedFileIsReadAtAnyPosition) {
     ASSERT_TRUE(CreeLien(dossier(), "lien.jpg", "grand.jpg"));
     ASSERT_TRUE(CreeLien(dossier(), "pendant.jpg", "absent.jpg"));
     ASSERT_TRUE(CreeDossier(dossier(), "album"));
-    const std::unique_ptr<SourceOctets> source = systeme->ouvre(dossier(), {"grand.jpg"});
+    const std::unique_ptr<SourceOctets> source = systeme->ouvre(chemin(), {"grand.jpg"});
     ASSERT_NE(source, nullptr);
     EXPECT_EQ(source->taille(), 10000);
     EXPECT_EQ(source->lit(0, 4096), contenu.first(4096));
@@ -530,11 +537,11 @@ TEST_F(SystemeLocal, AnOpenedFileIsReadAtAnyPosition) {
     ASSERT_EQ(unlink(CheminOctets(dossier(), "grand.jpg").constData()), 0);
     EXPECT_EQ(source->lit(100, 3), contenu.mid(100, 3));
     ecrit("grand.jpg", "0123456789");
-    EXPECT_EQ(systeme->ouvre(dossier(), {"lien.jpg"})->lit(2, 3), "234");
-    EXPECT_EQ(systeme->ouvre(dossier(), {"pendant.jpg"}), nullptr);
-    EXPECT_EQ(systeme->ouvre(dossier(), {"absent.jpg"}), nullptr);
-    EXPECT_EQ(systeme->ouvre(dossier(), {"album"}), nullptr);
-    EXPECT_EQ(systeme->ouvre(dossier(), {"../grand.jpg"}), nullptr);
+    EXPECT_EQ(systeme->ouvre(chemin(), {"lien.jpg"})->lit(2, 3), "234");
+    EXPECT_EQ(systeme->ouvre(chemin(), {"pendant.jpg"}), nullptr);
+    EXPECT_EQ(systeme->ouvre(chemin(), {"absent.jpg"}), nullptr);
+    EXPECT_EQ(systeme->ouvre(chemin(), {"album"}), nullptr);
+    EXPECT_EQ(systeme->ouvre(chemin(), {"../grand.jpg"}), nullptr);
 }
 
 // Opening with the dates: the same source as ouvre and the same dates as dates, for every kind
@@ -548,20 +555,20 @@ TEST_F(SystemeLocal, OpeningWithTheDatesAgreesWithOuvreAndDates) {
     ASSERT_TRUE(CreeDossier(dossier(), "album.jpg"));
     ASSERT_EQ(mkfifo(CheminOctets(dossier(), "tube.jpg").constData(), 0644), 0);
     Resultat erreur;
-    systeme->nomsDuDossier(dossier(), erreur);
+    systeme->nomsDuDossier(chemin(), erreur);
     ASSERT_TRUE(erreur.ok());
     for (const QByteArray nom :
          {"photo.jpg", "lien.jpg", "pendant.jpg", "album.jpg", "tube.jpg", "absent.jpg"}) {
         DatesFichier dates;
         bool ouverture = false;
         const std::unique_ptr<SourceOctets> source =
-            systeme->ouvreAvecDates(dossier(), {nom}, dates, ouverture);
+            systeme->ouvreAvecDates(chemin(), {nom}, dates, ouverture);
         EXPECT_TRUE(ouverture) << nom.constData();
-        const DatesFichier attendues = systeme->dates(dossier(), {nom});
+        const DatesFichier attendues = systeme->dates(chemin(), {nom});
         EXPECT_EQ(dates.ok, attendues.ok) << nom.constData();
         EXPECT_EQ(dates.modification, attendues.modification) << nom.constData();
         EXPECT_EQ(dates.creation, attendues.creation) << nom.constData();
-        const std::unique_ptr<SourceOctets> seule = systeme->ouvre(dossier(), {nom});
+        const std::unique_ptr<SourceOctets> seule = systeme->ouvre(chemin(), {nom});
         ASSERT_EQ(source != nullptr, seule != nullptr) << nom.constData();
         if (source) {
             EXPECT_EQ(source->taille(), 10);
@@ -579,7 +586,7 @@ TEST_F(SystemeLocal, ListsEveryNameOfTheFolder) {
     ASSERT_TRUE(CreeDossier(dossier(), "album"));
     ASSERT_TRUE(CreeLien(dossier(), "pendant", "nulle-part"));
     Resultat erreur;
-    std::vector<NomNatif> noms = systeme->nomsDuDossier(dossier(), erreur);
+    std::vector<NomNatif> noms = systeme->nomsDuDossier(chemin(), erreur);
     EXPECT_TRUE(erreur.ok());
     std::sort(noms.begin(), noms.end(),
               [](const NomNatif& a, const NomNatif& b) { return a.octets < b.octets; });
@@ -589,7 +596,8 @@ TEST_F(SystemeLocal, ListsEveryNameOfTheFolder) {
 
 TEST_F(SystemeLocal, ListingAMissingFolderIsAnError) {
     Resultat erreur;
-    EXPECT_TRUE(systeme->nomsDuDossier(dossier() + "/absent", erreur).empty());
+    EXPECT_TRUE(
+        systeme->nomsDuDossier(CheminNatif::depuisTexte(dossier() + "/absent"), erreur).empty());
     EXPECT_EQ(erreur.code, ENOENT);
     EXPECT_EQ(erreur.raison, u"fichier introuvable"_s);
 }
@@ -598,7 +606,7 @@ TEST_F(SystemeLocal, ListingAMissingFolderIsAnError) {
 
 TEST_F(SystemeLocal, AppendFileGetsEveryLineInOrder) {
     Resultat erreur;
-    auto fichier = systeme->creeFichierAjout(dossier(), {"Annuler renommage.bat"}, false, erreur);
+    auto fichier = systeme->creeFichierAjout(chemin(), {"Annuler renommage.bat"}, false, erreur);
     ASSERT_NE(fichier, nullptr) << erreur.raison.toStdString();
     EXPECT_TRUE(fichier->ajoute("echo off\r\n").ok());
     EXPECT_EQ(LitFichier(dossier(), "Annuler renommage.bat"), "echo off\r\n");
@@ -614,7 +622,7 @@ TEST_F(SystemeLocal, AppendFileReplacesARegularFileButNotItsOtherNames) {
                    CheminOctets(dossier(), "annuler.sh").constData()),
               0);
     Resultat erreur;
-    auto fichier = systeme->creeFichierAjout(dossier(), {"annuler.sh"}, true, erreur);
+    auto fichier = systeme->creeFichierAjout(chemin(), {"annuler.sh"}, true, erreur);
     ASSERT_NE(fichier, nullptr);
     EXPECT_TRUE(fichier->ajoute("#!/bin/sh\n").ok());
     EXPECT_TRUE(fichier->ferme().ok());
@@ -625,8 +633,8 @@ TEST_F(SystemeLocal, AppendFileReplacesARegularFileButNotItsOtherNames) {
 
 TEST_F(SystemeLocal, AppendFileIsExecutableOnlyWhenAsked) {
     Resultat erreur;
-    ASSERT_NE(systeme->creeFichierAjout(dossier(), {"u.sh"}, true, erreur), nullptr);
-    ASSERT_NE(systeme->creeFichierAjout(dossier(), {"u.bat"}, false, erreur), nullptr);
+    ASSERT_NE(systeme->creeFichierAjout(chemin(), {"u.sh"}, true, erreur), nullptr);
+    ASSERT_NE(systeme->creeFichierAjout(chemin(), {"u.bat"}, false, erreur), nullptr);
     struct stat etat;
     ASSERT_EQ(fstatat(fd, "u.sh", &etat, 0), 0);
     EXPECT_TRUE(etat.st_mode & S_IXUSR);
@@ -649,7 +657,7 @@ TEST_P(PlacePrise, AppendFileRefusesWhatIsNotARegularFile) {
     ASSERT_TRUE(GetParam().prepare(dossier()));
     const auto avant = EtatDossier(dossier());
     Resultat erreur;
-    EXPECT_EQ(systeme->creeFichierAjout(dossier(), {"annuler.sh"}, true, erreur), nullptr);
+    EXPECT_EQ(systeme->creeFichierAjout(chemin(), {"annuler.sh"}, true, erreur), nullptr);
     EXPECT_EQ(erreur.code, GetParam().code);
     EXPECT_EQ(erreur.raison, QString::fromUtf16(GetParam().raison));
     EXPECT_EQ(EtatDossier(dossier()), avant);
@@ -676,7 +684,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SystemeLocal, AppendFileRefusesAnInvalidName) {
     ASSERT_TRUE(CreeDossier(dossier(), "sous"));
     Resultat erreur;
-    EXPECT_EQ(systeme->creeFichierAjout(dossier(), {"sous/u.sh"}, false, erreur), nullptr);
+    EXPECT_EQ(systeme->creeFichierAjout(chemin(), {"sous/u.sh"}, false, erreur), nullptr);
     EXPECT_EQ(erreur.code, EINVAL);
     EXPECT_TRUE(EtatDossier(dossier() + "/sous").empty());
 }
@@ -689,7 +697,8 @@ TEST_F(SystemeLocal, FullDiskIsReportedAndOnlyWholeLinesStay) {
         GTEST_SKIP() << "tmpfs cannot be mounted here (needs root): " << strerror(errno);
     const QString petit = dossier() + "/petit";
     Resultat erreur;
-    auto fichier = systeme->creeFichierAjout(petit, {"annuler.sh"}, true, erreur);
+    auto fichier =
+        systeme->creeFichierAjout(CheminNatif::depuisTexte(petit), {"annuler.sh"}, true, erreur);
     ASSERT_NE(fichier, nullptr);
     const QByteArray ligne = QByteArray(99, 'x') + '\n';
     Resultat resultat;
@@ -712,9 +721,11 @@ TEST_F(SystemeLocal, ReadOnlyFileSystemIsReportedAndNothingChanges) {
     ASSERT_TRUE(EcritFichier(ro, "a.jpg", "photo"));
     if (!montage.passeEnLectureSeule("size=64k"))
         GTEST_SKIP() << "tmpfs cannot be remounted read-only: " << strerror(errno);
-    EXPECT_EQ(systeme->renommeSansEcraser(ro, {"a.jpg"}, {"b.JPG"}).code, EROFS);
+    EXPECT_EQ(systeme->renommeSansEcraser(CheminNatif::depuisTexte(ro), {"a.jpg"}, {"b.JPG"}).code,
+              EROFS);
     Resultat erreur;
-    EXPECT_EQ(systeme->creeFichierAjout(ro, {"annuler.sh"}, true, erreur), nullptr);
+    EXPECT_EQ(systeme->creeFichierAjout(CheminNatif::depuisTexte(ro), {"annuler.sh"}, true, erreur),
+              nullptr);
     EXPECT_EQ(erreur.code, EROFS);
     EXPECT_EQ(erreur.raison, u"système de fichiers en lecture seule"_s);
     const int roFd = open(QFile::encodeName(ro).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

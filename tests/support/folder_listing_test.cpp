@@ -65,7 +65,8 @@ protected:
     void ecrit(const QByteArray& nom) { ASSERT_TRUE(EcritFichier(dossier.path(), nom, "x")); }
     std::vector<QByteArray> liste(const QString& filtre, bool* ok = nullptr) {
         std::vector<QByteArray> noms;
-        for (const NomNatif& nom : ListeFichiers(dossier.path(), filtre, ok))
+        for (const NomNatif& nom :
+             ListeFichiers(CheminNatif::depuisTexte(dossier.path()), filtre, ok))
             noms.push_back(nom.octets);
         return noms;
     }
@@ -89,7 +90,8 @@ TEST_F(ListeDuDossier, KeepsOnlyVisibleRegularFilesThatMatch) {
 TEST_F(ListeDuDossier, ListsNamesThatAreNotUtf8FromTheirBytes) {
     ecrit("b\xff.jpg");
     ecrit("a.jpg");
-    const std::vector<NomNatif> noms = ListeFichiers(dossier.path(), "*.jpg");
+    const std::vector<NomNatif> noms =
+        ListeFichiers(CheminNatif::depuisTexte(dossier.path()), "*.jpg");
     ASSERT_EQ(noms.size(), 2u);
     EXPECT_EQ(noms[1].octets, "b\xff.jpg");
     EXPECT_EQ(noms[1].texteAffiche(), u"b\uFFFD.jpg"_s);
@@ -113,9 +115,10 @@ TEST_F(ListeDuDossier, EmptyFilterListsEveryFile) {
 
 TEST_F(ListeDuDossier, MissingFolderIsNotOk) {
     bool ok = true;
-    EXPECT_TRUE(ListeFichiers(dossier.path() + "/absent", "*", &ok).empty());
+    EXPECT_TRUE(
+        ListeFichiers(CheminNatif::depuisTexte(dossier.path() + "/absent"), "*", &ok).empty());
     EXPECT_FALSE(ok);
-    EXPECT_TRUE(ListeFichiers(dossier.path() + "/absent", "*").empty());
+    EXPECT_TRUE(ListeFichiers(CheminNatif::depuisTexte(dossier.path() + "/absent"), "*").empty());
 }
 
 TEST_F(ListeDuDossier, SubfoldersAreTheVisibleFoldersAndLinksToFoldersInOrder) {
@@ -126,12 +129,14 @@ TEST_F(ListeDuDossier, SubfoldersAreTheVisibleFoldersAndLinksToFoldersInOrder) {
     ASSERT_TRUE(CreeLien(dossier.path(), "lien-photo", "photo.jpg"));
     bool ok = false;
     std::vector<QByteArray> noms;
-    for (const NomNatif& nom : ListeSousDossiers(dossier.path(), &ok))
+    for (const NomNatif& nom : ListeSousDossiers(CheminNatif::depuisTexte(dossier.path()), &ok))
         noms.push_back(nom.octets);
     EXPECT_TRUE(ok);
     EXPECT_EQ(noms, (std::vector<QByteArray>{"A", "b", "lien", "\xff-vacances"}));
     QString raison;
-    EXPECT_TRUE(ListeSousDossiers(dossier.path() + "/absent", &ok, &raison).empty());
+    EXPECT_TRUE(
+        ListeSousDossiers(CheminNatif::depuisTexte(dossier.path() + "/absent"), &ok, &raison)
+            .empty());
     EXPECT_FALSE(ok);
     EXPECT_FALSE(raison.isEmpty());
 }

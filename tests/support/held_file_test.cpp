@@ -21,11 +21,12 @@ class NomTenu : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(temp.isValid()); }
     QString dossier() const { return temp.path(); }
+    CheminNatif chemin() const { return CheminNatif::depuisTexte(dossier()); }
 
     // Each holder is a file system object of its own, as another run would be.
     std::unique_ptr<FichierTenu> tiens(const QByteArray& nom, bool exclusif, Resultat& erreur) {
         systemes_.push_back(posix::NouveauSystemeFichiersLocal());
-        return systemes_.back()->tiensFichier(dossier(), {nom}, exclusif, erreur);
+        return systemes_.back()->tiensFichier(chemin(), {nom}, exclusif, erreur);
     }
 
     QTemporaryDir temp;
@@ -174,8 +175,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(NomTenu, FolderTellsItsNameLimit) {
     const std::unique_ptr<SystemeFichiers> systeme = posix::NouveauSystemeFichiersLocal();
-    EXPECT_EQ(systeme->longueurMaximaleNom(dossier()), 255); // the temporary folder's ext4/tmpfs
-    EXPECT_EQ(systeme->longueurMaximaleNom(dossier() + "/absent"), 0);
+    EXPECT_EQ(systeme->longueurMaximaleNom(chemin()), 255); // the temporary folder's ext4/tmpfs
+    EXPECT_EQ(systeme->longueurMaximaleNom(CheminNatif::depuisTexte(dossier() + "/absent")), 0);
 }
 
 // --- The hook before a reservation ---
@@ -186,7 +187,7 @@ TEST_F(NomTenu, HookRunsBeforeTheReservationExists) {
         posix::NouveauSystemeFichiersLocal(posix::EtapeRenommage::Reservation);
     bool libreAvant = false;
 
-    const Resultat fait = systeme->renommeSansEcraser(dossier(), {"a.jpg"}, {"b.jpg"}, [&] {
+    const Resultat fait = systeme->renommeSansEcraser(chemin(), {"a.jpg"}, {"b.jpg"}, [&] {
         libreAvant = LitFichier(dossier(), "b.jpg") == "<absent>";
         return true;
     });
@@ -202,7 +203,7 @@ TEST_F(NomTenu, HookSayingNoStopsBeforeTheReservation) {
         posix::NouveauSystemeFichiersLocal(posix::EtapeRenommage::Reservation);
 
     const Resultat fait =
-        systeme->renommeSansEcraser(dossier(), {"a.jpg"}, {"b.jpg"}, [] { return false; });
+        systeme->renommeSansEcraser(chemin(), {"a.jpg"}, {"b.jpg"}, [] { return false; });
 
     EXPECT_EQ(fait.code, ECANCELED);
     EXPECT_EQ(EtatDossier(dossier()), (std::map<QByteArray, QByteArray>{{"a.jpg", "photo"}}));
@@ -215,7 +216,7 @@ TEST_F(NomTenu, HookIsNotCalledWithoutReservation) {
     bool appele = false;
 
     EXPECT_TRUE(systeme
-                    ->renommeSansEcraser(dossier(), {"a.jpg"}, {"b.jpg"},
+                    ->renommeSansEcraser(chemin(), {"a.jpg"}, {"b.jpg"},
                                          [&] {
                                              appele = true;
                                              return true;

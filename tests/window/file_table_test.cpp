@@ -81,7 +81,8 @@ TEST_P(TableauDuPlan, MontreLePlanEtLeRenommageLeSuit) {
     reglages.CheminParametres = CheminNatif::depuisTexte(environnement.cheminParametres());
     ContexteNommage contexte =
         ContexteCharge(reglages, File1->count(), CheminNatif(), SystemeFichiersLocal());
-    FaitsPlan faits = LitFaitsPlan(contexte, photos, NomsDeLaListe(*File1), TriFichiers::ParNom, 1);
+    FaitsPlan faits = LitFaitsPlan(contexte, CheminNatif::depuisTexte(photos),
+                                   NomsDeLaListe(*File1), TriFichiers::ParNom, 1);
     RegroupeFaits(faits, SystemeFichiersLocal());
     const PlanRenommage plan = PlanifieRenommage(contexte, faits, {}, 1);
     for (int ligne = 0; ligne < File1->count(); ++ligne) {
@@ -181,7 +182,7 @@ TEST_P(FaitsDuTableau, SontGardesQuandSeulsLesNomsChangent) {
     ASSERT_TRUE(EcritFichier(QDir(environnement.dossierPhotos()).filePath("a.jpg"),
                              JpegAvecDateNumerisation("2003:11:29 07:55:00")));
     DemandeRenommage demande;
-    demande.dossier = environnement.dossierPhotos();
+    demande.dossier = CheminNatif::depuisTexte(environnement.dossierPhotos());
     demande.fichiers = {NomNatif::depuisTexte(QStringLiteral("a.jpg"))};
     demande.reglages.Modele = QStringLiteral("%DateCliche% %Num%");
     demande.reglages.Dossier = environnement.dossierPhotos();

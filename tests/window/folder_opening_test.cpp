@@ -51,7 +51,8 @@ protected:
         if (nonUtf8_.isEmpty())
             return;
         fenetre.reset();
-        for (const NomNatif& nom : ListeFichiers(nonUtf8_, QStringLiteral("*")))
+        for (const NomNatif& nom :
+             ListeFichiers(CheminNatif::depuisTexte(nonUtf8_), QStringLiteral("*")))
             ::unlink((OctetsDepuisTexte(nonUtf8_) + '/' + nom.octets).constData());
         ::rmdir(OctetsDepuisTexte(nonUtf8_).constData());
 #endif
