@@ -56,10 +56,11 @@ void CliTest::SetUp() {
     ASSERT_TRUE(QDir().mkpath(donnees()));
     ASSERT_TRUE(QDir().mkpath(photos()));
     ASSERT_TRUE(
-        EcritFichierTexte(donnees() + QStringLiteral("/Modeles.dat"),
+        EcritFichierTexte(CheminNatif::depuisTexte(donnees() + QStringLiteral("/Modeles.dat")),
                           {kModeleParDefaut, QStringLiteral("<DateCliche> <HeureCliche>")}));
     ASSERT_TRUE(
-        EcritFichierTexte(donnees() + QStringLiteral("/Parametres.dat"), LignesParametres()));
+        EcritFichierTexte(CheminNatif::depuisTexte(donnees() + QStringLiteral("/Parametres.dat")),
+                          LignesParametres()));
     DefinitLocaleUtilisateur(QLocale(QLocale::French, QLocale::France));
 }
 

@@ -53,9 +53,10 @@ TEST_F(CliTest, ParametresDatIllisibleDonneLaRaison) {
 TEST_F(CliTest, UneLigneTropLongueLesAutresEtLeMessageDuRenommage) {
     const QString chemin = donnees() + QStringLiteral("/Parametres.dat");
     ASSERT_TRUE(EcritFichierTexte(
-        chemin, {QStringLiteral("NomFichier\ta\t<A>"),
-                 QStringLiteral("NomFichier\t") + QString(40000, u'x') + QStringLiteral("\t<L>\t"),
-                 QStringLiteral("NumFichier\tb\t<B>")}));
+        CheminNatif::depuisTexte(chemin),
+        {QStringLiteral("NomFichier\ta\t<A>"),
+         QStringLiteral("NomFichier\t") + QString(40000, u'x') + QStringLiteral("\t<L>\t"),
+         QStringLiteral("NumFichier\tb\t<B>")}));
     const ExecutionCli execution =
         LanceCli({QStringLiteral("variables"), QStringLiteral("--data-dir"), donnees()});
     EXPECT_EQ(execution.sortie, QStringLiteral("<A>\ta\n<B>\tb\n"));

@@ -41,7 +41,7 @@ QStringList LignesCatalogueDeTest() {
 QString EcritCatalogue(const QString& dossier, const QStringList& lignes) {
     const QString chemin = QDir(dossier).filePath(QStringLiteral("Parametres.dat"));
     QString erreur;
-    if (!EcritFichierTexte(chemin, lignes, &erreur))
+    if (!EcritFichierTexte(CheminNatif::depuisTexte(chemin), lignes, &erreur))
         qFatal("%s", qPrintable(erreur));
     return chemin;
 }

@@ -61,13 +61,14 @@ protected:
 };
 
 TEST_F(FichierTexte, WritesWindows1252WithCrLf) {
-    ASSERT_TRUE(EcritFichierTexte(chemin("a.dat"), {u"Été"_s, "", u"€ ł"_s}));
+    ASSERT_TRUE(
+        EcritFichierTexte(CheminNatif::depuisTexte(chemin("a.dat")), {u"Été"_s, "", u"€ ł"_s}));
     EXPECT_EQ(litOctets("a.dat"), QByteArray("\xC9t\xE9\r\n\r\n\x80 ?\r\n"));
 }
 
 TEST_F(FichierTexte, ReadsBackWhatWasWritten) {
     const QStringList lignes = {u"Modèle\tà"_s, "", " b "};
-    ASSERT_TRUE(EcritFichierTexte(chemin("a.dat"), lignes));
+    ASSERT_TRUE(EcritFichierTexte(CheminNatif::depuisTexte(chemin("a.dat")), lignes));
     const LectureTexte lecture = LitFichierTexte(CheminNatif::depuisTexte(chemin("a.dat")));
     EXPECT_TRUE(lecture.ok);
     EXPECT_EQ(lecture.lignes, lignes);
@@ -75,7 +76,7 @@ TEST_F(FichierTexte, ReadsBackWhatWasWritten) {
 
 TEST_F(FichierTexte, ReplacesALongerFile) {
     ecritOctets("a.dat", QByteArray(1000, 'x'));
-    ASSERT_TRUE(EcritFichierTexte(chemin("a.dat"), {"b"}));
+    ASSERT_TRUE(EcritFichierTexte(CheminNatif::depuisTexte(chemin("a.dat")), {"b"}));
     EXPECT_EQ(litOctets("a.dat"), QByteArray("b\r\n"));
 }
 
@@ -113,7 +114,8 @@ TEST_F(FichierTexte, PipeIsRefusedWithoutWaiting) {
 
 TEST_F(FichierTexte, WriteIntoMissingFolderFailsWithAMessage) {
     QString erreur;
-    EXPECT_FALSE(EcritFichierTexte(chemin("absent/a.dat"), {"a"}, &erreur));
+    EXPECT_FALSE(
+        EcritFichierTexte(CheminNatif::depuisTexte(chemin("absent/a.dat")), {"a"}, &erreur));
     EXPECT_TRUE(erreur.startsWith(u"Impossible d'écrire le fichier "_s)) << erreur.toStdString();
 }
 
@@ -171,7 +173,8 @@ TEST(ReliabilityFichierTexte, UnPetitFichierSeLitAvecPeuDeMemoireLibre) {
         GTEST_SKIP() << "AddressSanitizer reserves its shadow memory: no address-space limit";
     QTemporaryDir dossier;
     const QString chemin = dossier.filePath(QStringLiteral("Modeles.dat"));
-    ASSERT_TRUE(EcritFichierTexte(chemin, {QStringLiteral("<N>"), QStringLiteral("<NOM>")}));
+    ASSERT_TRUE(EcritFichierTexte(CheminNatif::depuisTexte(chemin),
+                                  {QStringLiteral("<N>"), QStringLiteral("<NOM>")}));
     ASSERT_GT(EspaceAdresses(), 0);
 
     const pid_t enfant = fork();

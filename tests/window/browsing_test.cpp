@@ -328,7 +328,7 @@ TEST_F(Navigation, LaListeGardeLesOctetsDesNoms) {
 TEST_F(Navigation, LaDescriptionMontreChaqueDiesePourUnParagraphe) {
     environnement.dialogues.messages.clear();
     ASSERT_TRUE(
-        EcritFichierTexte(environnement.cheminParametres(),
+        EcritFichierTexte(CheminNatif::depuisTexte(environnement.cheminParametres()),
                           {"NomFichier\tpremier#second\t%Nom%\t", "NumFichier\tancienne\t%Num%\t",
                            "NumFichier\tnouvelle\t%Num%\t", "NumFichier\tcasse\t%NUM%\t"}));
     demarre();

@@ -44,7 +44,7 @@ EtatFenetre Etat(QWidget& fenetre) {
 
 TEST(Reglages, LesHuitLignesSontRestaurees) {
     EnvironnementFenetre environnement;
-    ASSERT_TRUE(EcritFichierTexte(environnement.cheminReglages(),
+    ASSERT_TRUE(EcritFichierTexte(CheminNatif::depuisTexte(environnement.cheminReglages()),
                                   {"%Num% vacances d'été", "1", " 1 ", "-", "  1", "é", "e",
                                    "TRI PAR DATE/HEURE DE CRÉATION"}));
     auto fenetre = CreeFenetrePrincipale(environnement.options());
@@ -65,7 +65,7 @@ TEST(Reglages, LesHuitLignesSontRestaurees) {
 TEST(Reglages, UnTexteRestaurePlusLongQueLaSaisieResteEntier) {
     EnvironnementFenetre environnement;
     const QString long25 = QStringLiteral("0123456789abcdefghijklmno");
-    ASSERT_TRUE(EcritFichierTexte(environnement.cheminReglages(),
+    ASSERT_TRUE(EcritFichierTexte(CheminNatif::depuisTexte(environnement.cheminReglages()),
                                   {"%Num%", "0", "1", long25, "1", long25, long25, ""}));
     auto fenetre = CreeFenetrePrincipale(environnement.options());
     ASSERT_NE(fenetre, nullptr);
@@ -77,7 +77,8 @@ TEST(Reglages, UnTexteRestaurePlusLongQueLaSaisieResteEntier) {
 
 TEST(Reglages, UnFichierCourtNeRestaureQueSesLignes) {
     EnvironnementFenetre environnement;
-    ASSERT_TRUE(EcritFichierTexte(environnement.cheminReglages(), {"", " 1 "}));
+    ASSERT_TRUE(
+        EcritFichierTexte(CheminNatif::depuisTexte(environnement.cheminReglages()), {"", " 1 "}));
     auto fenetre = CreeFenetrePrincipale(environnement.options());
     ASSERT_NE(fenetre, nullptr);
     const EtatFenetre etat = Etat(*fenetre);
@@ -102,7 +103,7 @@ TEST(Reglages, SansFichierLesValeursDeDepartRestent) {
 
 TEST(Reglages, UneLigneDeTriInconnueChoisitLaPremiereEntree) {
     EnvironnementFenetre environnement;
-    ASSERT_TRUE(EcritFichierTexte(environnement.cheminReglages(),
+    ASSERT_TRUE(EcritFichierTexte(CheminNatif::depuisTexte(environnement.cheminReglages()),
                                   {"%Num%", " 0 ", " 0 ", "_", " 0 ", "", "", "Tri au hasard"}));
     auto fenetre = CreeFenetrePrincipale(environnement.options());
     ASSERT_NE(fenetre, nullptr);
@@ -152,7 +153,8 @@ TEST(Reglages, DesCaracteresQueLeFichierNePeutGarderSontSignalesALaFermeture) {
 
 TEST(Reglages, UneCaseRestaureeSansBlancsEstRecriteAvecSesBlancs) {
     EnvironnementFenetre environnement;
-    ASSERT_TRUE(EcritFichierTexte(environnement.cheminReglages(), {"%Num%", "1"}));
+    ASSERT_TRUE(EcritFichierTexte(CheminNatif::depuisTexte(environnement.cheminReglages()),
+                                  {"%Num%", "1"}));
     auto fenetre = CreeFenetrePrincipale(environnement.options());
     ASSERT_NE(fenetre, nullptr);
     ASSERT_TRUE(fenetre->Form_Unload());

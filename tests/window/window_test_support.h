@@ -107,8 +107,8 @@ public:
                          const QStringList& catalogue = CatalogueDeTest()) {
         QDir(racine_.path()).mkpath(QStringLiteral("programme"));
         QDir(racine_.path()).mkpath(QStringLiteral("photos"));
-        EXPECT_TRUE(EcritFichierTexte(cheminModeles(), modeles));
-        EXPECT_TRUE(EcritFichierTexte(cheminParametres(), catalogue));
+        EXPECT_TRUE(EcritFichierTexte(CheminNatif::depuisTexte(cheminModeles()), modeles));
+        EXPECT_TRUE(EcritFichierTexte(CheminNatif::depuisTexte(cheminParametres()), catalogue));
     }
 
     QString dossierDonnees() const { return racine_.filePath(QStringLiteral("programme")); }
