@@ -10,6 +10,7 @@
 #include "support/ini_file.h"
 #include "support/local_time_rules.h"
 #include "support/native_name.h"
+#include "support/rare_text.h"
 
 #include <QDateTime>
 #include <memory>
@@ -55,16 +56,18 @@ ContexteNommage ContexteCharge(const ReglagesModele& reglages, int nombreFichier
 // query), and its shot date with the message that date calls for and where it came from. Reading
 // shows nothing and touches nothing shared but the file system, so that files can be read on
 // several threads.
+// A run holds one per listed file: the texts that most files leave empty are TexteRare, the
+// small members last (88 bytes).
 struct FaitsLus {
-    bool existe = false;
     DatesFichier dates;     // ok when they could be read
     ChampsDateHeure cliche; // the shot date read, shifted, or the date of a photo without one
-    QString message;        // the shot-date message of that answer; empty when it calls for none
+    TexteRare message;      // the shot-date message of that answer; empty when it calls for none
+    std::vector<std::pair<qint32, QString>> textesExif; // the catalogue's EXIF tags, as named
+    TexteRare sousSecondes;                             // the digits of the shot date's sub-seconds
     // Where the shot date came from; Aucune when it is the fallback date (a message included);
     // NomDuFichier or DateModification for a photo without one that the settings date that way.
     SourceDateCliche sourceCliche = SourceDateCliche::Aucune;
-    std::vector<std::pair<qint32, QString>> textesExif; // the catalogue's EXIF tags, as named
-    QString sousSecondes;                               // the digits of the shot date's sub-seconds
+    bool existe = false;
 };
 // What the facts of a file depend on besides the file itself: the tags read beside its shot
 // date, the clock shift, the date given to a photo without one, how a movie's header time is

@@ -174,7 +174,7 @@ void EtatNoms::jugePrincipal(EntreePlan& entree, const AvecDoublon& avecDoublon,
     }
     entree.message = entree.messageLu;
     const NomGenere& genere = entree.genere;
-    entree.nouvelleBase = genere.nom;
+    entree.nouvelleBase.clear();
     if (!genere.ok()) {
         if (genere.genreErreur == ErreurNom::DatesIllisibles) {
             Refuse(entree, genere.erreur);
@@ -205,7 +205,7 @@ void EtatNoms::jugePrincipal(EntreePlan& entree, const AvecDoublon& avecDoublon,
     if (index_.occupe(entree.nouveau)) {
         if (MemeNomSaufCasse(entree.nouveau, Nom)) {
             entree.issue = IssueFichier::DejaSelonModele;
-            entree.ligne = entree.nouvelleBase + " déjà selon le modèle.";
+            entree.ligne = entree.base() + " déjà selon le modèle.";
         } else {
             entree.issue = IssueFichier::ExisteDeja;
             entree.ligne = LigneExisteDeja(entree);
@@ -243,7 +243,7 @@ void EtatNoms::prendDoublon(EntreePlan& entree, const AvecDoublon& avecDoublon,
         if (!autre.ok())
             return;
         if (groupeLibre(autre.nom)) {
-            entree.nouvelleBase = autre.nom;
+            entree.nouvelleBase = TexteRare::Present(autre.nom);
             entree.nouveau = NomNatif::depuisTexte(
                 NomAvecExtension(autre.nom, entree.ancien.texte(), extension_));
             ++suivant;

@@ -16,7 +16,7 @@
 //   ancien    its present name
 //   nouveau   its new name, base + "." + upper-case extension (empty when none could be made)
 //   genere    what the template gave: the new base name, or why there is none
-//   nouvelleBase  the base of `nouveau`: genere's, with a Doublon suffix where one was taken
+//   nouvelleBase  the base of `nouveau` where a Doublon suffix was taken (base(): the one judged)
 //   issue     the verdict: renamed, already so named, name taken, not found, refused, not reached
 //   ligne     the report line of that verdict ("1 existe déjà !", ...); ligneRapport() makes
 //             the line of a file renamed ("a.jpg -> 1.JPG")
@@ -49,6 +49,7 @@
 #include "engine/sort_orders.h"
 #include "support/name_index.h"
 #include "support/native_name.h"
+#include "support/rare_text.h"
 
 #include <QString>
 #include <QStringList>
@@ -59,7 +60,7 @@
 
 namespace kalvimbra {
 
-enum class IssueFichier {
+enum class IssueFichier : quint8 {
     Renomme,         // "A -> B.EXT"
     DejaSelonModele, // "B déjà selon le modèle."
     ExisteDeja,      // "B existe déjà !"
@@ -112,27 +113,35 @@ std::vector<qint32> RangsDesFichiers(const FaitsPlan& faits);
 // in the list's order.
 std::vector<qsizetype> OrdreDeNumerotation(const std::vector<FaitsListe>& faits);
 
+// A plan holds one per file, so that its small members share one word and its texts that most
+// files leave empty (TexteRare) are one pointer each: 168 bytes an entry.
 struct EntreePlan {
     qsizetype position = 0;
     qint32 rang = 0;
     qint32 membre = 0;
     qint32 prolonge = -1;
-    NomNatif ancien;
-    bool existe = false; // its facts could be read: it was there
-    NomNatif nouveau;
-    NomGenere genere;     // the template's answer, without a Doublon suffix
-    QString nouvelleBase; // the new base name judged: genere's, or with its Doublon suffix
-    // The shot-date message its facts call for, when its name shows the shot date and the sort
-    // by shot date has not shown it already (once per file, and only where the date matters).
-    QString messageLu;
     IssueFichier issue = IssueFichier::NonTraite;
-    // The report line of a verdict other than Renomme (that one is made when it is shown, from
-    // the names: a run of 100,000 files holds no line per file).
-    QString ligne;
-    QString message;
+    bool existe = false;   // its facts could be read: it was there
     bool arrete = false;   // its name could not be made for a reason that stops the run
     bool tropLong = false; // refused: the new name is longer than the file system takes
+    NomNatif ancien;
+    NomNatif nouveau;
+    NomGenere genere; // the template's answer, without a Doublon suffix
+    // The new base name judged where a Doublon suffix made it other than genere's (base() gives
+    // the one judged).
+    TexteRare nouvelleBase;
+    // The shot-date message its facts call for, when its name shows the shot date and the sort
+    // by shot date has not shown it already (once per file, and only where the date matters).
+    TexteRare messageLu;
+    // The report line of a verdict other than Renomme (that one is made when it is shown, from
+    // the names: a run of 100,000 files holds no line per file).
+    TexteRare ligne;
+    TexteRare message;
 
+    // The new base name judged: genere's, or with its Doublon suffix.
+    const QString& base() const {
+        return nouvelleBase.present() ? nouvelleBase.texte() : genere.nom;
+    }
     // The report line of its verdict: `ligne`, or for a file to be renamed "A -> B.EXT"; empty
     // for a file not reached.
     QString ligneRapport() const;

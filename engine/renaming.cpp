@@ -287,7 +287,7 @@ NomGenere NomFichierGenere(const Catalogue& catalogue, const ModelePrepare& mode
     // UTF-8) are left as they are by the composition.
     if (reglages.SansAccent)
         travail = EnleveAccents(travail.normalized(QString::NormalizationForm_C), true);
-    NomGenere nom{travail, assezPrecis, {}, ErreurNom::Aucune, avecDoublon, false};
+    NomGenere nom{travail, {}, ErreurNom::Aucune, assezPrecis, avecDoublon, false};
     nom.avecCliche = avecCliche;
     return nom;
 }

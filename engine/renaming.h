@@ -58,18 +58,19 @@ enum class ErreurNom {
     DatesIllisibles,    // the file's dates could not be read (NouveauNom)
 };
 
+// A rename plan holds one per file: its flags share one word (56 bytes).
 struct NomGenere {
-    QString nom;              // the new base name, without point and extension
-    bool assezPrecis = false; // the template tells the files apart: Command1 enabled
-    QString erreur;           // the message when genreErreur is not Aucune (nom is then empty)
+    QString nom;    // the new base name, without point and extension
+    QString erreur; // the message when genreErreur is not Aucune (nom is then empty)
     ErreurNom genreErreur = ErreurNom::Aucune;
+    bool assezPrecis = false; // the template tells the files apart: Command1 enabled
     bool avecDoublon = false; // the template holds a Doublon variable
     bool gardeSonNom = false; // a photo without a shot date that keeps its name
     bool avecCliche = false;  // the shot date went into the name (its date, time or sub-seconds)
     bool ok() const { return genreErreur == ErreurNom::Aucune; }
 
     static NomGenere Echec(ErreurNom genre, const QString& message) {
-        return {QString(), false, message, genre, false, false};
+        return {QString(), message, genre, false, false, false};
     }
 };
 
