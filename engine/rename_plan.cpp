@@ -152,9 +152,15 @@ void EtatNoms::juge(EntreePlan& entree, const AvecDoublon& avecDoublon) {
     jugePrincipal(entree, avecDoublon, std::span<const EntreePlan>(&entree, 1));
 }
 
+NomNatif NouveauNomDe(const EntreePlan& entree, CasseExtension extension) {
+    return NomNatif::depuisTexte(
+        NomAvecExtension(entree.genere.nom, entree.ancien.texte(), extension));
+}
+
 void EtatNoms::jugePrincipal(EntreePlan& entree, const AvecDoublon& avecDoublon,
-                             std::span<const EntreePlan> groupe) {
+                             std::span<const EntreePlan> groupe, bool nouveauFait) {
     const NomNatif& Nom = entree.ancien;
+    NomNatif fait = nouveauFait ? std::move(entree.nouveau) : NomNatif();
     entree.nouveau = {};
     entree.message.clear();
     entree.arrete = false;
@@ -190,7 +196,7 @@ void EtatNoms::jugePrincipal(EntreePlan& entree, const AvecDoublon& avecDoublon,
         entree.ligne = LigneGardeSansDate(Nom.texte());
         return;
     }
-    entree.nouveau = NomNatif::depuisTexte(NomAvecExtension(genere.nom, Nom.texte(), extension_));
+    entree.nouveau = nouveauFait ? std::move(fait) : NouveauNomDe(entree, extension_);
     if (avecDoublon)
         prendDoublon(entree, avecDoublon, groupe);
     if (!EstNouveauNomSimple(entree.nouveau)) {
@@ -287,37 +293,41 @@ EtatNoms::AvecDoublon AvecDoublonDe::pour(const EntreePlan& entree) const {
 
 namespace {
 
-// The plan's entries, in the order of numbering, their names not made yet: one per listed file,
-// or one per member of each group.
-std::vector<EntreePlan> EntreesDuPlan(const FaitsPlan& faits) {
+// An entry of the plan, its name not made yet: `nom`, at `position` in the list (-1: a sidecar
+// the list leaves out), the member `membre` of the group of rank `rang`.
+void RempliEntree(EntreePlan& entree, const FaitsPlan& faits, qint32 rang, qint32 membre,
+                  const NomNatif& nom, qsizetype position, qint32 prolonge) {
+    entree.position = position;
+    entree.rang = rang;
+    entree.membre = membre;
+    entree.prolonge = prolonge;
+    entree.ancien = nom;
+    // A sidecar the list leaves out is among the folder's names, a regular file.
+    entree.existe = position < 0 || faits.faits[std::size_t(position)].lus.existe;
+}
+
+// The entry of rank `rang` of a plan without groups: the listed file that comes at that rank.
+void RempliEntreeSeule(EntreePlan& entree, const FaitsPlan& faits, std::size_t rang) {
+    const qsizetype position = faits.ordre[rang];
+    RempliEntree(entree, faits, qint32(rang), 0, faits.fichiers[std::size_t(position)], position,
+                 -1);
+}
+
+// The entries of a plan with groups, in the order of numbering, their names not made yet: one
+// per member of each group.
+std::vector<EntreePlan> EntreesDesGroupes(const FaitsPlan& faits) {
     std::vector<EntreePlan> entrees;
-    auto ajoute = [&](qint32 rang, qint32 membre, const MembreGroupe& fichier) {
-        EntreePlan& entree = entrees.emplace_back();
-        entree.position = fichier.position;
-        entree.rang = rang;
-        entree.membre = membre;
-        entree.prolonge = fichier.prolonge;
-        entree.ancien = fichier.nom;
-        // A sidecar the list leaves out is among the folder's names, a regular file.
-        entree.existe =
-            fichier.position < 0 || faits.faits[std::size_t(fichier.position)].lus.existe;
-    };
-    if (faits.groupes.empty()) {
-        entrees.reserve(faits.ordre.size());
-        for (std::size_t rang = 0; rang < faits.ordre.size(); ++rang) {
-            const qsizetype position = faits.ordre[rang];
-            ajoute(qint32(rang), 0, {faits.fichiers[std::size_t(position)], position, -1});
-        }
-        return entrees;
-    }
     std::size_t nombre = 0;
     for (const GroupeFichiers& groupe : faits.groupes)
         nombre += groupe.membres.size();
     entrees.reserve(nombre);
     for (std::size_t rang = 0; rang < faits.groupes.size(); ++rang) {
         const std::vector<MembreGroupe>& membres = faits.groupes[rang].membres;
-        for (std::size_t membre = 0; membre < membres.size(); ++membre)
-            ajoute(qint32(rang), qint32(membre), membres[membre]);
+        for (std::size_t membre = 0; membre < membres.size(); ++membre) {
+            const MembreGroupe& fichier = membres[membre];
+            RempliEntree(entrees.emplace_back(), faits, qint32(rang), qint32(membre), fichier.nom,
+                         fichier.position, fichier.prolonge);
+        }
     }
     return entrees;
 }
@@ -332,19 +342,28 @@ PlanRenommage PlanifieRenommage(const ContexteNommage& contexte, const FaitsPlan
         return plan;
     const QString Repert = AjouteSeparateur(faits.dossier.texte());
     const ContexteNommage nommage = ContexteDuPlan(contexte, faits);
-    plan.entrees = EntreesDuPlan(faits);
+    // Without groups, each entry is filled on the pool with its name.
+    const bool sansGroupes = faits.groupes.empty();
+    if (sansGroupes)
+        plan.entrees.resize(faits.ordre.size());
+    else
+        plan.entrees = EntreesDesGroupes(faits);
     // The sort by shot date has shown each file's message while the facts were read.
     const bool messagesLusAvant = faits.tri == TriFichiers::ParDateCliche;
     // A name depends on nothing but the main file's facts and its place: made ahead, side by
-    // side.
+    // side, with its bytes, so that the calling thread is left with the collisions.
     EnParallele(plan.entrees.size(), fils, [&](std::size_t index) {
         EntreePlan& entree = plan.entrees[index];
+        if (sansGroupes)
+            RempliEntreeSeule(entree, faits, index);
         if (entree.membre != 0 || !entree.existe)
             return;
         const FaitsLus& lus = faits.faits[std::size_t(entree.position)].lus;
         entree.genere = NomDesFaits(nommage, Repert, entree.ancien, entree.rang, lus);
         if (lus.dates.ok && entree.genere.avecCliche && !messagesLusAvant)
             entree.messageLu = lus.message;
+        if (entree.genere.ok() && !entree.genere.gardeSonNom)
+            entree.nouveau = NouveauNomDe(entree, options.extension);
     });
     // The collisions, group after group in the order of numbering, on a copy of the folder's
     // names that follows the renames as they would happen.
@@ -358,7 +377,7 @@ PlanRenommage PlanifieRenommage(const ContexteNommage& contexte, const FaitsPlan
             }
             continue;
         }
-        etat.jugeGroupe(groupe, doublons.pour(groupe.front()));
+        etat.jugeGroupe(groupe, doublons.pour(groupe.front()), true);
         if (groupe.front().arrete) {
             plan.erreur = groupe.front().genere.erreur;
             continue;

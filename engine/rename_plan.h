@@ -185,8 +185,10 @@ public:
     // member's name with it is free), then each companion, named with the main file's new base
     // and its own extension. The group is renamed only if every member can be: one that cannot
     // (its name taken, invalid, too long) keeps its line and the others are refused. A group of
-    // one is juge's. Changes nothing of the folder's names.
-    void jugeGroupe(std::span<EntreePlan> groupe, const AvecDoublon& avecDoublon = {});
+    // one is juge's. Changes nothing of the folder's names. `nouveauFait`: the main file's
+    // `nouveau` holds already NouveauNomDe's name, made ahead (on the pool, with the names).
+    void jugeGroupe(std::span<EntreePlan> groupe, const AvecDoublon& avecDoublon = {},
+                    bool nouveauFait = false);
 
     bool occupe(const NomNatif& nom) const { return index_.occupe(nom); }
     void ajoute(const NomNatif& nom);
@@ -197,7 +199,7 @@ private:
                       std::span<const EntreePlan> groupe);
     bool libre(const NomNatif& nouveau, const NomNatif& ancien) const;
     void jugePrincipal(EntreePlan& entree, const AvecDoublon& avecDoublon,
-                       std::span<const EntreePlan> groupe);
+                       std::span<const EntreePlan> groupe, bool nouveauFait = false);
     void jugeCompagnon(EntreePlan& compagnon);
 
     IndexNoms index_;
@@ -225,6 +227,10 @@ private:
 // name, its own end kept as it is).
 std::vector<NomNatif> NomsDuGroupe(const QString& base, std::span<const EntreePlan> groupe,
                                    CasseExtension extension);
+
+// The new name that an entry's `genere` gives it, before any Doublon suffix: genere's base and the
+// file's own extension in the case `extension` gives.
+NomNatif NouveauNomDe(const EntreePlan& entree, CasseExtension extension);
 
 // "B existe déjà !": a main file's line names its new base, a companion's its whole new name.
 QString LigneExisteDeja(const EntreePlan& entree);

@@ -84,9 +84,10 @@ std::vector<qint32> RangsDesFichiers(const FaitsPlan& faits) {
     return rangs;
 }
 
-void EtatNoms::jugeGroupe(std::span<EntreePlan> groupe, const AvecDoublon& avecDoublon) {
+void EtatNoms::jugeGroupe(std::span<EntreePlan> groupe, const AvecDoublon& avecDoublon,
+                          bool nouveauFait) {
     EntreePlan& principal = groupe.front();
-    jugePrincipal(principal, avecDoublon, groupe);
+    jugePrincipal(principal, avecDoublon, groupe, nouveauFait);
     if (groupe.size() == 1)
         return;
     for (EntreePlan& compagnon : groupe.subspan(1)) {
