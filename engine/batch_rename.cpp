@@ -4,6 +4,7 @@
 #include "engine/batch_rename_ends.h"
 #include "engine/new_name.h"
 #include "engine/undo_files.h"
+#include "engine/worker_pool.h"
 
 #include <cerrno>
 #include <span>
@@ -66,7 +67,7 @@ void MontreApercu(const DemandeRenommage& demande, Progression& progression,
     for (const QString& message : plan.messagesFaits)
         progression.messageSimulation(message);
     const int total = static_cast<int>(plan.entrees.size());
-    for (const EntreePlan& entree : plan.entrees) {
+    const auto montre = [&](const EntreePlan& entree, const QString& ligne) {
         if (!entree.message.isEmpty())
             progression.messageSimulation(entree.message);
         if (entree.arrete) {
@@ -75,14 +76,27 @@ void MontreApercu(const DemandeRenommage& demande, Progression& progression,
         }
         if (entree.issue == IssueFichier::NonTraite) {
             resultat.fichiers.push_back({entree.ancien, {}, IssueFichier::NonTraite});
-            continue;
+            return;
         }
-        const QString ligne = entree.ligneRapport();
         resultat.rapport.append(ligne);
         progression.ligneRapport(ligne);
         resultat.fichiers.push_back({entree.ancien, entree.nouveau, entree.issue});
         progression.avance(static_cast<int>(resultat.fichiers.size()), total);
-    }
+    };
+    // The lines are made on the pool; each block is shown here, in order, once it is done.
+    std::vector<QString> lignes(plan.entrees.size());
+    EnParallele(
+        plan.entrees.size(), fils,
+        [&](std::size_t index) {
+            if (plan.entrees[index].issue != IssueFichier::NonTraite)
+                lignes[index] = plan.entrees[index].ligneRapport();
+        },
+        [&](std::size_t debut, std::size_t fin) {
+            for (std::size_t index = debut; index < fin; ++index) {
+                montre(plan.entrees[index], lignes[index]);
+                lignes[index] = QString();
+            }
+        });
     progression.fichiersTraites(resultat);
 }
 

@@ -32,7 +32,27 @@ struct Trace {
     std::vector<std::pair<QString, bool>> dialogues; // text, and whether it was a question
     std::vector<std::pair<int, int>> etapes;
     std::map<QByteArray, QByteArray> dossier; // every file afterwards, undo files included
-    bool memeFil = true;                      // every dialogue came on the run's own thread
+    bool memeFil = true; // every dialogue and every line shown came on the run's own thread
+    QStringList montre;  // the report lines and the dry run's messages, as shown, in order
+};
+
+// Keeps what a run shows of its report and dry-run messages, in order, and whether each came on
+// the thread that made it.
+class ProgressionMontree : public test::ProgressionFactice {
+public:
+    explicit ProgressionMontree(Trace& trace) : trace_(trace) {}
+    void ligneRapport(const QString& ligne) override { garde(ligne); }
+    void messageSimulation(const QString& message) override {
+        garde(QStringLiteral("message : ") + message);
+    }
+
+private:
+    void garde(const QString& texte) {
+        trace_.montre.append(texte);
+        trace_.memeFil = trace_.memeFil && std::this_thread::get_id() == fil_;
+    }
+    Trace& trace_;
+    const std::thread::id fil_ = std::this_thread::get_id();
 };
 
 struct CasParallele {
@@ -103,7 +123,7 @@ protected:
         dialogues.pendantDialogue = [&](const test::DialoguesFactices::Echange&) {
             trace.memeFil = trace.memeFil && std::this_thread::get_id() == fil;
         };
-        test::ProgressionFactice progression;
+        ProgressionMontree progression(trace);
         const ResultatRenommage resultat =
             RenommeFichiers(demande, dialogues, progression, SystemeFichiersLocal());
 
@@ -135,6 +155,7 @@ TEST_P(FaitsEnParallele, SameRunAsOnOneThread) {
     EXPECT_EQ(plusieurs.issues, seul.issues);
     EXPECT_EQ(plusieurs.dialogues, seul.dialogues);
     EXPECT_EQ(plusieurs.etapes, seul.etapes);
+    EXPECT_EQ(plusieurs.montre, seul.montre);
     EXPECT_EQ(plusieurs.dossier, seul.dossier); // the undo files' bytes among them
     EXPECT_TRUE(seul.memeFil);
     EXPECT_TRUE(plusieurs.memeFil);
@@ -167,7 +188,9 @@ INSTANTIATE_TEST_SUITE_P(
                     CasParallele{"ShotDateNumbered", TriFichiers::ParDateCliche, "<DC>_<HC>_<N>"},
                     CasParallele{"NameNumbered", TriFichiers::ParNom, "<N>"},
                     CasParallele{"NameWithoutUndo", TriFichiers::ParNom, "<DC>_<HC>", false, false},
-                    CasParallele{"DryRunShotDate", TriFichiers::ParDateCliche, "<DC>_<HC>", true}),
+                    CasParallele{"DryRunShotDate", TriFichiers::ParDateCliche, "<DC>_<HC>", true},
+                    // Each shot-date message shown at its file's turn, among the lines.
+                    CasParallele{"DryRunNameSort", TriFichiers::ParNom, "<DC>_<HC>", true}),
     [](const testing::TestParamInfo<CasParallele>& info) { return std::string(info.param.nom); });
 
 // Records the folder named at each call, to show that a run names it one way throughout.
