@@ -176,5 +176,66 @@ TEST_F(ArgumentsBruts, LeProgrammeAgitDansLeDossierDeSesOctetsEtLeScriptLeDefait
     EXPECT_EQ(LitFichier(photos(), "caf\xe9/\xff\xfe.jpg"), "photo \xff\xfe.jpg");
 }
 
+// Every message that names the photo folder gives its bytes as they are, the one the byte stands
+// in included: never the look-alike with U+FFFD in its place.
+struct CasMessageDuDossier {
+    const char* nom;
+    bool verrou; // the undo's lock folder made in the photo folder first
+    QStringList (*arguments)(const QString& dossier, const QString& donnees);
+    QString (*attendu)(const QString& dossier);
+};
+
+class MessagesDuDossier : public ArgumentsBruts,
+                          public testing::WithParamInterface<CasMessageDuDossier> {};
+
+TEST_P(MessagesDuDossier, NommentLeDossierParSesOctets) {
+    const CasMessageDuDossier& cas = GetParam();
+    dossierAvecPhoto("caf\xe9");
+    if (cas.verrou) {
+        ASSERT_TRUE(CreeDossier(photos(), "caf\xe9/Annuler renommage.verrou"));
+    }
+    const QString dossier = chemin("caf\xe9");
+
+    const ExecutionCli execution = LanceCli(cas.arguments(dossier, donnees()));
+
+    const QString messages = execution.sortie + execution.erreurs;
+    EXPECT_TRUE(messages.contains(cas.attendu(dossier))) << messages.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cas, MessagesDuDossier,
+    testing::Values(
+        CasMessageDuDossier{"LeScriptDAnnulationAnnonce", false,
+                            [](const QString& dossier, const QString& donnees) {
+                                return QStringList{"rename",  "-y",         "--undo", "-t",
+                                                   "<Nom>_x", "--data-dir", donnees,  dossier};
+                            },
+                            [](const QString& dossier) {
+                                return "lancez '" + dossier + "/Annuler renommage.sh' ;";
+                            }},
+        CasMessageDuDossier{"UneAnnulationEnCours", true,
+                            [](const QString& dossier, const QString&) {
+                                return QStringList{"undo", dossier};
+                            },
+                            [](const QString& dossier) {
+                                return "le dossier " + dossier + "/Annuler renommage.verrou existe";
+                            }},
+        CasMessageDuDossier{
+            "UnFichierPourDossier", false,
+            [](const QString& dossier, const QString&) {
+                return QStringList{"undo", dossier + "/a.jpg"};
+            },
+            [](const QString& dossier) { return dossier + "/a.jpg n'est pas un dossier."; }},
+        CasMessageDuDossier{
+            "UnDossierAbsent", false,
+            [](const QString& dossier, const QString& donnees) {
+                return QStringList{"rename",           "-y", "-t", "<Nom>_x", "--data-dir", donnees,
+                                   dossier + "/absent"};
+            },
+            [](const QString& dossier) { return "Dossier " + dossier + "/absent inexistant !"; }}),
+    [](const testing::TestParamInfo<CasMessageDuDossier>& info) {
+        return std::string(info.param.nom);
+    });
+
 } // namespace
 } // namespace kalvimbra::test
