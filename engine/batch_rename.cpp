@@ -6,6 +6,7 @@
 #include "engine/undo_files.h"
 #include "engine/worker_pool.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <span>
 
@@ -128,10 +129,18 @@ public:
             return;
         }
         resultat_.lance = true;
-        resultat_.cliches = ClichesDe(faits);
         const OptionsPlan options{demande_.fichierAnnulation, demande_.reglages.Extension};
         PlanRenommage plan = PlanifieRenommage(contexte, faits, options, fils);
+        // Made once the plan's own index of names is gone: the peak of the run is the plan's.
+        resultat_.cliches = ClichesDe(faits);
         EtatNoms etat(faits, options);
+        // From here on the facts and the folder's names are read only to make a Doublon name
+        // again: without one, they are let go before the result grows (some 200 bytes a file).
+        const bool avecDoublon =
+            std::any_of(plan.entrees.begin(), plan.entrees.end(),
+                        [](const EntreePlan& entree) { return entree.genere.avecDoublon; });
+        if (!avecDoublon)
+            faits = FaitsPlan{};
         applique(plan, etat, AvecDoublonDe(contexte, faits));
         TermineRenommage(demande_, dossierTenu_, annulation_, resultat_, progression_, dialogues_);
     }
@@ -147,11 +156,11 @@ private:
         const int total = static_cast<int>(entrees.size());
         resultat_.fichiers.reserve(entrees.size());
         resultat_.rapport.reserve(total);
-        const std::vector<std::span<EntreePlan>> groupes = GroupesDe(entrees);
-        std::size_t suivant = 0;
+        std::size_t suivant = 0; // the first entry of the next group
         int faits = 0;
-        while (suivant < groupes.size()) {
-            const std::span<EntreePlan> groupe = groupes[suivant++];
+        while (suivant < entrees.size()) {
+            const std::span<EntreePlan> groupe = GroupeA(entrees, suivant);
+            suivant += groupe.size();
             const bool continuer = traiteGroupe(groupe, etat, doublons);
             faits += static_cast<int>(groupe.size());
             for (EntreePlan& entree : groupe) {
@@ -168,10 +177,8 @@ private:
                 break;
             }
         }
-        for (; suivant < groupes.size(); ++suivant) {
-            for (const EntreePlan& entree : groupes[suivant])
-                resultat_.fichiers.push_back({entree.ancien, {}, IssueFichier::NonTraite});
-        }
+        for (; suivant < entrees.size(); ++suivant)
+            resultat_.fichiers.push_back({entrees[suivant].ancien, {}, IssueFichier::NonTraite});
     }
 
     // What became of one file: its issue, its new name and its report line (none for a file

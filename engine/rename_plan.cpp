@@ -369,7 +369,9 @@ PlanRenommage PlanifieRenommage(const ContexteNommage& contexte, const FaitsPlan
     // names that follows the renames as they would happen.
     EtatNoms etat(faits, options);
     const AvecDoublonDe doublons(contexte, faits);
-    for (std::span<EntreePlan> groupe : GroupesDe(plan.entrees)) {
+    for (std::size_t debut = 0; debut < plan.entrees.size();) {
+        const std::span<EntreePlan> groupe = GroupeA(plan.entrees, debut);
+        debut += groupe.size();
         if (!plan.erreur.isEmpty()) {
             for (EntreePlan& entree : groupe) {
                 entree.issue = IssueFichier::NonTraite;

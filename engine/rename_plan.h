@@ -246,9 +246,9 @@ QString LigneMembreBloque(const NomNatif& ancien, const NomNatif& bloquant,
 // one, which is the last group's where there are groups (a pair of files takes one number).
 ContexteNommage ContexteDuPlan(const ContexteNommage& contexte, const FaitsPlan& faits);
 
-// The groups of a plan's entries (a main file and the companions that follow it, or a file on
-// its own), in their order.
-std::vector<std::span<EntreePlan>> GroupesDe(std::vector<EntreePlan>& entrees);
+// The group of a plan's entries that starts at `debut` (a main file and the companions that
+// follow it, or a file on its own); its end is the next group's start.
+std::span<EntreePlan> GroupeA(std::vector<EntreePlan>& entrees, std::size_t debut);
 
 // The plan of `faits` with the template and options of `contexte` (whose nombreFichiersListe
 // gives the width of the numbers); the names made on `fils` threads. Reads nothing.

@@ -186,18 +186,11 @@ QString LigneMembreBloque(const NomNatif& ancien, const NomNatif& bloquant,
                                                      : QStringLiteral(", qui garde son nom"));
 }
 
-std::vector<std::span<EntreePlan>> GroupesDe(std::vector<EntreePlan>& entrees) {
-    std::vector<std::span<EntreePlan>> groupes;
-    groupes.reserve(std::size_t(std::count_if(entrees.begin(), entrees.end(),
-                                              [](const EntreePlan& e) { return e.membre == 0; })));
-    for (std::size_t debut = 0; debut < entrees.size();) {
-        std::size_t fin = debut + 1;
-        while (fin < entrees.size() && entrees[fin].membre > 0)
-            ++fin;
-        groupes.emplace_back(entrees.data() + debut, fin - debut);
-        debut = fin;
-    }
-    return groupes;
+std::span<EntreePlan> GroupeA(std::vector<EntreePlan>& entrees, std::size_t debut) {
+    std::size_t fin = debut + 1;
+    while (fin < entrees.size() && entrees[fin].membre > 0)
+        ++fin;
+    return {entrees.data() + debut, fin - debut};
 }
 
 } // namespace kalvimbra
