@@ -230,8 +230,10 @@ NomGenere NomFichierGenere(const Catalogue& catalogue, const ReglagesModele& reg
 NomGenere NomFichierGenere(const Catalogue& catalogue, const ModelePrepare& modele,
                            const FaitsFichier& faits) {
     const ReglagesModele& reglages = modele.reglages;
-    QString travail = reglages.Modele;
-    QString travailMajuscules = modele.majuscules;
+    // Copies of their characters, not shares of the template's texts: the threads that make names
+    // side by side never write the shared texts' reference counts, one cache line for them all.
+    QString travail(reglages.Modele.constData(), reglages.Modele.size());
+    QString travailMajuscules(modele.majuscules.constData(), modele.majuscules.size());
     // Every character the working text may hold: those of the template and of each value put
     // in, never fewer; a token with another character cannot be there and is not looked for.
     MasqueCaracteres masqueTravail = modele.masque;
