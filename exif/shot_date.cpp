@@ -67,7 +67,9 @@ TexteCliche LitTexteCliche(const QString& nom, SourceOctets& fichier,
     const QByteArray debut = fichier.lit(0, qsizetype(exif::TailleDebut));
     if (debut.isEmpty())
         return {};
-    clsEXIF exif(regles);
+    // The rules lent for this reading, not shared: threads reading side by side never write the
+    // one reference count of the run's rules.
+    clsEXIF exif(std::shared_ptr<const IniFile>(std::shared_ptr<const IniFile>(), regles.get()));
     std::vector<qint32> tags{TagDateTimeOriginal, TagDateTimeDigitized};
     tags.insert(tags.end(), autresTags.begin(), autresTags.end());
     exif.ReadTags(nom, debut, fichier, std::span<const qint32>(tags));
