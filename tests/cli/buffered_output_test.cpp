@@ -150,12 +150,13 @@ TEST_F(CliTest, LeRapportDansUnFichierPrecedeLeMessageDeFin) {
     const QString programme =
         QCoreApplication::applicationDirPath() + QStringLiteral("/kalvimbra-cli");
     const QString journal = photos() + QStringLiteral("/../journal.txt");
+    const QString shell = this->shell();
+    ASSERT_FALSE(shell.isEmpty());
     QProcess sh;
-    sh.start(QStringLiteral("/bin/sh"),
-             {QStringLiteral("-c"),
-              QStringLiteral("\"$0\" rename -y --undo -t '<Num>' --data-dir \"$1\" \"$2\" "
-                             ">\"$3\" 2>&1"),
-              programme, donnees(), photos(), journal});
+    sh.start(shell, {QStringLiteral("-c"),
+                     QStringLiteral("\"$0\" rename -y --undo -t '<Num>' --data-dir \"$1\" \"$2\" "
+                                    ">\"$3\" 2>&1"),
+                     programme, donnees(), photos(), journal});
     sh.closeWriteChannel();
     ASSERT_TRUE(sh.waitForFinished(60000));
     QFile fichier(journal);

@@ -5,6 +5,7 @@
 // its three streams.
 
 #include "common/exif_builder.h"
+#include "common/shell_copy.h"
 
 #include <QByteArray>
 #include <QString>
@@ -48,6 +49,8 @@ protected:
     QString donnees() const { return racine_.path() + QStringLiteral("/donnees"); }
     QString photos() const { return racine_.path() + QStringLiteral("/photos"); }
     QString dansPhotos(const QString& nom) const { return photos() + u'/' + nom; }
+    // A copy of the system's shell beside the photo folder, for the tests that start one.
+    QString shell() const { return CopieDuShell(racine_.path()); }
 
     // A file of the photo folder whose content is its own name unless given.
     void ecrit(const QString& nom, const std::optional<QByteArray>& contenu = std::nullopt);

@@ -145,10 +145,11 @@ TEST_F(ArgumentsBruts, LeProgrammeAgitDansLeDossierDeSesOctetsEtLeScriptLeDefait
     dossierAvecPhoto("caf\xef\xbf\xbd");
     const QString programme =
         QCoreApplication::applicationDirPath() + QStringLiteral("/kalvimbra-cli");
-    const auto lanceSh = [](const QString& commande, const QStringList& arguments) {
+    const QString shell = this->shell();
+    ASSERT_FALSE(shell.isEmpty());
+    const auto lanceSh = [&shell](const QString& commande, const QStringList& arguments) {
         QProcess sh;
-        sh.start(QStringLiteral("/bin/sh"),
-                 QStringList{QStringLiteral("-c"), commande} + arguments);
+        sh.start(shell, QStringList{QStringLiteral("-c"), commande} + arguments);
         sh.write("\n"); // the script's pause
         sh.closeWriteChannel();
         EXPECT_TRUE(sh.waitForFinished(60000));

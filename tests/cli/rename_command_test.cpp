@@ -643,9 +643,11 @@ TEST_F(CliTest, RenommageParDateDeClicheAnnuleParLeScript) {
 
     const qsizetype debut = reel.erreurs.indexOf(QStringLiteral("lancez ")) + 7;
     const QString commande = reel.erreurs.mid(debut, reel.erreurs.indexOf(u';') - 1 - debut);
+    const QString shell = this->shell();
+    ASSERT_FALSE(shell.isEmpty());
     QProcess sh;
     sh.setWorkingDirectory(QDir::rootPath()); // the script goes to its own folder
-    sh.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), commande});
+    sh.start(shell, {QStringLiteral("-c"), commande});
     sh.write("\n");
     sh.closeWriteChannel();
     ASSERT_TRUE(sh.waitForFinished(60000));

@@ -68,9 +68,11 @@ TEST_F(CliAnnuler, MemeIssueQueLeScript) {
     for (const auto& [nom, contenu] : EtatDossier(photos()))
         ASSERT_TRUE(EcritFichier(copie, nom, contenu));
 
+    const QString shell = this->shell();
+    ASSERT_FALSE(shell.isEmpty());
     QProcess sh;
     sh.setProcessChannelMode(QProcess::MergedChannels);
-    sh.start(QStringLiteral("/bin/sh"), {copie + QStringLiteral("/Annuler renommage.sh")});
+    sh.start(shell, {copie + QStringLiteral("/Annuler renommage.sh")});
     sh.write("\n");
     sh.closeWriteChannel();
     ASSERT_TRUE(sh.waitForFinished(60000));
