@@ -229,7 +229,7 @@ private:
         // this one against, and its verdicts stand. A template with a Doublon variable is judged
         // again all the same: each of its names takes its suffix from the names judged before.
         if (!commePrevu_ || principal.genere.avecDoublon)
-            etat.jugeGroupe(groupe, doublons.pour(principal));
+            nomsAJour(etat).jugeGroupe(groupe, doublons.pour(principal));
         if (!principal.message.isEmpty())
             dialogues_.affiche(principal.message, IconeMessage::Aucune);
         if (principal.arrete) {
@@ -247,13 +247,13 @@ private:
             const EntreePlan& entree = groupe[k];
             if (entree.issue != IssueFichier::Renomme)
                 continue;
-            sorties[k] = renomme(entree, etat, continuer);
+            sorties[k] = renomme(entree, continuer);
             if (sorties[k].issue == IssueFichier::Renomme && continuer)
                 continue;
             if (sorties[k].issue == IssueFichier::Renomme)
                 arreteLeGroupe(groupe, sorties, k); // renamed, its way back refused
             else
-                remetLeGroupe(groupe, sorties, k, etat);
+                remetLeGroupe(groupe, sorties, k);
             break;
         }
         for (std::size_t k = 0; k < groupe.size(); ++k) {
@@ -267,6 +267,24 @@ private:
                 dialogues_.affiche(sortie.message, IconeMessage::Erreur);
         }
         return continuer;
+    }
+
+    // The folder's names as the run has left them so far, for a group judged again. They follow
+    // the results, brought up to date only when asked: while every group goes as planned, none is
+    // judged again, and a run spares the two lookups of the name index a rename would cost. What
+    // a file's result leaves in the folder: a file renamed, its new name in place of its old one;
+    // a name found taken, that name there (a name taken as the plan said is there already); any
+    // other result, the folder's names as they were (a member that took its name back included).
+    EtatNoms& nomsAJour(EtatNoms& etat) {
+        const std::vector<ResultatFichier>& fichiers = resultat_.fichiers;
+        for (; resultatsSuivis_ < fichiers.size(); ++resultatsSuivis_) {
+            const ResultatFichier& fichier = fichiers[resultatsSuivis_];
+            if (fichier.issue == IssueFichier::Renomme)
+                etat.renomme(fichier.ancien, fichier.nouveau);
+            else if (fichier.issue == IssueFichier::ExisteDeja && !fichier.nouveau.octets.isEmpty())
+                etat.ajoute(fichier.nouveau);
+        }
+        return etat;
     }
 
     // Member `dernier` keeps its new name without its undo line, its way back refused, and the
@@ -285,7 +303,7 @@ private:
     // those after it keep theirs. A member that cannot take its name back keeps its new one, in
     // the undo files, and so do the members before it.
     void remetLeGroupe(std::span<const EntreePlan> groupe, std::vector<Sortie>& sorties,
-                       std::size_t echec, EtatNoms& etat) {
+                       std::size_t echec) {
         const NomNatif& bloquant = groupe[echec].ancien;
         const IssueFichier issueBloquant = sorties[echec].issue;
         for (std::size_t k = echec + 1; k < groupe.size(); ++k) {
@@ -307,7 +325,6 @@ private:
                                      groupe[k].ancien.texte() + " : " + retour.raison + ".";
                 return;
             }
-            etat.renomme(groupe[k].nouveau, groupe[k].ancien);
             if (demande_.fichierAnnulation)
                 annulation_.oublieRenommagePrecedent();
             sorties[k] = {groupe[k].ancien,
@@ -320,7 +337,7 @@ private:
 
     // The rename of one file whose new name was judged free, with its undo lines; `continuer`
     // false when the run must stop.
-    Sortie renomme(const EntreePlan& entree, EtatNoms& dossier, bool& continuer) {
+    Sortie renomme(const EntreePlan& entree, bool& continuer) {
         const NomNatif& Nom = entree.ancien;
         const NomNatif& nouveau = entree.nouveau;
         QString message;
@@ -357,14 +374,10 @@ private:
         }
         if (fait.code == ENOENT) // gone since its facts were read
             return {Nom, {}, IssueFichier::NonTrouve, Nom.texte() + " non trouvé !", {}};
-        if (fait.code == EEXIST) {
-            // Taken between the index and the rename: it is there now.
-            dossier.ajoute(nouveau);
+        if (fait.code == EEXIST) // taken between the index and the rename: it is there now
             return {Nom, nouveau, IssueFichier::ExisteDeja, LigneExisteDeja(entree), {}};
-        }
         if (!fait.ok())
             return refus(Nom, nouveau, fait.raison);
-        dossier.renomme(Nom, nouveau);
         const Sortie renomme{Nom, nouveau, IssueFichier::Renomme, entree.ligne, {}};
         if (!demande_.fichierAnnulation ||
             annulation_.confirmeRenommage(nouveau, Nom, message, raison))
@@ -374,7 +387,6 @@ private:
         continuer = false;
         const Resultat retour = systeme_.renommeSansEcraser(demande_.dossier, nouveau, Nom);
         if (retour.ok()) {
-            dossier.renomme(nouveau, Nom);
             annulation_.oublieDernierRenommage();
             return refusSansAnnulation(Nom, nouveau, raison, message);
         }
@@ -389,7 +401,8 @@ private:
     Progression& progression_;
     SystemeFichiers& systeme_;
     ResultatRenommage& resultat_;
-    bool commePrevu_ = true; // every rename so far did what the plan said
+    bool commePrevu_ = true;          // every rename so far did what the plan said
+    std::size_t resultatsSuivis_ = 0; // the results the run's EtatNoms has taken in
     const DossierTenu* dossierTenu_;
     FichiersAnnulation annulation_;
 };

@@ -103,6 +103,53 @@ TEST_F(RenommageFactice, UnRenommageRefuseGardeSonNomPourLesSuivants) {
               (QByteArrayList{"renomme '1.JPG' '2.JPG'", "oublie", "renomme '3.JPG' 'b.jpg'"}));
 }
 
+// After the first rename that does not go as planned, each file is judged again against the
+// folder's names as every rename before it left them, the planned ones included: a name one of
+// them freed is free, a name one of them took is taken (and not even tried).
+struct CasEcartTardif {
+    const char* nom;
+    std::vector<QByteArray> fichiers;
+    QString modele;
+    QByteArray refuse; // the file whose rename the system refuses
+    QStringList rapport;
+    QByteArrayList lignesSh;
+
+    friend void PrintTo(const CasEcartTardif& cas, std::ostream* sortie) { *sortie << cas.nom; }
+};
+
+class EcartTardif : public RenommageFactice, public testing::WithParamInterface<CasEcartTardif> {};
+
+TEST_P(EcartTardif, LesSuivantsSontJugesSurLesRenommagesFaits) {
+    const CasEcartTardif& cas = GetParam();
+    fichiers(cas.fichiers);
+    systeme_.injecteEchec(OperationFichier::Renomme, EchecSysteme(EACCES), NomNatif{cas.refuse});
+
+    const ResultatRenommage resultat = lance(demandeDe(cas.modele, true));
+
+    QStringList attendu = cas.rapport;
+    attendu.replaceInStrings("<refus>", Texte(" n'a pas pu être renommé : ") + Raison(EACCES));
+    EXPECT_EQ(resultat.rapport, attendu);
+    EXPECT_EQ(LignesSh(sh()), cas.lignesSh);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cas, EcartTardif,
+    testing::Values(CasEcartTardif{"UnNomLibereAvant",
+                                   {"3.JPG", "a.jpg", "b.jpg"},
+                                   "<N>",
+                                   "a.jpg",
+                                   {"3.JPG -> 1.JPG", "a.jpg<refus>", "b.jpg -> 3.JPG"},
+                                   {"renomme '1.JPG' '3.JPG'", "renomme '2.JPG' 'a.jpg'", "oublie",
+                                    "renomme '3.JPG' 'b.jpg'"}},
+                    CasEcartTardif{
+                        "UnNomPrisAvant",
+                        {"a.jpg", "b.png", "c.jpg"},
+                        "Photo",
+                        "b.png",
+                        {"a.jpg -> Photo.JPG", "b.png<refus>", Texte("Photo existe déjà !")},
+                        {"renomme 'Photo.JPG' 'a.jpg'", "renomme 'Photo.PNG' 'b.png'", "oublie"}}),
+    [](const testing::TestParamInfo<CasEcartTardif>& info) { return std::string(info.param.nom); });
+
 // Another program takes the new name between the check and the rename: nothing is replaced.
 TEST_F(RenommageFactice, CibleApparueJusteAvantLeRenommage) {
     fichiers({"a.jpg", "b.jpg"});
