@@ -79,10 +79,6 @@ QString NomSansDerniereExtension(const QString& nom) {
 
 } // namespace
 
-QDateTime DateClicheParDefaut() {
-    return QDateTime(kChampsParDefaut.jour, kChampsParDefaut.heure);
-}
-
 ContexteNommage::ContexteNommage(const ReglagesModele& reglages, int nombreFichiers,
                                  CatalogueLu catalogueLu, std::shared_ptr<const IniFile> regles,
                                  LectureFichiers& systemeFichiers)
@@ -339,7 +335,8 @@ QString CleDateHeure(const ChampsDateHeure& champs) {
 
 NomGenere NouveauNom(const ContexteNommage& contexte, const QString& Repert, const NomNatif& Nom,
                      qint32 t) {
-    return NouveauNom(contexte, Repert, Nom, t, LitFaits(contexte, CheminNatif::depuisTexte(Repert), Nom));
+    return NouveauNom(contexte, Repert, Nom, t,
+                      LitFaits(contexte, CheminNatif::depuisTexte(Repert), Nom));
 }
 
 NomGenere NouveauNom(const ContexteNommage& contexte, const QString& Repert, const NomNatif& Nom,

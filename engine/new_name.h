@@ -17,9 +17,6 @@
 
 namespace kalvimbra {
 
-// 1 January 2000 00:00:00: the shot date of a photo whose EXIF date is missing or unreadable.
-QDateTime DateClicheParDefaut();
-
 // A date and a time of day as stored, without time zone: all that the engine itself needs of a
 // shot date (sort keys, pictures), so that it makes no conversion to local time for it.
 struct ChampsDateHeure {
@@ -90,10 +87,10 @@ CleFaits CleFaitsDe(const ContexteNommage& contexte);
 // The shot date read is the photo's, whatever its extension, in any container that
 // exif/containers.h recognises by the file's first bytes: its EXIF DateTimeOriginal (0x9003), or
 // DateTimeDigitized (0x9004) when the first is missing, blank, "?" or all zeros; when the file
-// has neither, the date its container holds elsewhere (exif/shot_date.h). DateClicheParDefaut()
-// when there is none, with a message when the stored text cannot be understood ("... qui est
-// <texte>." for a text of another shape than "YYYY:MM:DD HH:MM:SS", "... qui est '<texte>'." for
-// a date that does not exist). Years 100 to 9999 are accepted. A local time that falls into a
+// has neither, the date its container holds elsewhere (exif/shot_date.h). 1 January 2000
+// 00:00:00 when there is none, with a message when the stored text cannot be understood ("... qui
+// est <texte>." for a text of another shape than "YYYY:MM:DD HH:MM:SS", "... qui est '<texte>'."
+// for a date that does not exist). Years 100 to 9999 are accepted. A local time that falls into a
 // daylight-saving gap keeps the photo's own fields: build sort keys from them (CleDateHeure), not
 // from a QDateTime's toString() or comparisons.
 FaitsLus LitFaits(const ContexteNommage& contexte, const CheminNatif& dossier, const NomNatif& Nom);

@@ -68,11 +68,6 @@ bool FichiersAnnulation::tiens(bool exclusif, bool avecAnnulation, QString& mess
     return true;
 }
 
-void FichiersAnnulation::relache() {
-    for (Fichier& fichier : fichiers_)
-        fichier.tenu.reset();
-}
-
 bool FichiersAnnulation::existent() const {
     for (const Fichier& fichier : fichiers_) {
         if (fichier.tenu && fichier.tenu->present())

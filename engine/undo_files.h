@@ -40,8 +40,6 @@ public:
     // writes them, shared for one that does not. False, with the message, when another run holds
     // them, or when `avecAnnulation` and a place holds something else than a regular file.
     bool tiens(bool exclusif, bool avecAnnulation, QString& message);
-    // Lets go of them (a dry run does not keep other runs waiting).
-    void relache();
     // Undo files were there when they were taken.
     bool existent() const;
 

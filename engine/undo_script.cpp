@@ -213,12 +213,6 @@ QByteArray LigneEnregistrementSh(const char* verbe, const NomNatif& premier,
 
 } // namespace
 
-QByteArray CiteePourSh(const QByteArray& octets) {
-    QByteArray sortie;
-    AjouteCiteePourSh(sortie, octets);
-    return sortie;
-}
-
 bool LitMotCite(QByteArrayView texte, qsizetype& position, QByteArray& mot) {
     mot.clear();
     bool lu = false;

@@ -67,12 +67,11 @@ QByteArray LigneReservationSh(const NomNatif& reservation, const NomNatif& ancie
 QByteArray OubliDerniereLigneSh();
 // Marks the script complete.
 QByteArray FinAnnulationSh();
-// The bytes in single quotes for sh, each "'" written '\'' and each newline '"$nl"' (the script
-// defines nl), so that the quoted name holds no line end.
-QByteArray CiteePourSh(const QByteArray& octets);
-// Reads back one word as CiteePourSh writes it, from `position`: single-quoted parts, each "'"
-// written '\'' and each newline '"$nl"'; `position` ends past it. False when no such word starts
-// there. Lenient: a caller that must refuse other spellings compares with CiteePourSh.
+// The line writers above give each name in single quotes for sh, each "'" written '\'' and each
+// newline '"$nl"' (the script defines nl), so that the quoted name holds no line end.
+// Reads back one word as they write it, from `position`: single-quoted parts, each "'" written
+// '\'' and each newline '"$nl"'; `position` ends past it. False when no such word starts there.
+// Lenient: a caller that must refuse other spellings writes the line again and compares.
 bool LitMotCite(QByteArrayView texte, qsizetype& position, QByteArray& mot);
 
 // --- Reading "Annuler renommage.sh" back: the one reader of the registrations ---

@@ -37,10 +37,6 @@ const LecteurConteneur& LecteurPour(QByteArrayView debut) {
         [debut](const LecteurConteneur& lecteur) { return lecteur.reconnait(debut); });
 }
 
-std::span<const LecteurConteneur> LecteursConteneurs() {
-    return kLecteurs;
-}
-
 quint32 Lit32Be(QByteArrayView octets, qint64 position) {
     const auto* o = reinterpret_cast<const uchar*>(octets.data() + position);
     return quint32(o[0]) << 24 | quint32(o[1]) << 16 | quint32(o[2]) << 8 | quint32(o[3]);

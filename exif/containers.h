@@ -19,7 +19,6 @@
 #include <QString>
 #include <QStringView>
 #include <optional>
-#include <span>
 
 namespace kalvimbra::exif {
 
@@ -76,6 +75,5 @@ struct LecteurConteneur {
 // The reader of a file whose first bytes are `debut`: the first row that recognises them, the
 // JPEG reader otherwise.
 const LecteurConteneur& LecteurPour(QByteArrayView debut);
-std::span<const LecteurConteneur> LecteursConteneurs();
 
 } // namespace kalvimbra::exif

@@ -13,7 +13,7 @@
 namespace kalvimbra {
 
 // The shot date-time of the photo Repert + Nom as LitFaits reads it, without the clock shift and
-// the options for photos without a shot date: DateClicheParDefaut() when there is none, after its
+// the options for photos without a shot date: 1 January 2000 00:00:00 when there is none, after its
 // message when the stored text cannot be understood. A local time that falls into a
 // daylight-saving gap gives a QDateTime that is not valid but whose date() and time() hold the
 // photo's own fields.

@@ -118,19 +118,11 @@ FiltreFichiers::FiltreFichiers(const QString& filtre) {
     }
 }
 
-bool FiltreFichiers::correspond(const QString& nom) const {
-    return correspondNomPlie(MajusculesSimples(nom));
-}
-
 bool FiltreFichiers::correspondNomPlie(QStringView nomPlie) const {
     if (motifs_.empty())
         return true;
     return std::any_of(motifs_.begin(), motifs_.end(),
                        [&](const QString& motif) { return CorrespondMotif(motif, nomPlie); });
-}
-
-bool CorrespondAuFiltre(const QString& nom, const QString& filtre) {
-    return FiltreFichiers(filtre).correspond(nom);
 }
 
 #ifdef Q_OS_UNIX

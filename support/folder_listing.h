@@ -11,18 +11,15 @@
 
 namespace kalvimbra {
 
-// True when the name matches one of the wildcard patterns separated by ";" ("*" any run, "?" one
-// character), case ignored. Blank patterns are skipped.
-bool CorrespondAuFiltre(const QString& nom, const QString& filtre);
-
-// A filter read once, for matching many names. A filter without any pattern (empty or blanks and
-// ";" only) matches every name, as "*" would: the Windows file list treats an empty pattern as
-// "*.*". Matching takes at most name length times pattern length steps.
+// A filter read once, for matching many names: one of the wildcard patterns separated by ";"
+// ("*" any run, "?" one character), case ignored; blank patterns are skipped. A filter without
+// any pattern (empty or blanks and ";" only) matches every name, as "*" would: the Windows file
+// list treats an empty pattern as "*.*". Matching takes at most name length times pattern length
+// steps.
 class FiltreFichiers {
 public:
     explicit FiltreFichiers(const QString& filtre);
-    bool correspond(const QString& nom) const;
-    // The same for a name already upper-cased with MajusculesSimples.
+    // For a name already upper-cased with MajusculesSimples, as the listing folds it.
     bool correspondNomPlie(QStringView nomPlie) const;
 
 private:

@@ -19,6 +19,8 @@ namespace {
 using test::LocaleImposee;
 
 const QString kRepert = QStringLiteral("/photos/vacances/");
+// The shot date given to a photo without one.
+const QDateTime kAn2000(QDate(2000, 1, 1), QTime(0, 0, 0));
 
 class NommageFichier : public testing::Test {
 protected:
@@ -178,7 +180,7 @@ TEST_P(DateDuCliche, LitLaDateOuSeReplie) {
     const CasCliche& cas = GetParam();
     systeme_.ajouteFichier(kRepert, QStringLiteral("photo.jpg"), cas.contenu);
     const QDateTime date = dateCliche(QStringLiteral("photo.jpg"));
-    EXPECT_EQ(date, cas.attendu.isNull() ? DateClicheParDefaut() : cas.attendu);
+    EXPECT_EQ(date, cas.attendu.isNull() ? kAn2000 : cas.attendu);
     if (cas.message.isEmpty()) {
         EXPECT_TRUE(dialogues_.echanges().empty());
     } else {
@@ -377,7 +379,7 @@ TEST_P(ExtensionDuCliche, LeContenuDecideEtNonLExtension) {
     if (GetParam().lu)
         EXPECT_EQ(date, QDateTime(QDate(2003, 11, 29), QTime(7, 55, 0)));
     else
-        EXPECT_EQ(date, DateClicheParDefaut());
+        EXPECT_EQ(date, kAn2000);
     EXPECT_TRUE(dialogues_.echanges().empty());
 }
 
@@ -431,15 +433,11 @@ TEST_F(NommageFichier, LesFaitsDisentDOuVientLaDateDuCliche) {
               QStringLiteral("EXIF, date de prise de vue (DateTimeOriginal)"));
 }
 
-TEST_F(NommageFichier, LaDateParDefautEstLePremierJanvierDeuxMille) {
-    EXPECT_EQ(DateClicheParDefaut(), QDateTime(QDate(2000, 1, 1), QTime(0, 0, 0)));
-}
-
 TEST_F(NommageFichier, SansDialoguesAucunMessageEtLaDateParDefaut) {
     avecDialogues_ = false;
     systeme_.ajouteFichier(kRepert, QStringLiteral("photo.jpg"),
                            test::JpegAvecDateNumerisation("0000:00:00 00:00:00"));
-    EXPECT_EQ(dateCliche(QStringLiteral("photo.jpg")), DateClicheParDefaut());
+    EXPECT_EQ(dateCliche(QStringLiteral("photo.jpg")), kAn2000);
 }
 
 TEST_F(NommageFichier, UnePhotoIllisibleDonneLaDateParDefautSansMessage) {
@@ -448,7 +446,7 @@ TEST_F(NommageFichier, UnePhotoIllisibleDonneLaDateParDefautSansMessage) {
     for (const auto operation :
          {test::OperationFichier::Ouvre, test::OperationFichier::LitOctets}) {
         systeme_.injecteEchec(operation, test::ResultatAccesRefuse());
-        EXPECT_EQ(dateCliche(QStringLiteral("photo.jpg")), DateClicheParDefaut());
+        EXPECT_EQ(dateCliche(QStringLiteral("photo.jpg")), kAn2000);
     }
     EXPECT_TRUE(dialogues_.echanges().empty());
 }

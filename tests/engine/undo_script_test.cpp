@@ -125,8 +125,8 @@ INSTANTIATE_TEST_SUITE_P(
 // --- POSIX script: the text ---
 
 TEST(AnnulationSh, CitationSimple) {
-    EXPECT_EQ(CiteePourSh("a'b"), QByteArray("'a'\\''b'"));
-    EXPECT_EQ(CiteePourSh("$(x) `y`"), QByteArray("'$(x) `y`'"));
+    EXPECT_EQ(LigneAnnulationSh(N("a'b"), N("$(x) `y`")),
+              QByteArray("renomme 'a'\\''b' '$(x) `y`'\n"));
     EXPECT_EQ(LigneAnnulationSh(N("n\xE9w"), N("o'ld")),
               QByteArray("renomme 'n\xE9w' 'o'\\''ld'\n"));
 }
@@ -363,8 +363,7 @@ TEST(LignesAnnulationAscii, PercentIsDoubledAndControlsGiveARemLine) {
 TEST(LignesAnnulationAscii, ShellLinesQuoteEveryByte) {
     EXPECT_EQ(LigneAnnulationSh(Nom("l'été.JPG"), Nom("a b.jpg")),
               "renomme 'l'\\''été.JPG' 'a b.jpg'\n");
-    EXPECT_EQ(CiteePourSh("''"), "''\\'''\\'''");
-    EXPECT_EQ(CiteePourSh(""), "''");
+    EXPECT_EQ(LigneReservationSh(Nom("''"), Nom("")), "reserve ''\\'''\\''' ''\n");
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "support/folder_listing.h"
 
 #include "common/disk_fixtures.h"
+#include "support/text.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -25,8 +26,8 @@ class FiltreDeNoms : public ::testing::TestWithParam<CasFiltre> {};
 TEST_P(FiltreDeNoms, MatchesWildcardsWithCaseIgnored) {
     const QString nom = QString::fromUtf16(GetParam().nom);
     const QString filtre = QString::fromUtf16(GetParam().filtre);
-    EXPECT_EQ(CorrespondAuFiltre(nom, filtre), GetParam().correspond);
-    EXPECT_EQ(FiltreFichiers(filtre).correspond(nom), GetParam().correspond);
+    EXPECT_EQ(FiltreFichiers(filtre).correspondNomPlie(MajusculesSimples(nom)),
+              GetParam().correspond);
 }
 
 constexpr const char16_t* kFiltreImages = u"*.jpg;*.jpeg;*.gif;*.tif;*.tiff;*.bmp;*.raw";
