@@ -375,7 +375,11 @@ private:
         if (fait.code == ENOENT) // gone since its facts were read
             return {Nom, {}, IssueFichier::NonTrouve, Nom.texte() + " non trouvé !", {}};
         if (fait.code == EEXIST) // taken between the index and the rename: it is there now
-            return {Nom, nouveau, IssueFichier::ExisteDeja, LigneExisteDeja(entree), {}};
+            return {Nom,
+                    nouveau,
+                    IssueFichier::ExisteDeja,
+                    LigneExisteDeja(entree, demande_.reglages.Extension),
+                    {}};
         if (!fait.ok())
             return refus(Nom, nouveau, fait.raison);
         const Sortie renomme{Nom, nouveau, IssueFichier::Renomme, entree.ligne, {}};

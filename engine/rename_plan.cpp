@@ -157,10 +157,49 @@ NomNatif NouveauNomDe(const EntreePlan& entree, CasseExtension extension) {
         NomAvecExtension(entree.genere.nom, entree.ancien.texte(), extension));
 }
 
+namespace {
+
+// The base of a new name made by NomAvecExtension: its text without the point and extension
+// that the old name gives it.
+QString BaseDuNouveauNom(const NomNatif& nouveau, const NomNatif& ancien,
+                         CasseExtension extension) {
+    const QString texte = nouveau.texte();
+    const qsizetype fin = NomAvecExtension(QString(), ancien.texte(), extension).size();
+    return fin <= texte.size() ? texte.chopped(fin) : QString();
+}
+
+// Keeps the template's base name in the first new name alone, where that name reads back as it.
+void GardeLaBaseDansLeNom(EntreePlan& entree, CasseExtension extension) {
+    if (entree.genere.avecDoublon || entree.genere.nom.isEmpty() ||
+        BaseDuNouveauNom(entree.nouveau, entree.ancien, extension) != entree.genere.nom)
+        return;
+    entree.genere.nom = QString();
+    entree.baseDansNouveau = true;
+}
+
+// The base kept in the first new name goes back into genere, before that name is given up.
+void RetrouveLaBase(EntreePlan& entree, const NomNatif& premier, CasseExtension extension) {
+    if (!entree.baseDansNouveau)
+        return;
+    entree.genere.nom = BaseDuNouveauNom(premier, entree.ancien, extension);
+    entree.baseDansNouveau = false;
+}
+
+} // namespace
+
+QString EntreePlan::base(CasseExtension extension) const {
+    if (nouvelleBase.present())
+        return nouvelleBase.texte();
+    return baseDansNouveau ? BaseDuNouveauNom(nouveau, ancien, extension) : genere.nom;
+}
+
 void EtatNoms::jugePrincipal(EntreePlan& entree, const AvecDoublon& avecDoublon,
                              std::span<const EntreePlan> groupe, bool nouveauFait) {
     const NomNatif& Nom = entree.ancien;
-    NomNatif fait = nouveauFait ? std::move(entree.nouveau) : NomNatif();
+    // The name made before is this judgement's first name: made ahead, or the only place of the
+    // base.
+    const bool reprend = nouveauFait || entree.baseDansNouveau;
+    NomNatif fait = reprend ? std::move(entree.nouveau) : NomNatif();
     entree.nouveau = {};
     entree.message.clear();
     entree.arrete = false;
@@ -168,6 +207,7 @@ void EtatNoms::jugePrincipal(EntreePlan& entree, const AvecDoublon& avecDoublon,
     // Not in the index: gone before the run began, or renamed by it already (a name listed
     // twice).
     if (!entree.existe || !index_.occupe(Nom)) {
+        RetrouveLaBase(entree, fait, extension_);
         entree.issue = IssueFichier::NonTrouve;
         entree.ligne = Nom.texte() + " non trouvé !";
         return;
@@ -175,6 +215,7 @@ void EtatNoms::jugePrincipal(EntreePlan& entree, const AvecDoublon& avecDoublon,
     // A listed file that bears an undo file's name (case ignored) keeps it: this run writes it,
     // or it is the way back of an earlier run.
     if (nomsAnnulation_.occupe(Nom)) {
+        RetrouveLaBase(entree, fait, extension_);
         Refuse(entree, avecAnnulation_ ? kFichierAnnulationListe : kFichierAnnulationPrecedent);
         return;
     }
@@ -196,7 +237,7 @@ void EtatNoms::jugePrincipal(EntreePlan& entree, const AvecDoublon& avecDoublon,
         entree.ligne = LigneGardeSansDate(Nom.texte());
         return;
     }
-    entree.nouveau = nouveauFait ? std::move(fait) : NouveauNomDe(entree, extension_);
+    entree.nouveau = reprend ? std::move(fait) : NouveauNomDe(entree, extension_);
     if (avecDoublon)
         prendDoublon(entree, avecDoublon, groupe);
     if (!EstNouveauNomSimple(entree.nouveau)) {
@@ -211,10 +252,10 @@ void EtatNoms::jugePrincipal(EntreePlan& entree, const AvecDoublon& avecDoublon,
     if (index_.occupe(entree.nouveau)) {
         if (MemeNomSaufCasse(entree.nouveau, Nom)) {
             entree.issue = IssueFichier::DejaSelonModele;
-            entree.ligne = entree.base() + " déjà selon le modèle.";
+            entree.ligne = entree.base(extension_) + " déjà selon le modèle.";
         } else {
             entree.issue = IssueFichier::ExisteDeja;
-            entree.ligne = LigneExisteDeja(entree);
+            entree.ligne = LigneExisteDeja(entree, extension_);
         }
         return;
     }
@@ -273,7 +314,7 @@ void EtatNoms::jugeCompagnon(EntreePlan& compagnon) {
         compagnon.ligne = Nom.texte() + " déjà selon le modèle.";
     } else if (index_.occupe(compagnon.nouveau)) {
         compagnon.issue = IssueFichier::ExisteDeja;
-        compagnon.ligne = LigneExisteDeja(compagnon);
+        compagnon.ligne = LigneExisteDeja(compagnon, extension_);
     } else {
         compagnon.issue = IssueFichier::Renomme;
         compagnon.ligne.clear();
@@ -362,8 +403,10 @@ PlanRenommage PlanifieRenommage(const ContexteNommage& contexte, const FaitsPlan
         entree.genere = NomDesFaits(nommage, Repert, entree.ancien, entree.rang, lus);
         if (lus.dates.ok && entree.genere.avecCliche && !messagesLusAvant)
             entree.messageLu = lus.message;
-        if (entree.genere.ok() && !entree.genere.gardeSonNom)
+        if (entree.genere.ok() && !entree.genere.gardeSonNom) {
             entree.nouveau = NouveauNomDe(entree, options.extension);
+            GardeLaBaseDansLeNom(entree, options.extension);
+        }
     });
     // The collisions, group after group in the order of numbering, on a copy of the folder's
     // names that follows the renames as they would happen.

@@ -121,9 +121,12 @@ struct EntreePlan {
     qint32 membre = 0;
     qint32 prolonge = -1;
     IssueFichier issue = IssueFichier::NonTraite;
-    bool existe = false;   // its facts could be read: it was there
-    bool arrete = false;   // its name could not be made for a reason that stops the run
-    bool tropLong = false; // refused: the new name is longer than the file system takes
+    bool existe : 1 = false;   // its facts could be read: it was there
+    bool arrete : 1 = false;   // its name could not be made for a reason that stops the run
+    bool tropLong : 1 = false; // refused: the new name is longer than the file system takes
+    // The template's base name is kept in `nouveau` alone, the first new name, which reads back
+    // as that base and the extension (genere.nom is then empty): one text a file.
+    bool baseDansNouveau : 1 = false;
     NomNatif ancien;
     NomNatif nouveau;
     NomGenere genere; // the template's answer, without a Doublon suffix
@@ -138,10 +141,9 @@ struct EntreePlan {
     TexteRare ligne;
     TexteRare message;
 
-    // The new base name judged: genere's, or with its Doublon suffix.
-    const QString& base() const {
-        return nouvelleBase.present() ? nouvelleBase.texte() : genere.nom;
-    }
+    // The new base name judged: genere's, or with its Doublon suffix (`extension`: the case of
+    // the extensions of the new names).
+    QString base(CasseExtension extension) const;
     // The report line of its verdict: `ligne`, or for a file to be renamed "A -> B.EXT"; empty
     // for a file not reached.
     QString ligneRapport() const;
@@ -233,7 +235,7 @@ std::vector<NomNatif> NomsDuGroupe(const QString& base, std::span<const EntreePl
 NomNatif NouveauNomDe(const EntreePlan& entree, CasseExtension extension);
 
 // "B existe déjà !": a main file's line names its new base, a companion's its whole new name.
-QString LigneExisteDeja(const EntreePlan& entree);
+QString LigneExisteDeja(const EntreePlan& entree, CasseExtension extension);
 
 // The line of a group's member that keeps its name because `bloquant`, another member, cannot
 // be renamed: at the plan ("n'a pas pu être renommé"), or once put back at the run ("a repris

@@ -123,7 +123,7 @@ void EtatNoms::jugeGroupe(std::span<EntreePlan> groupe, const AvecDoublon& avecD
     }
     // Each member judged against the names the members before it leave, then the folder's
     // names as they were.
-    const std::vector<NomNatif> noms = NomsDuGroupe(principal.base(), groupe, extension_);
+    const std::vector<NomNatif> noms = NomsDuGroupe(principal.base(extension_), groupe, extension_);
     std::vector<const EntreePlan*> renommes;
     const EntreePlan* bloquant = nullptr;
     for (std::size_t k = 0; k < groupe.size(); ++k) {
@@ -171,8 +171,8 @@ std::vector<NomNatif> NomsDuGroupe(const QString& base, std::span<const EntreePl
     return noms;
 }
 
-QString LigneExisteDeja(const EntreePlan& entree) {
-    return (entree.membre == 0 ? entree.base() : entree.nouveau.texte()) +
+QString LigneExisteDeja(const EntreePlan& entree, CasseExtension extension) {
+    return (entree.membre == 0 ? entree.base(extension) : entree.nouveau.texte()) +
            QStringLiteral(" existe déjà !");
 }
 

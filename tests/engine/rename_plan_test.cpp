@@ -248,6 +248,53 @@ TEST(PlanRefait, UnAutreModeleSurLesMemesFaitsNeLitRien) {
     EXPECT_EQ(systeme.journal.size(), lectures) << "a plan reads nothing";
 }
 
+// An entry judged again, as a run does after a rename that went otherwise, gives the plan's
+// line: after a judgement where its file was gone too, and whatever the case of the extensions.
+struct CasRejugement {
+    const char* nom;
+    CasseExtension extension;
+    QString premiere; // the line of "a.Jpg"
+};
+
+void PrintTo(const CasRejugement& cas, std::ostream* sortie) {
+    *sortie << cas.nom;
+}
+
+class PlanRejuge : public ::testing::TestWithParam<CasRejugement> {};
+
+TEST_P(PlanRejuge, UneEntreeJugeeDeNouveauGardeSaLigne) {
+    // "sanspoint" and "c.jpeg" find their names taken.
+    const FaitsPlan faits = FaitsDe({"a.Jpg", "sanspoint", "c.jpeg"}, {}, {"2.jpeg", "3"});
+    const QStringList rapport = {GetParam().premiere, QString::fromUtf8("2 existe déjà !"),
+                                 QString::fromUtf8("3 existe déjà !")};
+    test::SystemeFichiersFactice aucunFichier;
+    const ContexteNommage contexte = ContexteDe("<Num>", 3, aucunFichier);
+    const OptionsPlan options{false, GetParam().extension};
+    PlanRenommage plan = PlanifieRenommage(contexte, faits, options, 2);
+    ASSERT_EQ(test::RapportDuPlan(plan).join(u'|').toStdString(), rapport.join(u'|').toStdString());
+
+    for (EntreePlan& entree : plan.entrees) {
+        EtatNoms etat(faits, options);
+        const NomNatif ailleurs{"ailleurs"};
+        etat.renomme(entree.ancien, ailleurs); // gone when it is judged
+        etat.jugeGroupe({&entree, 1});
+        EXPECT_EQ(entree.ligneRapport(), entree.ancien.texte() + QStringLiteral(" non trouvé !"));
+        etat.renomme(ailleurs, entree.ancien); // back
+        etat.jugeGroupe({&entree, 1});
+        EXPECT_TRUE(rapport.contains(entree.ligneRapport())) << entree.ligneRapport().toStdString();
+    }
+    EXPECT_EQ(test::RapportDuPlan(plan), rapport);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Extensions, PlanRejuge,
+    ::testing::Values(CasRejugement{"majuscules", CasseExtension::Majuscules, "a.Jpg -> 1.JPG"},
+                      CasRejugement{"minuscules", CasseExtension::Minuscules, "a.Jpg -> 1.jpg"},
+                      CasRejugement{"telle_quelle", CasseExtension::TelleQuelle, "a.Jpg -> 1.Jpg"}),
+    [](const ::testing::TestParamInfo<CasRejugement>& info) {
+        return std::string(info.param.nom);
+    });
+
 TEST(PlanRefait, UnDossierIlisibleNeDonneQueSonErreur) {
     test::SystemeFichiersFactice systeme;
     systeme.ajouteFichier(kDossier, QStringLiteral("a.jpg"));
