@@ -334,12 +334,6 @@ QString CleDateHeure(const ChampsDateHeure& champs) {
 }
 
 NomGenere NouveauNom(const ContexteNommage& contexte, const QString& Repert, const NomNatif& Nom,
-                     qint32 t) {
-    return NouveauNom(contexte, Repert, Nom, t,
-                      LitFaits(contexte, CheminNatif::depuisTexte(Repert), Nom));
-}
-
-NomGenere NouveauNom(const ContexteNommage& contexte, const QString& Repert, const NomNatif& Nom,
                      qint32 t, const FaitsLus& lus) {
     MontreMessageCliche(contexte, lus);
     return NomDesFaits(contexte, Repert, Nom, t, lus);

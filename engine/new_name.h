@@ -130,8 +130,5 @@ NomGenere NouveauNom(const ContexteNommage& contexte, const QString& Repert, con
 NomGenere NomDesFaits(const ContexteNommage& contexte, const QString& Repert, const NomNatif& Nom,
                       qint32 t, const FaitsLus& faits, const QString& doublon = {});
 void MontreMessageCliche(const ContexteNommage& contexte, const FaitsLus& faits);
-// The same, the file read now (the preview's form).
-NomGenere NouveauNom(const ContexteNommage& contexte, const QString& Repert, const NomNatif& Nom,
-                     qint32 t);
 
 } // namespace kalvimbra

@@ -9,6 +9,7 @@
 #include "support/file_byte_source.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <limits>
 
 namespace kalvimbra {
@@ -29,6 +30,20 @@ void clsEXIF::setImageFile(const QString& chemin) {
 }
 
 namespace {
+
+// True when the open found no regular file at the path (missing, a link without a target or a
+// loop of links, a folder, a device).
+bool Absente(const FichierLecture& ouverture) {
+    switch (ouverture.echec()) {
+    case EchecOuverture::Aucun:
+        return false;
+    case EchecOuverture::Refuse:
+        return ouverture.code() == ENOENT || ouverture.code() == ENOTDIR ||
+               ouverture.code() == ELOOP;
+    default:
+        return true;
+    }
+}
 
 // The bytes of a file already in memory, read without a copy: the reading ends before the call
 // that made the source returns.
@@ -142,7 +157,7 @@ exif::Conteneur clsEXIF::Container() const {
 
 StatutLecture clsEXIF::ReadMetaInfo(const QString& chemin) {
     SourceOctetsFichier fichier(CheminNatif::depuisTexte(chemin));
-    if (fichier.absente())
+    if (Absente(fichier.ouverture()))
         return StatutLecture::Echec; // missing
     if (!fichier.ouverte())
         return StatutLecture::SansExif; // a file that could not be read holds no EXIF block

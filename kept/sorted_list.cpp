@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "kept/sorted_list.h"
 
+#include "kept/array_sort.h"
+#include "kept/quick_sort.h"
 #include "support/error.h"
-#include "support/quick_sort.h"
 #include "support/text.h"
 
 namespace kalvimbra {

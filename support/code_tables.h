@@ -12,12 +12,9 @@ namespace kalvimbra {
 
 using TableCodes = std::array<quint16, 256>;
 
-// The four tables, built together on first use and never changed afterwards. Only TableAnsiAscii
-// has a caller (the batch undo file); the identity and EBCDIC tables have none.
-const TableCodes& TableAnsiAscii();   // Windows-1252 code -> code page 850 code
-const TableCodes& TableIdentite();    // every code to itself
-const TableCodes& TableAsciiEbcdic(); // ASCII code -> EBCDIC code
-const TableCodes& TableEbcdicAscii(); // the inverse permutation
+// Built on first use and never changed afterwards; the batch undo file's table. The identity and
+// EBCDIC tables, which no program uses, are in kept/code_tables.h.
+const TableCodes& TableAnsiAscii(); // Windows-1252 code -> code page 850 code
 
 // Each character taken as its Windows-1252 code ("?" when 1252 lacks it), mapped through the
 // table, and turned back into the character of that 1252 code: written with EncodeWindows1252,

@@ -10,18 +10,6 @@ namespace kalvimbra {
 SourceOctetsFichier::SourceOctetsFichier(const CheminNatif& chemin)
     : fichier_(FichierLecture::ouvre(chemin)) {}
 
-bool SourceOctetsFichier::absente() const {
-    switch (fichier_.echec()) {
-    case EchecOuverture::Aucun:
-        return false;
-    case EchecOuverture::Refuse:
-        // A link without a target, or a loop of links: nothing to read at the path either.
-        return fichier_.code() == ENOENT || fichier_.code() == ENOTDIR || fichier_.code() == ELOOP;
-    default:
-        return true;
-    }
-}
-
 QByteArray SourceOctetsFichier::lit(qint64 position, qsizetype nombre) {
     if (!ouverte() || position < 0 || nombre <= 0 || position >= taille())
         return {};

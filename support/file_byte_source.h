@@ -16,9 +16,6 @@ public:
     explicit SourceOctetsFichier(const CheminNatif& chemin);
     // False when the path names no regular file, or when it could not be opened.
     bool ouverte() const { return fichier_.ouvert(); }
-    // True when the path names no regular file (missing, a link without a target, a folder, a
-    // device).
-    bool absente() const;
     // The open and, when it failed, why.
     const FichierLecture& ouverture() const { return fichier_; }
 

@@ -2,7 +2,6 @@
 #include "support/text.h"
 
 #include "support/error.h"
-#include "support/quick_sort.h"
 
 #include <array>
 #include <charconv>
@@ -116,21 +115,6 @@ QString ExtraitChamp(const QString& texte, qint16 numeroChamp, const QString& se
     qint16 nbChamps = 0;
     qint16 position = 0;
     return ExtraitChamp(texte, numeroChamp, separateur, nbChamps, position);
-}
-
-void TriRapideTableau(QStringList& tableau, qint32 premier, qint32 dernier, bool croissant) {
-    if (dernier <= premier)
-        return;
-    if (premier < 0 || dernier >= tableau.size())
-        throw KalvimbraError("Indice hors du tableau : " + std::to_string(premier) + " à " +
-                             std::to_string(dernier) + " pour " + std::to_string(tableau.size()) +
-                             " éléments");
-    std::vector<QString> cles;
-    cles.reserve(static_cast<size_t>(dernier - premier + 1));
-    for (qint32 index = premier; index <= dernier; ++index)
-        cles.push_back(MajusculesSimples(tableau[index]));
-    detail::TriRapideCles(cles, premier, premier, dernier, croissant,
-                          [&tableau](qint32 i, qint32 j) { tableau.swapItemsAt(i, j); });
 }
 
 // The fifteen replacements, made one after the other by RemplaceTexte, give the same text as this

@@ -48,11 +48,6 @@ QString ExtraitChamp(const QString& texte, qint16 numeroChamp, const QString& se
                      qint16& nbChamps, qint16& position);
 QString ExtraitChamp(const QString& texte, qint16 numeroChamp, const QString& separateur);
 
-// Sorts tableau[premier..dernier] in place, comparing upper-cased forms ordinally. Not stable:
-// texts whose upper-cased forms are equal are never exchanged. A non-empty range outside the
-// array raises KalvimbraError. The stack depth stays below log2 of the count.
-void TriRapideTableau(QStringList& tableau, qint32 premier, qint32 dernier, bool croissant);
-
 // Replaces the fifteen French accented letters (é ë è ê â à ä ï î ô ö ù ü û ç) by plain ones;
 // with `ignoreCasse` their upper-case forms too, by the lower-case plain letter.
 QString EnleveAccents(const QString& texte, bool ignoreCasse);

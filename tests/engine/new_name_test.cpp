@@ -8,6 +8,7 @@
 #include "common/fake_dialogs.h"
 #include "common/fake_file_system.h"
 #include "engine/new_name.h"
+#include "kept/new_name_reading.h"
 #include "kept/shot_date_reading.h"
 
 #include <QTemporaryDir>

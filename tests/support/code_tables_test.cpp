@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/code_tables.h"
 
+#include "kept/code_tables.h"
+
 #include <QByteArray>
 #include <QString>
 #include <gtest/gtest.h>

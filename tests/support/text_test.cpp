@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "kept/array_sort.h"
 #include "support/error.h"
 #include "support/text.h"
 
