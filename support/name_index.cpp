@@ -109,7 +109,7 @@ bool EstNomSimple(const NomNatif& nom) {
 IndexNoms::IndexNoms(const std::vector<NomNatif>& noms) {
     // Room for as many names again: a run adds each new name.
     table_.assign(PuissanceDeDeuxAuMoins(noms.size() * 4), 0);
-    entrees_.reserve(noms.size());
+    entrees_.reserve(noms.size() * 2);
     std::size_t octets = 0;
     for (const NomNatif& nom : noms)
         octets += std::size_t(nom.octets.size());
