@@ -9,6 +9,7 @@
 
 #include "exif/exif_reader.h"
 #include "exif/shot_date.h"
+#include "kept/memory_byte_source.h"
 
 #include <QFile>
 #include <QString>

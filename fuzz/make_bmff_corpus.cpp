@@ -7,6 +7,7 @@
 #include "common/exif_builder.h"
 #include "exif/bmff_metadata.h"
 #include "fuzz/seed_corpus.h"
+#include "kept/memory_byte_source.h"
 
 #include <utility>
 #include <vector>

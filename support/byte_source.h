@@ -4,11 +4,11 @@
 // A file's bytes, read at any position: what the readers of photo and video containers are
 // given, so that a movie header at the end of a file of several gigabytes is reached by a few
 // positional reads and never by reading the whole file. The file system hands one out for a file
-// it opened (one descriptor, one status query); tests and fuzz targets wrap bytes in memory.
+// it opened (one descriptor, one status query); tests and fuzz targets wrap bytes in memory
+// (kept/memory_byte_source.h).
 
 #include <QByteArray>
 #include <QtGlobal>
-#include <utility>
 
 namespace kalvimbra {
 
@@ -20,21 +20,6 @@ public:
     // At most `nombre` bytes from `position`: fewer at the end of the file, empty past it or on
     // any failure. Memory is taken by what is read, never by `nombre` alone.
     virtual QByteArray lit(qint64 position, qsizetype nombre) = 0;
-};
-
-// Bytes held in memory, read as a file of exactly those bytes.
-class SourceOctetsMemoire final : public SourceOctets {
-public:
-    explicit SourceOctetsMemoire(QByteArray octets) : octets_(std::move(octets)) {}
-    qint64 taille() const override { return octets_.size(); }
-    QByteArray lit(qint64 position, qsizetype nombre) override {
-        if (position < 0 || nombre <= 0 || position >= octets_.size())
-            return {};
-        return octets_.mid(static_cast<qsizetype>(position), nombre);
-    }
-
-private:
-    QByteArray octets_;
 };
 
 } // namespace kalvimbra

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/fake_file_system.h"
 
+#include "kept/memory_byte_source.h"
 #include "support/system_reason.h"
 
 #include <cerrno>

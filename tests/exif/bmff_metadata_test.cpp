@@ -7,6 +7,7 @@
 #include "exif/heif_items.h"
 #include "exif/shot_date.h"
 #include "exif_test_support.h"
+#include "kept/memory_byte_source.h"
 
 #include <gtest/gtest.h>
 

@@ -9,6 +9,7 @@
 #include "exif/file_ranges.h"
 #include "exif/shot_date.h"
 #include "exif_test_support.h"
+#include "kept/memory_byte_source.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

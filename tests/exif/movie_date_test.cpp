@@ -5,6 +5,7 @@
 
 #include "common/bmff_builder.h"
 #include "exif/bmff_metadata.h"
+#include "kept/memory_byte_source.h"
 
 #include <gtest/gtest.h>
 

@@ -6,6 +6,7 @@
 #include "exif/shot_date.h"
 #include "exif/xmp_date.h"
 #include "exif_test_support.h"
+#include "kept/memory_byte_source.h"
 
 #include <gtest/gtest.h>
 
