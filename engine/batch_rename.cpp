@@ -130,18 +130,22 @@ public:
         }
         resultat_.lance = true;
         const OptionsPlan options{demande_.fichierAnnulation, demande_.reglages.Extension};
-        PlanRenommage plan = PlanifieRenommage(contexte, faits, options, fils);
-        // Made once the plan's own index of names is gone: the peak of the run is the plan's.
+        // The plan in its two halves: the names, then the collisions, judged on a copy of the
+        // run's own names of the folder.
+        PlanRenommage plan = NommeLePlan(contexte, faits, options, fils);
         resultat_.cliches = ClichesDe(faits);
         EtatNoms etat(faits, options);
         // From here on the facts and the folder's names are read only to make a Doublon name
-        // again: without one, they are let go before the result grows (some 200 bytes a file).
+        // again: without one, they are let go before the collisions are settled and the result
+        // grows (some 200 bytes a file).
         const bool avecDoublon =
             std::any_of(plan.entrees.begin(), plan.entrees.end(),
                         [](const EntreePlan& entree) { return entree.genere.avecDoublon; });
         if (!avecDoublon)
             faits = FaitsPlan{};
-        applique(plan, etat, AvecDoublonDe(contexte, faits));
+        const AvecDoublonDe doublons(contexte, faits);
+        JugeLePlan(plan, etat, doublons);
+        applique(plan, etat, doublons);
         TermineRenommage(demande_, dossierTenu_, annulation_, resultat_, progression_, dialogues_);
     }
 

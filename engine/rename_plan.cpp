@@ -375,8 +375,8 @@ std::vector<EntreePlan> EntreesDesGroupes(const FaitsPlan& faits) {
 
 } // namespace
 
-PlanRenommage PlanifieRenommage(const ContexteNommage& contexte, const FaitsPlan& faits,
-                                const OptionsPlan& options, int fils) {
+PlanRenommage NommeLePlan(const ContexteNommage& contexte, const FaitsPlan& faits,
+                          const OptionsPlan& options, int fils) {
     PlanRenommage plan;
     plan.messagesFaits = faits.messagesFaits;
     if (!faits.ok())
@@ -408,10 +408,12 @@ PlanRenommage PlanifieRenommage(const ContexteNommage& contexte, const FaitsPlan
             GardeLaBaseDansLeNom(entree, options.extension);
         }
     });
+    return plan;
+}
+
+void JugeLePlan(PlanRenommage& plan, EtatNoms etat, const AvecDoublonDe& doublons) {
     // The collisions, group after group in the order of numbering, on a copy of the folder's
     // names that follows the renames as they would happen.
-    EtatNoms etat(faits, options);
-    const AvecDoublonDe doublons(contexte, faits);
     for (std::size_t debut = 0; debut < plan.entrees.size();) {
         const std::span<EntreePlan> groupe = GroupeA(plan.entrees, debut);
         debut += groupe.size();
@@ -432,6 +434,13 @@ PlanRenommage PlanifieRenommage(const ContexteNommage& contexte, const FaitsPlan
                 etat.renomme(entree.ancien, entree.nouveau);
         }
     }
+}
+
+PlanRenommage PlanifieRenommage(const ContexteNommage& contexte, const FaitsPlan& faits,
+                                const OptionsPlan& options, int fils) {
+    PlanRenommage plan = NommeLePlan(contexte, faits, options, fils);
+    if (faits.ok())
+        JugeLePlan(plan, EtatNoms(faits, options), AvecDoublonDe(contexte, faits));
     return plan;
 }
 

@@ -256,5 +256,11 @@ std::span<EntreePlan> GroupeA(std::vector<EntreePlan>& entrees, std::size_t debu
 // gives the width of the numbers); the names made on `fils` threads. Reads nothing.
 PlanRenommage PlanifieRenommage(const ContexteNommage& contexte, const FaitsPlan& faits,
                                 const OptionsPlan& options, int fils);
+// Its two halves, for a run that lets go of the facts between them: the entries with their new
+// names, made on `fils` threads from `faits`; then the collisions settled on `etat`, the folder's
+// names before any rename (EtatNoms(faits, options)), with `doublons` for a Doublon name.
+PlanRenommage NommeLePlan(const ContexteNommage& contexte, const FaitsPlan& faits,
+                          const OptionsPlan& options, int fils);
+void JugeLePlan(PlanRenommage& plan, EtatNoms etat, const AvecDoublonDe& doublons);
 
 } // namespace kalvimbra
