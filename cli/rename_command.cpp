@@ -430,6 +430,8 @@ int CommandeRenommer(const QStringList& arguments, Terminal& terminal) {
     demande.fichierAnnulation = analyseur.isSet(QStringLiteral("undo"));
     demande.fichiersAssocies = !analyseur.isSet(QStringLiteral("no-companions"));
     demande.simulation = analyseur.isSet(QStringLiteral("dry-run"));
+    // The report goes out line by line as the run gives it; only --json reads it again at the end.
+    demande.gardeRapport = analyseur.isSet(QStringLiteral("json"));
     demande.cheminExifIni = donnees.enfant(QString(NomFichierExifIni));
     const bool ouiATout = analyseur.isSet(QStringLiteral("yes"));
     DialoguesTerminal dialogues(terminal, ouiATout);

@@ -64,7 +64,8 @@ void MontreApercu(const DemandeRenommage& demande, Progression& progression,
         contexte, faits, OptionsPlan{demande.fichierAnnulation, demande.reglages.Extension}, fils);
     resultat.messages = plan.messages();
     resultat.fichiers.reserve(plan.entrees.size());
-    resultat.rapport.reserve(static_cast<qsizetype>(plan.entrees.size()));
+    if (demande.gardeRapport)
+        resultat.rapport.reserve(static_cast<qsizetype>(plan.entrees.size()));
     for (const QString& message : plan.messagesFaits)
         progression.messageSimulation(message);
     const int total = static_cast<int>(plan.entrees.size());
@@ -79,7 +80,8 @@ void MontreApercu(const DemandeRenommage& demande, Progression& progression,
             resultat.fichiers.push_back({entree.ancien, {}, IssueFichier::NonTraite});
             return;
         }
-        resultat.rapport.append(ligne);
+        if (demande.gardeRapport)
+            resultat.rapport.append(ligne);
         progression.ligneRapport(ligne);
         resultat.fichiers.push_back({entree.ancien, entree.nouveau, entree.issue});
         progression.avance(static_cast<int>(resultat.fichiers.size()), total);
@@ -159,7 +161,8 @@ private:
         std::vector<EntreePlan>& entrees = plan.entrees;
         const int total = static_cast<int>(entrees.size());
         resultat_.fichiers.reserve(entrees.size());
-        resultat_.rapport.reserve(total);
+        if (demande_.gardeRapport)
+            resultat_.rapport.reserve(total);
         std::size_t suivant = 0; // the first entry of the next group
         int faits = 0;
         while (suivant < entrees.size()) {
@@ -200,7 +203,8 @@ private:
             const QString ligne = sortie.issue == IssueFichier::Renomme && sortie.ligne.isEmpty()
                                       ? LigneRenomme(sortie.ancien, sortie.nouveau)
                                       : sortie.ligne;
-            resultat_.rapport.append(ligne);
+            if (demande_.gardeRapport)
+                resultat_.rapport.append(ligne);
             progression_.ligneRapport(ligne);
         }
         resultat_.fichiers.push_back({sortie.ancien, sortie.nouveau, sortie.issue});

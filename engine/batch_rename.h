@@ -36,6 +36,10 @@ struct DemandeRenommage {
     // run); otherwise the run reads reglages.CheminParametres once, at its start.
     std::shared_ptr<const Catalogue> catalogue;
     int filsLecture = 0; // threads that read the files' facts; 0: NombreFilsLecture's choice
+    // The report lines kept in the result (ResultatRenommage::rapport); a front end that shows
+    // each line as the progression gives it, and reads the result for nothing else, leaves them
+    // out: 50 bytes a file.
+    bool gardeRapport = true;
 };
 
 struct ResultatFichier {
@@ -54,7 +58,7 @@ struct ClicheFichier {
 struct ResultatRenommage {
     bool lance = false;      // false: stopped before anything (empty list, No, undo files unusable)
     bool interrompu = false; // stopped by the user or by an undo file that could not be written
-    LignesRapport rapport;   // the report lines, in processing order
+    LignesRapport rapport; // the report lines, in processing order (DemandeRenommage::gardeRapport)
     std::vector<ResultatFichier> fichiers; // in processing order
     QString fichierAnnulation;             // full path of the script named to the user, if any
     // Where the folder is now, when it was moved during the run (which went on in it).

@@ -39,14 +39,18 @@ protected:
         ASSERT_TRUE(test::EcritFichier(photos_.path(), nom, contenu));
     }
 
-    ResultatRenommage lance(const QString& modele, TriFichiers tri) {
+    ResultatRenommage lance(const QString& modele, TriFichiers tri, bool simulation = false,
+                            bool gardeRapport = true, Progression* progression = nullptr) {
         DemandeRenommage demande = test::Demande(
             photos_.path(), ListeFichiers(CheminNatif::depuisTexte(photos_.path()), "*"), modele,
             donnees_.filePath("Parametres.dat"));
         demande.tri = tri;
         demande.fichierAnnulation = true;
-        SansProgression progression;
-        return RenommeFichiers(demande, dialogues_, progression, SystemeFichiersLocal());
+        demande.simulation = simulation;
+        demande.gardeRapport = gardeRapport;
+        SansProgression sansProgression;
+        return RenommeFichiers(demande, dialogues_, progression ? *progression : sansProgression,
+                               SystemeFichiersLocal());
     }
 
     QByteArray lit(const char* nom) const { return test::LitFichier(photos_.path(), nom); }
@@ -80,6 +84,33 @@ TEST_F(RenommageParDefaut, ParNomLesLignesEtLesDeuxFichiersDAnnulation) {
                                                "renomme '20000101 000000.PNG' 'photo.png'\n"
                                                "renomme '20000101 000000.JPG' 'scan.jpg'\n" +
                                                FinAnnulationSh());
+}
+
+// The lines as the progression is given them.
+class ProgressionLignes : public SansProgression {
+public:
+    void ligneRapport(const QString& ligne) override { lignes.append(ligne); }
+    QStringList lignes;
+};
+
+// A run that keeps no report in its result (the terminal's, which prints each line as it comes)
+// gives every line to the progression all the same, and the same files.
+TEST_F(RenommageParDefaut, SansRapportGardeChaqueLigneVaALaProgression) {
+    const ResultatRenommage apercu = lance("<DC> <HC>", TriFichiers::ParNom, true);
+    ASSERT_TRUE(apercu.lance);
+    ASSERT_EQ(apercu.rapport.size(), 8);
+    for (const bool simulation : {true, false}) {
+        ProgressionLignes progression;
+        const ResultatRenommage resultat =
+            lance("<DC> <HC>", TriFichiers::ParNom, simulation, false, &progression);
+        EXPECT_TRUE(resultat.rapport.isEmpty()) << simulation;
+        EXPECT_EQ(apercu.rapport, progression.lignes) << simulation;
+        ASSERT_EQ(resultat.fichiers.size(), apercu.fichiers.size());
+        for (std::size_t k = 0; k < resultat.fichiers.size(); ++k) {
+            EXPECT_EQ(resultat.fichiers[k].nouveau, apercu.fichiers[k].nouveau);
+            EXPECT_EQ(resultat.fichiers[k].issue, apercu.fichiers[k].issue);
+        }
+    }
 }
 
 } // namespace
