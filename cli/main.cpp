@@ -3,6 +3,7 @@
 
 #include "cli/buffered_output.h"
 #include "cli/command_line.h"
+#include "support/large_blocks.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -52,6 +53,8 @@ bool MemeDestination(std::FILE* premier, std::FILE* second) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // A rename of 100,000 files lets go of its facts half-way: what they took goes back at once.
+    kalvimbra::GrandsBlocsRendusAuSysteme();
     QCoreApplication application(argc, argv);
 #ifdef SIGPIPE
     // A reader that goes away (kalvimbra-cli ... | head) must not end a rename half-way: the

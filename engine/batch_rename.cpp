@@ -136,13 +136,19 @@ public:
         // run's own names of the folder.
         PlanRenommage plan = NommeLePlan(contexte, faits, options, fils);
         resultat_.cliches = ClichesDe(faits);
-        EtatNoms etat(faits, options);
-        // From here on the facts and the folder's names are read only to make a Doublon name
-        // again: without one, they are let go before the collisions are settled and the result
-        // grows (some 200 bytes a file).
+        // From here on the facts are read only to make a Doublon name again, and the folder's
+        // names only to make the run's index: without a Doublon name, each is let go as soon as
+        // it has served, before the collisions are settled and the result grows (some 200 bytes
+        // a file).
         const bool avecDoublon =
             std::any_of(plan.entrees.begin(), plan.entrees.end(),
                         [](const EntreePlan& entree) { return entree.genere.avecDoublon; });
+        if (!avecDoublon) {
+            std::vector<FaitsListe>().swap(faits.faits);
+            std::vector<qsizetype>().swap(faits.ordre);
+            std::vector<NomNatif>().swap(faits.fichiers);
+        }
+        EtatNoms etat(faits, options);
         if (!avecDoublon)
             faits = FaitsPlan{};
         const AvecDoublonDe doublons(contexte, faits);
