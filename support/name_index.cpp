@@ -113,9 +113,27 @@ IndexNoms::IndexNoms(const std::vector<NomNatif>& noms) {
     std::size_t octets = 0;
     for (const NomNatif& nom : noms)
         octets += std::size_t(nom.octets.size());
-    cles_.reserve(octets);
+    cles_.reserve(octets * 2);
     for (const NomNatif& nom : noms)
         ajoute(nom);
+}
+
+IndexNoms::IndexNoms(const IndexNoms& autre) {
+    *this = autre;
+}
+
+IndexNoms& IndexNoms::operator=(const IndexNoms& autre) {
+    if (this == &autre)
+        return *this;
+    // Assigned into vectors that have the room already, so that they keep it.
+    cles_.reserve(autre.cles_.capacity());
+    entrees_.reserve(autre.entrees_.capacity());
+    table_.reserve(autre.table_.capacity());
+    cles_ = autre.cles_;
+    entrees_ = autre.entrees_;
+    table_ = autre.table_;
+    taille_ = autre.taille_;
+    return *this;
 }
 
 qsizetype IndexNoms::cherche(QByteArrayView cle, quint32 empreinte, std::size_t& place) const {

@@ -31,6 +31,12 @@ class IndexNoms {
 public:
     IndexNoms() = default;
     explicit IndexNoms(const std::vector<NomNatif>& noms);
+    // A copy keeps the room the original was given for the names to come, so that the copy
+    // of a run's index grows without moving its buffers.
+    IndexNoms(const IndexNoms& autre);
+    IndexNoms& operator=(const IndexNoms& autre);
+    IndexNoms(IndexNoms&&) = default;
+    IndexNoms& operator=(IndexNoms&&) = default;
 
     // True when the name, or one that differs from it only by case, is present.
     bool occupe(const NomNatif& nom) const;

@@ -211,6 +211,19 @@ TEST(IndexNoms, KeepsEveryNameAsItGrows) {
     for (int i = 0; i < 5000; ++i)
         ASSERT_EQ(index.occupe(nom(i)), i % 2 == 1 || i % 4 == 0) << i;
     EXPECT_EQ(index.taille(), 2500 + 1250);
+    // A copy answers as the original, then each follows its own changes.
+    IndexNoms copie = index;
+    for (int i = 5000; i < 9000; ++i)
+        copie.ajoute(nom(i));
+    copie.retire(nom(1));
+    EXPECT_FALSE(index.occupe(nom(5000)));
+    EXPECT_TRUE(index.occupe(nom(1)));
+    EXPECT_TRUE(copie.occupe(nom(8999)));
+    EXPECT_FALSE(copie.occupe(nom(1)));
+    EXPECT_EQ(copie.taille(), 2500 + 1250 + 4000 - 1);
+    index = copie;
+    EXPECT_TRUE(index.occupe(nom(8999)));
+    EXPECT_EQ(index.taille(), copie.taille());
 }
 
 TEST(EstNomSimpleAscii, RefusesSeparatorsAndNulAnywhere) {
