@@ -103,12 +103,13 @@ bool ExtensionDAnnexe(const QByteArray& nom) {
     const qsizetype longueur = nom.size() - point - 1;
     if (point <= 0 || longueur < 3 || longueur > 4)
         return false;
-    char minuscules[4];
-    for (qsizetype index = 0; index < longueur; ++index) {
-        const char octet = nom[point + 1 + index];
+    std::array<char, 4> minuscules{};
+    for (std::size_t index = 0; index < std::size_t(longueur) && index < minuscules.size();
+         ++index) {
+        const char octet = nom[point + 1 + qsizetype(index)];
         minuscules[index] = octet >= 'A' && octet <= 'Z' ? char(octet - 'A' + 'a') : octet;
     }
-    const std::string_view extension(minuscules, std::size_t(longueur));
+    const std::string_view extension(minuscules.data(), std::size_t(longueur));
     const auto parmi = [&extension](const auto& liste) {
         return std::find(liste.begin(), liste.end(), extension) != liste.end();
     };
