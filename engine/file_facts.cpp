@@ -59,8 +59,8 @@ int NombreFilsLecture(int demande, std::size_t nombreFichiers) {
 
 std::vector<FaitsListe> RassembleFaits(const ContexteNommage& contexte, const CheminNatif& dossier,
                                        const std::vector<NomNatif>& fichiers, TriFichiers tri,
-                                       int fils,
-                                       const std::function<void(const QString&)>& message) {
+                                       int fils, const std::function<void(const QString&)>& message,
+                                       const std::function<bool()>& avant) {
     const LectureFichiers& systeme = contexte.systeme;
     if (!systeme.lecturesSimultanees())
         fils = 1;
@@ -77,10 +77,11 @@ std::vector<FaitsListe> RassembleFaits(const ContexteNommage& contexte, const Ch
         }
     };
     const bool messages = tri == TriFichiers::ParDateCliche && message;
-    EnParallele(fichiers.size(), fils, lit,
-                messages ? std::function<void(std::size_t, std::size_t)>(montreMessages)
-                         : std::function<void(std::size_t, std::size_t)>(),
-                [&contexte] { contexte.systeme.prepareFilLecture(); });
+    EnParallele(
+        fichiers.size(), fils, lit,
+        messages ? std::function<void(std::size_t, std::size_t)>(montreMessages)
+                 : std::function<void(std::size_t, std::size_t)>(),
+        [&contexte] { contexte.systeme.prepareFilLecture(); }, avant);
     return faits;
 }
 

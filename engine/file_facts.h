@@ -42,10 +42,13 @@ int NombreFilsLecture(int demande, std::size_t nombreFichiers);
 // The facts of each file of `fichiers` in `dossier`, at its index, read on `fils` threads (one
 // when the file system takes no simultaneous reads). With the sort by shot date, each file's
 // message is given to `message` here, on the calling thread, in list order and once every file
-// before it has been read.
+// before it has been read. `avant`, when given, is called on the calling thread while the other
+// threads start reading, before any message: when it gives false, the reading stops there, no
+// message is given and the facts are left incomplete.
 std::vector<FaitsListe> RassembleFaits(const ContexteNommage& contexte, const CheminNatif& dossier,
                                        const std::vector<NomNatif>& fichiers, TriFichiers tri,
                                        int fils,
-                                       const std::function<void(const QString&)>& message = {});
+                                       const std::function<void(const QString&)>& message = {},
+                                       const std::function<bool()>& avant = {});
 
 } // namespace kalvimbra

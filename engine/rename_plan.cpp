@@ -57,22 +57,38 @@ FaitsPlan LitFaitsPlan(const ContexteNommage& contexte, const CheminNatif& dossi
     FaitsPlan plan;
     plan.dossier = dossier;
     plan.fichiers = fichiers;
-    Resultat erreur;
-    plan.nomsDuDossier = systeme.nomsDuDossier(dossier, erreur);
-    if (!erreur.ok()) {
-        plan.erreur = QStringLiteral("Impossible de lire le dossier ") + dossier.texte() + " : " +
-                      erreur.raison + ".";
-        plan.nomsDuDossier.clear();
+    // The folder's names, and its error first: no file's message comes before it. Where the
+    // file system can, the calling thread lists the folder while the others start reading.
+    const auto liste = [&](bool commence) {
+        Resultat erreur;
+        plan.nomsDuDossier = commence ? systeme.listeDossier(dossier, erreur)
+                                      : systeme.nomsDuDossier(dossier, erreur);
+        if (!erreur.ok()) {
+            plan.erreur = QStringLiteral("Impossible de lire le dossier ") + dossier.texte() +
+                          " : " + erreur.raison + ".";
+            plan.nomsDuDossier.clear();
+            return false;
+        }
+        plan.longueurMaximale = systeme.longueurMaximaleNom(dossier);
+        return true;
+    };
+    const bool commence = systeme.commenceLecture(dossier);
+    if (!commence && !liste(false))
         return plan;
-    }
-    plan.longueurMaximale = systeme.longueurMaximaleNom(dossier);
     ContexteNommage lecture = contexte;
     lecture.dialogues = nullptr;
-    plan.faits = RassembleFaits(lecture, dossier, fichiers, tri, fils, [&](const QString& message) {
-        plan.messagesFaits.append(message);
-        if (montre)
-            montre(message);
-    });
+    plan.faits = RassembleFaits(
+        lecture, dossier, fichiers, tri, fils,
+        [&](const QString& message) {
+            plan.messagesFaits.append(message);
+            if (montre)
+                montre(message);
+        },
+        commence ? std::function<bool()>([&] { return liste(true); }) : std::function<bool()>());
+    if (!plan.ok()) {
+        plan.faits.clear();
+        return plan;
+    }
     plan.ordre = OrdreDeNumerotation(plan.faits);
     plan.tri = tri;
     return plan;

@@ -32,10 +32,11 @@
 //   PlanRenommage plan = PlanifieRenommage(contexte, faits, {avecAnnulation}, fils); // computes
 //
 // LitFaitsPlan reads: the folder's names, the longest name its file system takes, and each
-// file's facts (dates, shot date, sort key) on the worker pool; then it sorts. PlanifieRenommage
-// reads nothing: it makes the new names (on the pool too) and settles the collisions on a copy
-// of the folder's names. For another template or other options, keep the facts, make a new
-// ContexteNommage and call PlanifieRenommage again: no file is read again.
+// file's facts (dates, shot date, sort key) on the worker pool, the names listed meanwhile on the
+// calling thread where the file system allows it (LectureFichiers::commenceLecture); then it
+// sorts. PlanifieRenommage reads nothing: it makes the new names (on the pool too) and settles
+// the collisions on a copy of the folder's names. For another template or other options, keep
+// the facts, make a new ContexteNommage and call PlanifieRenommage again: no file is read again.
 //
 // How a plan is applied: RenommeFichiers (engine/batch_rename) builds the plan of its request
 // and applies it, entry after entry: the questions, the undo files, the renames; from the first

@@ -28,7 +28,7 @@ public:
           nombreBlocs_((nombre + parBloc_ - 1) / parBloc_),
           blocFait_(std::make_unique<std::atomic<bool>[]>(nombreBlocs_)) {}
 
-    void execute(int fils) {
+    void execute(int fils, const std::function<bool()>& avant) {
         {
             std::vector<std::jthread> aides;
             for (int index = 1; index < fils; ++index) {
@@ -43,12 +43,17 @@ public:
                     break; // the threads that started, and this one, do everything
                 }
             }
+            if (avant && !avant()) {
+                arrete_ = true;
+                prochainBloc_.store(nombreBlocs_); // the helpers end after their current block
+            }
             for (std::size_t bloc; (bloc = prochainBloc_.fetch_add(1)) < nombreBlocs_;) {
                 faitBloc(bloc);
                 annoncePrets();
             }
-        } // every helper has ended here: every block is done
-        annoncePrets();
+        } // every helper has ended here: every block is done, unless the work was stopped
+        if (!arrete_)
+            annoncePrets();
         if (erreur_)
             std::rethrow_exception(erreur_);
     }
@@ -90,17 +95,21 @@ private:
     std::mutex verrouErreur_;
     std::exception_ptr erreur_;     // under verrouErreur_ until the helpers have ended
     std::size_t blocsAnnonces_ = 0; // the calling thread's own
+    bool arrete_ = false;           // the calling thread's own: `avant` stopped the work
 };
 
 } // namespace
 
 void EnParallele(std::size_t nombre, int fils, const std::function<void(std::size_t)>& travail,
                  const std::function<void(std::size_t, std::size_t)>& pret,
-                 const std::function<void()>& debutFil) {
-    if (nombre == 0)
+                 const std::function<void()>& debutFil, const std::function<bool()>& avant) {
+    if (nombre == 0) {
+        if (avant)
+            avant();
         return;
+    }
     fils = std::max(1, fils);
-    Lot(nombre, fils, travail, pret, debutFil).execute(fils);
+    Lot(nombre, fils, travail, pret, debutFil).execute(fils, avant);
 }
 
 } // namespace kalvimbra

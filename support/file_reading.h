@@ -68,8 +68,21 @@ public:
     // The longest name, in bytes, that the folder's file system takes; 0 when it sets no limit
     // or does not tell.
     virtual qsizetype longueurMaximaleNom(const CheminNatif& dossier) = 0;
-    // Every name of the folder (files, folders, links, hidden ones included), unsorted.
+    // Every name of the folder (files, folders, links, hidden ones included), unsorted. A run
+    // starts here: what the file system keeps of the folder and of the local time is taken
+    // afresh.
     virtual std::vector<NomNatif> nomsDuDossier(const CheminNatif& dossier, Resultat& erreur) = 0;
+    // nomsDuDossier in two steps, so that the folder is listed while its files are read: the
+    // start of the run alone here, on the calling thread of the reading phase, before any
+    // read; true when it did so, and listeDossier may then be called on that thread while the
+    // others read. This default does nothing and gives false: the caller lists the folder with
+    // nomsDuDossier before it reads.
+    virtual bool commenceLecture(const CheminNatif&) { return false; }
+    // The listing of nomsDuDossier, with the same errors, without starting the run again; only
+    // after commenceLecture gave true.
+    virtual std::vector<NomNatif> listeDossier(const CheminNatif& dossier, Resultat& erreur) {
+        return nomsDuDossier(dossier, erreur);
+    }
     // True when existe, dates, litDebut and ouvre may be called from several threads at once (the
     // sources that ouvre gives are each used by one thread at a time; the other
     // operations are always called from one thread). A relay says false unless it says otherwise.

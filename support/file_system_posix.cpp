@@ -413,27 +413,44 @@ public:
     }
 
     std::vector<NomNatif> nomsDuDossier(const CheminNatif& dossier, Resultat& erreur) override {
-        erreur = Resultat::succes();
+        commenceLecture(dossier);
+        return listeDossier(dossier, erreur);
+    }
+
+    bool commenceLecture(const CheminNatif& dossier) override {
         const std::lock_guard verrou(mutex_);
         // A new run begins here: the folder is opened again from its path, unless it is held.
-        const int fd = ouvreDossier(dossier, true);
-        // A folder removed since it was opened lists no name: it is not found.
-        struct stat etat;
-        if (fd >= 0 && fstat(fd, &etat) == 0 && etat.st_nlink == 0) {
-            erreur = EchecSysteme(ENOENT);
-            return {};
+        // The run's conversions of file times start here too, from the zone's rules read once:
+        // the threads that read the files then convert without any lock.
+        if (ouvreDossier(dossier, true) >= 0)
+            regles_ = ReglesHeureLocale::DuSysteme();
+        return true; // a folder that did not open is reported by listeDossier
+    }
+
+    std::vector<NomNatif> listeDossier(const CheminNatif& dossier, Resultat& erreur) override {
+        erreur = Resultat::succes();
+        int copie = -1;
+        int echec = 0;
+        {
+            // The lock for the folder's descriptor alone: the reading threads go on meanwhile.
+            const std::lock_guard verrou(mutex_);
+            const int fd = ouvreDossier(dossier, false);
+            // A folder removed since it was opened lists no name: it is not found.
+            struct stat etat;
+            if (fd >= 0 && fstat(fd, &etat) == 0 && etat.st_nlink == 0) {
+                erreur = EchecSysteme(ENOENT);
+                return {};
+            }
+            copie = fd < 0 ? -1 : fcntl(fd, F_DUPFD_CLOEXEC, 0);
+            echec = errno;
         }
-        const int copie = fd < 0 ? -1 : fcntl(fd, F_DUPFD_CLOEXEC, 0);
         DIR* flux = copie < 0 ? nullptr : fdopendir(copie);
         if (!flux) {
-            erreur = EchecSysteme(errno);
+            erreur = EchecSysteme(copie < 0 ? echec : errno);
             if (copie >= 0)
                 close(copie);
             return {};
         }
-        // The run's conversions of file times start here, on this thread, from the zone's rules
-        // read once: the threads that read the files then convert without any lock.
-        regles_ = ReglesHeureLocale::DuSysteme();
         std::vector<NomNatif> noms;
         const int code = LitEntreesDossier(
             flux, [&noms](const dirent& entree) { noms.push_back({QByteArray(entree.d_name)}); });
@@ -825,7 +842,7 @@ private:
     // The folder held for a run (tiensDossier), by its path then.
     CheminNatif cheminTenu_;
     int tenu_ = -1;
-    // The zone of the run, from nomsDuDossier to relacheDossier (past the end of a hold);
+    // The zone of the run, from commenceLecture to relacheDossier (past the end of a hold);
     // changed under the exclusive lock only, read under the shared one.
     std::optional<ReglesHeureLocale> regles_;
 };

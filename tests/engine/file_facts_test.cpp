@@ -16,7 +16,10 @@
 #include "support/processors.h"
 
 #include <QTemporaryDir>
+#include <chrono>
+#include <condition_variable>
 #include <gtest/gtest.h>
+#include <mutex>
 #include <set>
 #include <thread>
 
@@ -61,6 +64,47 @@ struct CasParallele {
     const char* modele;
     bool simulation = false;
     bool annulation = true;
+    bool listeEnEchec = false; // the folder's listing fails, once files are being read
+};
+
+// The machine's file system, with simultaneous reads, whose listing of the folder fails. Where
+// `attendLectures`, the listing first waits until the other threads have read files, so that
+// their messages are ready to be shown before its error.
+class ListeEnEchec : public SystemeFichiersRelais {
+public:
+    using SystemeFichiersRelais::SystemeFichiersRelais;
+    bool attendLectures = false;
+
+    bool lecturesSimultanees() const override { return true; }
+    void prepareFilLecture() override { suivant().prepareFilLecture(); }
+    bool commenceLecture(const CheminNatif& dossier) override {
+        return suivant().commenceLecture(dossier);
+    }
+    std::vector<NomNatif> listeDossier(const CheminNatif&, Resultat& erreur) override {
+        if (attendLectures) {
+            std::unique_lock verrou(mutex_);
+            // Bounded, should no thread ever read.
+            condition_.wait_for(verrou, std::chrono::seconds(10), [this] { return lus_ >= 40; });
+        }
+        erreur = {EIO, QStringLiteral("erreur d'entrée/sortie")};
+        return {};
+    }
+    std::vector<NomNatif> nomsDuDossier(const CheminNatif& dossier, Resultat& erreur) override {
+        return listeDossier(dossier, erreur);
+    }
+    DatesFichier dates(const CheminNatif& dossier, const NomNatif& nom) override {
+        {
+            const std::lock_guard verrou(mutex_);
+            ++lus_;
+        }
+        condition_.notify_all();
+        return SystemeFichiersRelais::dates(dossier, nom);
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable condition_;
+    int lus_ = 0;
 };
 
 void PrintTo(const CasParallele& cas, std::ostream* flux) {
@@ -124,8 +168,12 @@ protected:
             trace.memeFil = trace.memeFil && std::this_thread::get_id() == fil;
         };
         ProgressionMontree progression(trace);
+        ListeEnEchec enEchec(SystemeFichiersLocal());
+        enEchec.attendLectures = fils > 1;
         const ResultatRenommage resultat =
-            RenommeFichiers(demande, dialogues, progression, SystemeFichiersLocal());
+            RenommeFichiers(demande, dialogues, progression,
+                            GetParam().listeEnEchec ? static_cast<SystemeFichiers&>(enEchec)
+                                                    : SystemeFichiersLocal());
 
         trace.rapport = resultat.rapport.lignes();
         for (const ResultatFichier& fichier : resultat.fichiers)
@@ -159,6 +207,21 @@ TEST_P(FaitsEnParallele, SameRunAsOnOneThread) {
     EXPECT_EQ(plusieurs.dossier, seul.dossier); // the undo files' bytes among them
     EXPECT_TRUE(seul.memeFil);
     EXPECT_TRUE(plusieurs.memeFil);
+    if (GetParam().listeEnEchec) {
+        // The listing's error alone: no file's message, no line, nothing renamed or written.
+        const QString erreur = QStringLiteral("Impossible de lire le dossier ") + dossier() +
+                               test::Texte(" : erreur d'entrée/sortie.");
+        std::vector<std::pair<QString, bool>> messages; // the run's first question left out
+        std::copy_if(seul.dialogues.begin(), seul.dialogues.end(), std::back_inserter(messages),
+                     [](const auto& dialogue) { return !dialogue.second; });
+        EXPECT_EQ(messages, (std::vector<std::pair<QString, bool>>{{erreur, false}}));
+        EXPECT_EQ(seul.montre, GetParam().simulation
+                                   ? QStringList{QStringLiteral("message : ") + erreur}
+                                   : QStringList{});
+        EXPECT_TRUE(seul.rapport.isEmpty());
+        EXPECT_EQ(seul.dossier.count(NomAnnulationBat), 0u);
+        return;
+    }
 
     // The folder holds what the comparison is about.
     EXPECT_TRUE(seul.rapport.contains(test::Texte("disparu.jpg non trouvé !")));
@@ -190,7 +253,12 @@ INSTANTIATE_TEST_SUITE_P(
                     CasParallele{"NameWithoutUndo", TriFichiers::ParNom, "<DC>_<HC>", false, false},
                     CasParallele{"DryRunShotDate", TriFichiers::ParDateCliche, "<DC>_<HC>", true},
                     // Each shot-date message shown at its file's turn, among the lines.
-                    CasParallele{"DryRunNameSort", TriFichiers::ParNom, "<DC>_<HC>", true}),
+                    CasParallele{"DryRunNameSort", TriFichiers::ParNom, "<DC>_<HC>", true},
+                    // The listing's error comes alone, with the other threads reading meanwhile.
+                    CasParallele{"ListingFails", TriFichiers::ParDateCliche, "<DC>_<HC>", false,
+                                 true, true},
+                    CasParallele{"DryRunListingFails", TriFichiers::ParDateCliche, "<DC>_<HC>",
+                                 true, true, true}),
     [](const testing::TestParamInfo<CasParallele>& info) { return std::string(info.param.nom); });
 
 // Records the folder named at each call, to show that a run names it one way throughout.

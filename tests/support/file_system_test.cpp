@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <thread>
 #include <tuple>
 
 #include <sys/stat.h>
@@ -594,12 +595,48 @@ TEST_F(SystemeLocal, ListsEveryNameOfTheFolder) {
               (std::vector<NomNatif>{{".cache"}, {"a.jpg"}, {"album"}, {"pendant"}, {"\xff.jpg"}}));
 }
 
+// In one step or in two (the run started, then the listing), the same error.
 TEST_F(SystemeLocal, ListingAMissingFolderIsAnError) {
+    const CheminNatif absent = CheminNatif::depuisTexte(dossier() + "/absent");
+    for (const bool enDeuxTemps : {false, true}) {
+        Resultat erreur;
+        if (enDeuxTemps) {
+            EXPECT_TRUE(systeme->commenceLecture(absent));
+        }
+        EXPECT_TRUE((enDeuxTemps ? systeme->listeDossier(absent, erreur)
+                                 : systeme->nomsDuDossier(absent, erreur))
+                        .empty());
+        EXPECT_EQ(erreur.code, ENOENT) << enDeuxTemps;
+        EXPECT_EQ(erreur.raison, u"fichier introuvable"_s) << enDeuxTemps;
+    }
+}
+
+// The run started apart from its listing: the listing, made while a reading thread reads, is
+// that of the folder the run started on, even when another has taken its path since.
+TEST_F(SystemeLocal, ListsTheFolderItsRunStartedOnWhileAThreadReads) {
+    ASSERT_TRUE(CreeDossier(dossier(), "run"));
+    ASSERT_TRUE(EcritFichier(dossier() + "/run", "a.jpg", "photo a"));
+    ASSERT_TRUE(EcritFichier(dossier() + "/run", "b.jpg", "photo b"));
+    const CheminNatif run = CheminNatif::depuisTexte(dossier() + "/run");
+    ASSERT_TRUE(systeme->commenceLecture(run));
+    ASSERT_TRUE(QDir(dossier()).rename("run", "parti"));
+    ASSERT_TRUE(CreeDossier(dossier(), "run"));
+    ASSERT_TRUE(EcritFichier(dossier() + "/run", "autre.jpg", "autre"));
+
+    QByteArray lu;
+    std::thread lecteur([&] {
+        systeme->prepareFilLecture();
+        lu = systeme->litDebut(run, {"a.jpg"}, 64);
+    });
     Resultat erreur;
-    EXPECT_TRUE(
-        systeme->nomsDuDossier(CheminNatif::depuisTexte(dossier() + "/absent"), erreur).empty());
-    EXPECT_EQ(erreur.code, ENOENT);
-    EXPECT_EQ(erreur.raison, u"fichier introuvable"_s);
+    std::vector<NomNatif> noms = systeme->listeDossier(run, erreur);
+    lecteur.join();
+    EXPECT_TRUE(erreur.ok());
+    std::sort(noms.begin(), noms.end(),
+              [](const NomNatif& a, const NomNatif& b) { return a.octets < b.octets; });
+    EXPECT_EQ(noms, (std::vector<NomNatif>{{"a.jpg"}, {"b.jpg"}}));
+    EXPECT_EQ(lu, "photo a");
+    systeme->relacheDossier();
 }
 
 // --- The undo files ---
