@@ -95,6 +95,19 @@ FaitsPlan LitFaitsPlan(const ContexteNommage& contexte, const CheminNatif& dossi
 }
 
 std::vector<qsizetype> OrdreDeNumerotation(const std::vector<FaitsListe>& faits) {
+    std::vector<qsizetype> ordre(faits.size());
+    // Numbers alone (the dates of a sort by date, as a rule): sorted as pairs with their index,
+    // next to each other in memory, equal keys in the list's order.
+    if (std::all_of(faits.begin(), faits.end(),
+                    [](const FaitsListe& f) { return f.cle.nombre >= 0; })) {
+        std::vector<std::pair<qint64, qsizetype>> cles(faits.size());
+        for (std::size_t index = 0; index < faits.size(); ++index)
+            cles[index] = {faits[index].cle.nombre, qsizetype(index)};
+        std::sort(cles.begin(), cles.end());
+        for (std::size_t index = 0; index < cles.size(); ++index)
+            ordre[index] = cles[index].second;
+        return ordre;
+    }
     // The texts compared, case ignored: folded once. A number meets a text only where the
     // facts hold both kinds (a date-time without 14 digits among others): there it is compared as
     // its text.
@@ -107,7 +120,6 @@ std::vector<qsizetype> OrdreDeNumerotation(const std::vector<FaitsListe>& faits)
         const qint64 nombre = faits[index].cle.nombre;
         return nombre < 0 ? textes[index] : QStringLiteral("%1").arg(nombre, 14, 10, QChar(u'0'));
     };
-    std::vector<qsizetype> ordre(faits.size());
     std::iota(ordre.begin(), ordre.end(), qsizetype(0));
     std::stable_sort(ordre.begin(), ordre.end(), [&](qsizetype a, qsizetype b) {
         const qint64 cleA = faits[std::size_t(a)].cle.nombre;

@@ -90,6 +90,20 @@ TEST(CleDateOrdre, NumbersSortAsTheirTexts) {
     });
 
     EXPECT_EQ(OrdreDeNumerotation(faits), attendu);
+
+    // The numbers alone, in the same way: equal keys in the list's order.
+    std::vector<FaitsListe> nombres;
+    for (const FaitsListe& fait : faits) {
+        if (fait.cle.nombre >= 0)
+            nombres.push_back(fait);
+    }
+    ASSERT_GT(nombres.size(), 6u);
+    std::vector<qsizetype> attenduNombres(nombres.size());
+    std::iota(attenduNombres.begin(), attenduNombres.end(), qsizetype(0));
+    std::stable_sort(attenduNombres.begin(), attenduNombres.end(), [&](qsizetype a, qsizetype b) {
+        return nombres[std::size_t(a)].cle.nombre < nombres[std::size_t(b)].cle.nombre;
+    });
+    EXPECT_EQ(OrdreDeNumerotation(nombres), attenduNombres);
 }
 
 } // namespace
