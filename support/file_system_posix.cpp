@@ -451,6 +451,9 @@ public:
                 close(copie);
             return {};
         }
+        // The copy shares its position with the descriptor kept open (a held folder's is kept for
+        // the whole hold): each listing starts from the folder's first entry.
+        rewinddir(flux);
         std::vector<NomNatif> noms;
         const int code = LitEntreesDossier(
             flux, [&noms](const dirent& entree) { noms.push_back({QByteArray(entree.d_name)}); });

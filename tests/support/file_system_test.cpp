@@ -639,6 +639,23 @@ TEST_F(SystemeLocal, ListsTheFolderItsRunStartedOnWhileAThreadReads) {
     systeme->relacheDossier();
 }
 
+// A held folder keeps one descriptor for the whole hold: each listing of it reads it from its
+// first entry, not from where the listing before stopped.
+TEST_F(SystemeLocal, AHeldFolderListedTwiceGivesItsNamesTwice) {
+    ecrit("a.jpg", "photo a");
+    ecrit("b.jpg", "photo b");
+    const std::unique_ptr<DossierTenu> tenu = systeme->tiensDossier(chemin());
+    ASSERT_NE(tenu, nullptr);
+    for (int fois = 1; fois <= 2; ++fois) {
+        Resultat erreur;
+        std::vector<NomNatif> noms = systeme->nomsDuDossier(chemin(), erreur);
+        EXPECT_TRUE(erreur.ok()) << fois;
+        std::sort(noms.begin(), noms.end(),
+                  [](const NomNatif& a, const NomNatif& b) { return a.octets < b.octets; });
+        EXPECT_EQ(noms, (std::vector<NomNatif>{{"a.jpg"}, {"b.jpg"}})) << fois;
+    }
+}
+
 // --- The undo files ---
 
 TEST_F(SystemeLocal, AppendFileGetsEveryLineInOrder) {
