@@ -11,17 +11,20 @@
 
 namespace kalvimbra::test {
 
+// Removes the folder at `chemin` and all it holds, by their bytes, without following links.
+inline void SupprimeArbre(const QByteArray& chemin) {
+    ::nftw(
+        chemin.constData(),
+        [](const char* entree, const struct stat*, int genre, FTW*) {
+            return genre == FTW_DP ? ::rmdir(entree) : ::unlink(entree);
+        },
+        16, FTW_DEPTH | FTW_PHYS);
+}
+
 class ArbreNatif {
 public:
     explicit ArbreNatif(QByteArray chemin) : chemin_(std::move(chemin)) {}
-    ~ArbreNatif() {
-        ::nftw(
-            chemin_.constData(),
-            [](const char* chemin, const struct stat*, int genre, FTW*) {
-                return genre == FTW_DP ? ::rmdir(chemin) : ::unlink(chemin);
-            },
-            16, FTW_DEPTH | FTW_PHYS);
-    }
+    ~ArbreNatif() { SupprimeArbre(chemin_); }
     ArbreNatif(const ArbreNatif&) = delete;
     ArbreNatif& operator=(const ArbreNatif&) = delete;
 

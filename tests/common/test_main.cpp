@@ -2,6 +2,8 @@
 // The main of every test executable: a Qt application object (the window tests need one, the
 // others tolerate it), then GoogleTest. The tests never need a display: without a platform chosen,
 // they take the offscreen one, also when the build lists the tests.
+#include "common/native_tree.h"
+
 #include <QApplication>
 #include <QByteArray>
 #include <QDir>
@@ -9,7 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <ftw.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -31,14 +32,8 @@ public:
         ::setenv("TMPDIR", chemin_.constData(), 1);
     }
     ~DossierTemporaireDuProcessus() {
-        if (chemin_.isEmpty())
-            return;
-        ::nftw(
-            chemin_.constData(),
-            [](const char* chemin, const struct stat*, int genre, FTW*) {
-                return genre == FTW_DP ? ::rmdir(chemin) : ::unlink(chemin);
-            },
-            16, FTW_DEPTH | FTW_PHYS);
+        if (!chemin_.isEmpty())
+            kalvimbra::test::SupprimeArbre(chemin_);
     }
     DossierTemporaireDuProcessus(const DossierTemporaireDuProcessus&) = delete;
     DossierTemporaireDuProcessus& operator=(const DossierTemporaireDuProcessus&) = delete;
